@@ -1,0 +1,126 @@
+#pragma once
+// Components: behaviour attached to an object.
+//
+// Lifecycle, all run guarded, between components in creation order:
+//   onWake     once, synchronously, the first time the object is active in the hierarchy
+//              (end of a scene build by wakeOrder, or inside instantiate / setActive / addComponent)
+//   onEnable   each time "active and enabled" turns true (right after the first wake)
+//   onStart    once, at the next start pass, before its first fixed/frame/late call
+//   onFixedUpdate, onUpdate, onLateUpdate   while active, enabled, started and not being destroyed
+//   onDisable  each time "active and enabled" turns false (also just before onDestroy)
+//   onDestroy  once, in the end-of-frame flush (only if the component woke)
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/routine.h"
+
+namespace eng {
+
+class Object;
+class Transform;
+// Defined by the physics module.
+class Collision;
+class Collider;
+
+namespace detail {
+struct World;
+struct RoutineState;
+}
+
+enum class IncludeInactive : bool { No = false, Yes = true };
+
+class Component : public Tracked {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  Object& object() const { return *object_; }
+  Transform& transform() const;
+  const std::string& name() const;  // the object's name
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  // enabled and the object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+  // Marked for destruction (itself or its object); it still resolves until the flush.
+  bool isDestroying() const;
+  bool hasWoken() const { return woken_; }
+  bool hasStarted() const { return started_; }
+
+  // Wakes at the end of a scene build run by ascending value.
+  virtual int wakeOrder() const { return 0; }
+
+  // Lookups on the owning object.
+  template <class T>
+  Ref<T> getComponent() const;
+  template <class T>
+  std::vector<Ref<T>> getComponents() const;
+  template <class T>
+  Ref<T> getComponentInChildren(IncludeInactive inactive = IncludeInactive::No) const;
+  template <class T>
+  std::vector<Ref<T>> getComponentsInChildren(IncludeInactive inactive = IncludeInactive::No) const;
+  template <class T>
+  Ref<T> getComponentInParent() const;
+
+  // Starts a routine owned by this component. The handle is written to *handleField (if given)
+  // before the first segment runs. Refused (error log, empty handle) when the object is inactive
+  // or being destroyed.
+  RoutineHandle startRoutine(Routine routine, RoutineHandle* handleField = nullptr);
+  void stopRoutine(RoutineHandle& handle);
+  void stopAllRoutines();
+
+  // Contacts, called by physics during fixed steps.
+  virtual void onCollisionEnter(const Collision&) {}
+  virtual void onCollisionStay(const Collision&) {}
+  virtual void onCollisionExit(const Collision&) {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+
+  // The copy used by instantiate; the default uses the copy constructor of the type given to
+  // addComponent. Refs copied meanwhile that point into the source tree are remapped automatically.
+  virtual std::unique_ptr<Component> clone() const;
+  // Called on each copy after the automatic remap, for anything else that points into the source.
+  virtual void remapRefs(const RefRemap& remap) {}
+
+  // Lifecycle hooks; see the top of this file. Don't call the base versions.
+  virtual void onWake() {}
+  virtual void onEnable() {}
+  virtual void onStart() {}
+  virtual void onUpdate();
+  virtual void onFixedUpdate();
+  virtual void onLateUpdate();
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+
+ protected:
+  // Copies only `enabled`; the copy is registered by instantiate.
+  Component(const Component& o) : Tracked(o), enabled_(o.enabled_), cloneFn_(o.cloneFn_) {}
+  Component& operator=(const Component&) = delete;
+
+ private:
+  friend class Object;
+  friend struct detail::World;
+  friend struct detail::RoutineState;
+
+  using CloneFn = std::unique_ptr<Component> (*)(const Component&);
+
+  Object* object_ = nullptr;
+  bool enabled_ = true;
+  bool woken_ = false;
+  bool started_ = false;
+  bool enableState_ = false;  // onEnable delivered and not yet matched by onDisable
+  bool pending_ = false;      // destroy called on this component
+  bool destroyed_ = false;    // onDestroy delivered / being freed
+  bool noUpdate_ = false;     // hook not overridden (learnt on first call)
+  bool noFixedUpdate_ = false;
+  bool noLateUpdate_ = false;
+  bool queuedStart_ = false;
+  CloneFn cloneFn_ = nullptr;
+  detail::RoutineState* routines_ = nullptr;  // routines owned, intrusive list
+};
+
+}  // namespace eng
