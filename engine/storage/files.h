@@ -1,0 +1,78 @@
+#pragma once
+// Whole-file access for saves and settings. Every call returns a status with
+// an error text; none throws.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace eng::files {
+
+// Whether written text starts with the UTF-8 byte-order mark.
+enum class Bom { Without, With };
+
+struct Status {
+  enum class Code { Ok, NotFound, TooLarge, Failed };
+  Code code = Code::Ok;
+  std::string error;  // empty when ok
+
+  bool ok() const { return code == Code::Ok; }
+  explicit operator bool() const { return ok(); }
+  static Status failure(Code code, std::string error) { return {code, std::move(error)}; }
+};
+
+struct ReadResult {
+  std::string text;
+  Status status;
+  bool ok() const { return status.ok(); }
+};
+
+// The largest file readText accepts.
+inline constexpr std::size_t kMaxReadBytes = 16u << 20;
+
+// The folder for the player's files, without a trailing separator: the one
+// set last, else the platform's per-user folder (created on first use).
+std::string persistentDataPath();
+// Uses `path` from now on (the app's --data-dir); an empty path restores the
+// platform folder. The preference store is reopened at its next use.
+void setPersistentDataPath(std::string path);
+// Makes a fresh empty folder under the system's temporary folder the
+// persistent folder, removed at exit; returns it. For headless runs and tests.
+std::string useTemporaryPersistentDataPath();
+
+bool exists(const std::string& path);
+// Creates the folder and its missing parents; an existing folder is fine.
+Status createDirectories(const std::string& path);
+// The whole file as text, without a leading UTF-8 byte-order mark. Files
+// over kMaxReadBytes are refused with Code::TooLarge; a missing file gives
+// Code::NotFound.
+ReadResult readText(const std::string& path);
+// Replaces the file so that it holds either its old or its new content, even
+// if the process dies midway: the parent folders are made, the text goes to
+// "<path>.tmp", which is flushed to disk and renamed over the file, and the
+// folder is flushed.
+Status writeTextAtomic(const std::string& path, std::string_view text, Bom bom = Bom::Without);
+// Creates the file, or empties it (atomically, as above).
+Status createEmpty(const std::string& path);
+// Deletes a file; a missing file is not an error.
+Status remove(const std::string& path);
+// Copies a file over `to` (replacing it).
+Status copy(const std::string& from, const std::string& to);
+// Moves a file over `to` (replacing it).
+Status rename(const std::string& from, const std::string& to);
+
+// A fresh empty folder under the system's temporary folder, deleted with
+// everything in it when this object goes.
+class TemporaryFolder {
+ public:
+  explicit TemporaryFolder(std::string_view prefix = "dicebattle");
+  ~TemporaryFolder();
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace eng::files

@@ -1,0 +1,121 @@
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/storage/storage.h"
+
+namespace {
+
+namespace files = eng::files;
+using eng::log::Level;
+
+std::string rawBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class Prefs : public ::testing::Test {
+ protected:
+  files::TemporaryFolder dir;
+  std::string file = dir.path() + "/prefs.json";
+};
+
+TEST_F(Prefs, EverySetIsOnDiskAtOnceAndReadsBack) {
+  {
+    eng::Preferences p(file);
+    EXPECT_FALSE(p.hasKey("HasMusic"));
+    EXPECT_EQ(p.getInt("HasMusic"), 0);
+    EXPECT_EQ(p.getInt("HasMusic", 1), 1);
+    EXPECT_EQ(p.getString("PlayerName", "Player"), "Player");
+    p.setInt("HasMusic", 1);
+    // Written through: a fresh store sees it without any flush.
+    EXPECT_EQ(eng::Preferences(file).getInt("HasMusic"), 1);
+    p.setInt("Score", -42);
+    p.setString("PlayerName", "Zoë \"Z\"");
+    p.setString("DateGap", "");
+    p.setInt("HasMusic", 0);
+    EXPECT_TRUE(p.flush());
+  }
+  eng::Preferences q(file);
+  EXPECT_EQ(q.getInt("HasMusic", 7), 0);
+  EXPECT_EQ(q.getInt("Score"), -42);
+  EXPECT_EQ(q.getString("PlayerName"), "Zoë \"Z\"");
+  EXPECT_TRUE(q.hasKey("DateGap"));
+  EXPECT_EQ(q.getString("DateGap", "x"), "");
+
+  q.deleteKey("Score");
+  EXPECT_FALSE(eng::Preferences(file).hasKey("Score"));
+  EXPECT_TRUE(eng::Preferences(file).hasKey("PlayerName"));
+  q.deleteAll();
+  eng::Preferences empty(file);
+  EXPECT_FALSE(empty.hasKey("PlayerName"));
+  EXPECT_FALSE(empty.hasKey("HasMusic"));
+}
+
+TEST_F(Prefs, WrongTypeWarnsAndReadsTheDefault) {
+  ASSERT_TRUE(files::writeTextAtomic(
+      file, R"({"Name": 5, "Volume": "loud", "Ratio": 0.5, "Big": 4294967296, "Flag": true})"));
+  eng::Preferences p(file);
+  eng::log::Capture capture;
+  EXPECT_EQ(p.getString("Name", "def"), "def");
+  EXPECT_EQ(p.getInt("Volume", 3), 3);
+  EXPECT_EQ(p.getInt("Ratio", 1), 1);
+  EXPECT_EQ(p.getInt("Big", 2), 2);
+  EXPECT_EQ(p.getInt("Flag", 4), 4);
+  EXPECT_EQ(capture.count(Level::Warning), 5u);
+  EXPECT_TRUE(capture.contains("\"Volume\""));
+  EXPECT_TRUE(p.hasKey("Volume"));
+  p.setInt("Volume", 2);  // a set replaces the value and its type
+  EXPECT_EQ(eng::Preferences(file).getInt("Volume"), 2);
+}
+
+TEST_F(Prefs, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
+  for (const char* bad : {"{\"HasMusic\": 1,", "[1, 2]", "\"text\"", "garbage"}) {
+    ASSERT_TRUE(files::writeTextAtomic(file, bad));
+    eng::log::Capture capture;
+    eng::Preferences p(file);
+    EXPECT_EQ(capture.count(Level::Warning, ".corrupt"), 1u) << bad;
+    EXPECT_FALSE(p.hasKey("HasMusic"));
+    EXPECT_EQ(rawBytes(file + ".corrupt"), bad);
+    EXPECT_FALSE(files::exists(file));
+    p.setInt("HasSFX", 1);
+    EXPECT_EQ(eng::Preferences(file).getInt("HasSFX"), 1);
+    EXPECT_EQ(rawBytes(file + ".corrupt"), bad);  // the new file did not touch the kept one
+  }
+  // An empty file is simply an empty store.
+  ASSERT_TRUE(files::createEmpty(file));
+  eng::log::Capture capture;
+  EXPECT_FALSE(eng::Preferences(file).hasKey("HasSFX"));
+  EXPECT_EQ(capture.count(Level::Warning), 0u);
+}
+
+TEST_F(Prefs, FailedWriteIsReportedAndRetriedByFlush) {
+  const std::string blocker = dir.path() + "/blocked";
+  ASSERT_TRUE(files::writeTextAtomic(blocker, "x"));
+  eng::Preferences p(blocker + "/prefs.json");
+  eng::log::Capture capture;
+  p.setInt("HasHaptic", 1);
+  EXPECT_EQ(capture.count(Level::Error, "Preferences not saved"), 1u);
+  EXPECT_EQ(p.getInt("HasHaptic"), 1);  // kept in memory
+  EXPECT_FALSE(p.flush());
+  ASSERT_TRUE(files::remove(blocker));
+  EXPECT_TRUE(p.flush());
+  EXPECT_EQ(eng::Preferences(blocker + "/prefs.json").getInt("HasHaptic"), 1);
+}
+
+TEST_F(Prefs, GlobalStoreFollowsThePersistentFolder) {
+  files::setPersistentDataPath(dir.path() + "/one");
+  eng::prefs().setInt("Score", 10);
+  EXPECT_EQ(eng::prefs().filePath(), dir.path() + "/one/prefs.json");
+  EXPECT_TRUE(files::exists(dir.path() + "/one/prefs.json"));
+  files::setPersistentDataPath(dir.path() + "/two");
+  EXPECT_FALSE(eng::prefs().hasKey("Score"));
+  files::setPersistentDataPath(dir.path() + "/one");
+  EXPECT_EQ(eng::prefs().getInt("Score"), 10);
+}
+
+}  // namespace
