@@ -38,6 +38,7 @@ class Component : public Tracked {
   ~Component() override;
 
   Object& object() const { return *object_; }
+  bool hasObject() const { return object_ != nullptr; }
   Transform& transform() const;
   const std::string& name() const;  // the object's name
 
@@ -119,6 +120,8 @@ class Component : public Tracked {
   bool noFixedUpdate_ = false;
   bool noLateUpdate_ = false;
   bool queuedStart_ = false;
+  bool dispatched_ = false;   // in the engine's update lists (not templates)
+  bool freed_ = false;
   CloneFn cloneFn_ = nullptr;
   detail::RoutineState* routines_ = nullptr;  // routines owned, intrusive list
 };

@@ -50,7 +50,7 @@ struct Slot {
   uint32_t gen = 0;
 };
 // The process-wide slot table. Slot 0 is never used, so {0, 0} is the empty ref.
-extern std::vector<Slot> g_slots;
+extern std::vector<Slot>& g_slots;  // never destroyed
 struct CloneContext;
 // Set while instantiate copies components; refs copied meanwhile are recorded for remapping.
 extern CloneContext* g_cloneContext;

@@ -16,7 +16,7 @@ class Component;
 
 namespace log {
 
-enum class Level { Info, Warning, Error };
+enum class Level { Debug, Info, Warning, Error };
 
 // One logged line. `text` is exactly what the caller passed; `context` names the object it concerns
 // ("<name>#<id>") or is empty.
@@ -37,6 +37,8 @@ struct Context {
   std::string text;
 };
 
+// Debug lines reach captures and the ring; stderr only when debug echo is on.
+void debug(std::string_view text);
 void info(std::string_view text);
 void warning(std::string_view text);
 void warning(std::string_view text, const Context& context);
@@ -46,6 +48,7 @@ void error(std::string_view text, const Context& context);
 // Echo to stderr on (the default) or off. Captures and the ring always receive every line.
 void setEcho(bool on);
 bool echo();
+void setDebugEcho(bool on);
 
 // The last 500 lines, oldest first.
 std::vector<Line> recent();

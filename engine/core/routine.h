@@ -99,8 +99,7 @@ class RoutineHandle {
   }
 
  private:
-  friend struct detail::RoutineState;
-  friend class RoutineScheduler;
+  friend class Component;
   uint32_t index_ = 0;
   uint32_t gen_ = 0;
 };

@@ -11,6 +11,9 @@
 namespace eng {
 
 class Object;
+namespace detail {
+struct World;
+}
 
 // How setParent treats the pose.
 enum class ParentMode { KeepWorld, KeepLocal };
@@ -75,6 +78,7 @@ class Transform {
 
  private:
   friend class Object;
+  friend struct detail::World;
   explicit Transform(Object* o) : object_(o) {}
   void markDirty();
 

@@ -1,0 +1,362 @@
+#include "engine/core/object.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace eng {
+
+using detail::ObjectSet;
+using detail::World;
+
+namespace {
+
+void setSubtreeSet(Object& o, ObjectSet* set, void (*assign)(Object&, ObjectSet*)) {
+  assign(o, set);
+  for (Object* c : o.children()) setSubtreeSet(*c, set, assign);
+}
+
+}  // namespace
+
+// --- Object --------------------------------------------------------------------------------------
+
+Object::Object(std::string name) : name_(std::move(name)) { detail::registerTracked(*this); }
+
+Object::~Object() {
+  for (Object* c : children_) delete c;
+  children_.clear();
+  components_.clear();
+}
+
+Object& Object::create(std::string name, Object* parent) {
+  World& w = detail::world();
+  auto* o = new Object(std::move(name));
+  if (parent) {
+    o->parent_ = parent;
+    o->set_ = parent->set_;
+    parent->children_.push_back(o);
+  } else {
+    o->set_ = &w.scene;
+    w.scene.roots.push_back(o);
+  }
+  o->activeInHierarchy_ = w.parentActive(*o) && o->activeSelf_;
+  return *o;
+}
+
+Object* Object::root() {
+  Object* o = this;
+  while (o->parent_) o = o->parent_;
+  return o;
+}
+
+bool Object::isPersistent() const { return set_ && set_->kind == ObjectSet::Kind::Persistent; }
+bool Object::isTemplate() const { return set_ && set_->kind == ObjectSet::Kind::Templates; }
+
+bool Object::isChildOf(const Object& ancestor) const {
+  for (const Object* p = parent_; p; p = p->parent_)
+    if (p == &ancestor) return true;
+  return false;
+}
+
+bool Object::lookupActive() const {
+  if (!isTemplate()) return activeInHierarchy_;
+  for (const Object* o = this; o; o = o->parent_)
+    if (!o->activeSelf_) return false;
+  return true;
+}
+
+Ref<Object> Object::child(std::string_view path) const {
+  const Object* cur = this;
+  while (!path.empty()) {
+    const auto slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    const Object* next = nullptr;
+    for (const Object* c : cur->children_)
+      if (c->name_ == part) {
+        next = c;
+        break;
+      }
+    if (!next) return {};
+    cur = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return cur == this ? Ref<Object>() : Ref<Object>(const_cast<Object*>(cur));
+}
+
+int Object::siblingIndex() const {
+  const auto& list = parent_ ? parent_->children_ : set_->roots;
+  return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void Object::setSiblingIndex(int index) {
+  auto& list = parent_ ? parent_->children_ : set_->roots;
+  auto it = std::find(list.begin(), list.end(), this);
+  if (it == list.end()) return;
+  list.erase(it);
+  index = std::clamp(index, 0, static_cast<int>(list.size()));
+  list.insert(list.begin() + index, this);
+}
+
+void Object::setLayer(int layer) {
+  if (layer < 0 || layer > 31) {
+    log::warning("setLayer: layer " + std::to_string(layer) + " is outside 0-31", this);
+    layer = std::clamp(layer, 0, 31);
+  }
+  layer_ = layer;
+}
+
+void Object::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  World& w = detail::world();
+  if (active) {
+    if (w.parentActive(*this)) w.activateSubtree(*this);
+  } else if (activeInHierarchy_) {
+    w.deactivateSubtree(*this);
+  }
+}
+
+void Object::setParent(Object* parent, ParentMode mode) {
+  if (parent == parent_) return;
+  if (parent == this || (parent && parent->isChildOf(*this))) {
+    log::error("setParent: an object cannot be parented to itself or its descendant", this);
+    return;
+  }
+  if (parent && (parent->isTemplate() != isTemplate())) {
+    log::error("setParent: objects cannot move between the template library and a scene", this);
+    return;
+  }
+  World& w = detail::world();
+  glm::vec3 worldPos{}, worldScale{};
+  glm::quat worldRot{};
+  if (mode == KeepWorld) {
+    worldPos = transform_.position();
+    worldRot = transform_.rotation();
+    worldScale = transform_.worldScale();
+  }
+  // Detach.
+  auto& from = parent_ ? parent_->children_ : set_->roots;
+  std::erase(from, this);
+  // Attach.
+  ObjectSet* set = set_;
+  if (parent) {
+    parent->children_.push_back(this);
+    set = parent->set_;
+  } else {
+    set_->roots.push_back(this);
+  }
+  parent_ = parent;
+  if (set != set_)
+    setSubtreeSet(*this, set, [](Object& o, ObjectSet* s) { o.set_ = s; });
+  transform_.markDirty();
+  if (mode == KeepWorld) {
+    transform_.setPosition(worldPos);
+    transform_.setRotation(worldRot);
+    const glm::vec3 ps = parent ? parent->transform_.worldScale() : glm::vec3(1.f);
+    glm::vec3 s = worldScale;
+    for (int i = 0; i < 3; ++i) s[i] = ps[i] != 0.f ? worldScale[i] / ps[i] : worldScale[i];
+    transform_.setLocalScale(s);
+  }
+  const bool shouldBeActive = activeSelf_ && w.parentActive(*this);
+  if (shouldBeActive && !activeInHierarchy_)
+    w.activateSubtree(*this);
+  else if (!shouldBeActive && activeInHierarchy_)
+    w.deactivateSubtree(*this);
+}
+
+Component& Object::attach(std::unique_ptr<Component> c) {
+  World& w = detail::world();
+  Component& comp = *c;
+  comp.object_ = this;
+  detail::registerTracked(comp);
+  components_.push_back(std::move(c));
+  if (!isTemplate()) {
+    comp.dispatched_ = true;
+    w.components.push_back(&comp);
+  }
+  if (pending_) comp.pending_ = true;
+  if (activeInHierarchy_ && w.holdWakes == 0) w.wakeAndEnable(comp);
+  return comp;
+}
+
+// --- Component -----------------------------------------------------------------------------------
+
+Component::~Component() {
+  if (routines_) {
+    if (World* w = detail::worldOrNull()) w->stopRoutinesOf(*this);
+  }
+}
+
+Transform& Component::transform() const { return object_->transform(); }
+const std::string& Component::name() const { return object_->name(); }
+
+void Component::setEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (woken_ && object_) detail::world().refreshEnable(*this);
+}
+
+bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+bool Component::isDestroying() const { return pending_ || (object_ && object_->isDestroying()); }
+
+std::unique_ptr<Component> Component::clone() const { return cloneFn_ ? cloneFn_(*this) : nullptr; }
+
+void Component::onUpdate() { noUpdate_ = true; }
+void Component::onFixedUpdate() { noFixedUpdate_ = true; }
+void Component::onLateUpdate() { noLateUpdate_ = true; }
+
+// --- lifecycle -----------------------------------------------------------------------------------
+
+namespace detail {
+
+bool World::parentActive(const Object& o) const {
+  if (o.parent_) return o.parent_->activeInHierarchy_;
+  return o.set_ && o.set_->kind != ObjectSet::Kind::Templates;
+}
+
+void World::runHook(Component& c, const char* hook, void (Component::*fn)()) {
+  try {
+    (c.*fn)();
+  } catch (...) {
+    reportFailure(GuardContext(hook, &c), std::current_exception());
+  }
+}
+
+void World::wakeAndEnable(Component& c) {
+  if (!c.woken_) {
+    c.woken_ = true;
+    runHook(c, "onWake", &Component::onWake);
+  }
+  refreshEnable(c);
+}
+
+void World::refreshEnable(Component& c) {
+  const bool want = c.woken_ && c.enabled_ && !c.destroyed_ && c.object_->activeInHierarchy_;
+  if (want == c.enableState_) return;
+  c.enableState_ = want;
+  if (want) {
+    if (!c.started_ && !c.queuedStart_ && c.dispatched_) {
+      c.queuedStart_ = true;
+      startQueue.push_back(&c);
+    }
+    runHook(c, "onEnable", &Component::onEnable);
+  } else {
+    runHook(c, "onDisable", &Component::onDisable);
+  }
+}
+
+namespace {
+void collectTurningActive(Object& o, bool parentActive, std::vector<Object*>& out) {
+  const bool active = parentActive && o.activeSelf();
+  if (!active) return;
+  out.push_back(&o);
+  for (Object* c : o.children()) collectTurningActive(*c, true, out);
+}
+void collectActive(Object& o, std::vector<Object*>& out) {
+  if (!o.activeInHierarchy()) return;
+  out.push_back(&o);
+  for (Object* c : o.children()) collectActive(*c, out);
+}
+}  // namespace
+
+void World::activateSubtree(Object& root) {
+  std::vector<Object*> objs;
+  collectTurningActive(root, parentActive(root), objs);
+  std::vector<Object*> turned;
+  turned.reserve(objs.size());
+  for (Object* o : objs)
+    if (!o->activeInHierarchy_) {
+      o->activeInHierarchy_ = true;
+      turned.push_back(o);
+    }
+  if (holdWakes > 0) return;
+  for (Object* o : turned) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      if (!o->activeInHierarchy_) break;
+      wakeAndEnable(*o->components_[i]);
+    }
+  }
+}
+
+void World::deactivateSubtree(Object& root) {
+  std::vector<Object*> objs;
+  collectActive(root, objs);
+  if (root.activeInHierarchy_ && objs.empty()) objs.push_back(&root);
+  for (Object* o : objs) o->activeInHierarchy_ = false;
+  for (Object* o : objs)
+    for (auto& c : o->components_) stopRoutinesOf(*c);
+  for (Object* o : objs) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      if (o->activeInHierarchy_) break;
+      refreshEnable(*o->components_[i]);
+    }
+  }
+}
+
+void World::wakeHeld(const std::vector<Object*>& roots) {
+  std::vector<Object*> objs;
+  for (Object* r : roots) collectActive(*r, objs);
+  std::vector<Component*> comps;
+  for (Object* o : objs)
+    for (auto& c : o->components_)
+      if (!c->woken_) comps.push_back(c.get());
+  std::vector<std::pair<int, Component*>> ordered;
+  ordered.reserve(comps.size());
+  for (Component* c : comps) {
+    int order = 0;
+    try {
+      order = c->wakeOrder();
+    } catch (...) {
+    }
+    ordered.emplace_back(order, c);
+  }
+  std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const Ref<Object> none;
+  std::vector<Ref<Component>> refs;
+  refs.reserve(ordered.size());
+  for (auto& [order, c] : ordered) refs.emplace_back(c);
+  for (auto& r : refs) {
+    Component* c = r.get();
+    if (!c || c->woken_ || !c->object_->activeInHierarchy_) continue;
+    wakeAndEnable(*c);
+  }
+}
+
+void World::startPass() {
+  if (startQueue.empty()) return;
+  std::stable_sort(startQueue.begin(), startQueue.end(),
+                   [](const Component* a, const Component* b) { return a->instanceId() < b->instanceId(); });
+  for (size_t i = 0; i < startQueue.size(); ++i) {
+    Component* c = startQueue[i];
+    c->queuedStart_ = false;
+    if (c->started_ || c->freed_ || c->destroyed_ || c->isDestroying() || !c->enableState_) continue;
+    c->started_ = true;
+    runHook(*c, "onStart", &Component::onStart);
+  }
+  startQueue.clear();
+}
+
+void World::updatePass(Pass pass) {
+  void (Component::*fn)() = &Component::onUpdate;
+  bool Component::*skip = &Component::noUpdate_;
+  const char* hook = "onUpdate";
+  if (pass == Pass::Fixed) {
+    fn = &Component::onFixedUpdate;
+    skip = &Component::noFixedUpdate_;
+    hook = "onFixedUpdate";
+  } else if (pass == Pass::Late) {
+    fn = &Component::onLateUpdate;
+    skip = &Component::noLateUpdate_;
+    hook = "onLateUpdate";
+  }
+  const size_t n = components.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components[i];
+    if (!c->started_ || c->*skip || !c->enableState_ || c->pending_ || c->freed_) continue;
+    runHook(*c, hook, fn);
+  }
+}
+
+}  // namespace detail
+}  // namespace eng

@@ -1,0 +1,167 @@
+#include "engine/core/transform.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/core/object.h"
+
+namespace eng {
+namespace {
+
+float wrapDegrees(float d) {
+  d = std::fmod(d, 360.f);
+  if (d < 0.f) d += 360.f;
+  if (d >= 360.f) d -= 360.f;
+  return d;
+}
+
+glm::quat normalized(const glm::quat& q) {
+  const float len = glm::length(q);
+  return len > 0.f ? q / len : glm::quat(1.f, 0.f, 0.f, 0.f);
+}
+
+}  // namespace
+
+glm::quat Transform::fromEuler(const glm::vec3& deg) {
+  const glm::vec3 r = glm::radians(deg);
+  // About z first, then x, then y, all world axes: q = qy * qx * qz.
+  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+glm::vec3 Transform::toEuler(const glm::quat& q) {
+  const glm::mat3 m = glm::mat3_cast(normalized(q));
+  // m[c][r]; with R = Ry Rx Rz: R(1,2) = -sin x, R(0,2) = sin y cos x, R(2,2) = cos y cos x,
+  // R(1,0) = cos x sin z, R(1,1) = cos x cos z.
+  const float r12 = m[2][1];
+  float x, y, z;
+  if (std::abs(r12) < 0.99999f) {
+    x = std::asin(-r12);
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
+  } else {
+    // Gimbal lock: put everything into y.
+    x = r12 < 0.f ? glm::half_pi<float>() : -glm::half_pi<float>();
+    z = 0.f;
+    y = std::atan2(-m[0][2], m[0][0]);
+  }
+  return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
+}
+
+Transform* Transform::parent() const { return object_->parent() ? &object_->parent()->transform() : nullptr; }
+
+void Transform::setParent(Transform* parent, ParentMode mode) {
+  object_->setParent(parent ? &parent->object() : nullptr, mode);
+}
+void Transform::setParent(Object* parent, ParentMode mode) { object_->setParent(parent, mode); }
+
+void Transform::markDirty() {
+  ++version_;
+  if (dirty_) return;  // descendants are dirty already
+  dirty_ = true;
+  for (Object* c : object_->children()) c->transform().markDirty();
+}
+
+void Transform::setLocalPosition(const glm::vec3& p) {
+  localPosition_ = p;
+  markDirty();
+}
+void Transform::setLocalRotation(const glm::quat& q) {
+  localRotation_ = normalized(q);
+  markDirty();
+}
+void Transform::setLocalScale(const glm::vec3& s) {
+  localScale_ = s;
+  markDirty();
+}
+
+const glm::mat4& Transform::localToWorld() const {
+  if (dirty_) {
+    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.f), localScale_);
+    const Transform* p = parent();
+    world_ = p ? p->localToWorld() * local : local;
+    dirty_ = false;
+  }
+  return world_;
+}
+
+glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+
+glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
+
+void Transform::setPosition(const glm::vec3& p) {
+  const Transform* par = parent();
+  setLocalPosition(par ? glm::vec3(par->worldToLocal() * glm::vec4(p, 1.f)) : p);
+}
+
+glm::quat Transform::rotation() const {
+  const Transform* p = parent();
+  return p ? normalized(p->rotation() * localRotation_) : localRotation_;
+}
+
+void Transform::setRotation(const glm::quat& q) {
+  const Transform* p = parent();
+  setLocalRotation(p ? glm::inverse(p->rotation()) * normalized(q) : q);
+}
+
+void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+  setPosition(p);
+  setRotation(q);
+}
+
+glm::vec3 Transform::worldScale() const {
+  const Transform* p = parent();
+  return p ? p->worldScale() * localScale_ : localScale_;
+}
+
+glm::vec3 Transform::eulerAngles() const { return toEuler(rotation()); }
+void Transform::setEulerAngles(const glm::vec3& d) { setRotation(fromEuler(d)); }
+glm::vec3 Transform::localEulerAngles() const { return toEuler(localRotation_); }
+void Transform::setLocalEulerAngles(const glm::vec3& d) { setLocalRotation(fromEuler(d)); }
+
+glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+void Transform::lookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
+  lookAlong(worldPoint - position(), worldUp);
+}
+
+void Transform::lookAlong(const glm::vec3& direction, const glm::vec3& worldUp) {
+  const float len = glm::length(direction);
+  if (!(len > 1e-6f)) return;
+  const glm::vec3 f = direction / len;
+  glm::vec3 up = worldUp;
+  if (glm::length(glm::cross(up, f)) < 1e-6f) {
+    // Looking straight along up: pick any perpendicular.
+    up = std::abs(f.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, -f.y > 0 ? 1.f : -1.f);
+    if (glm::length(glm::cross(up, f)) < 1e-6f) up = glm::vec3(1, 0, 0);
+  }
+  const glm::vec3 r = glm::normalize(glm::cross(up, f));
+  const glm::vec3 u = glm::cross(f, r);
+  setRotation(glm::quat_cast(glm::mat3(r, u, f)));
+}
+
+void Transform::translate(const glm::vec3& delta, Space space) {
+  setPosition(position() + (space == Space::Self ? rotation() * delta : delta));
+}
+
+void Transform::rotate(const glm::vec3& eulerDegrees, Space space) {
+  const glm::quat q = fromEuler(eulerDegrees);
+  if (space == Space::Self)
+    setLocalRotation(localRotation_ * q);
+  else
+    setRotation(q * rotation());
+}
+
+glm::vec3 Transform::transformPoint(const glm::vec3& p) const { return glm::vec3(localToWorld() * glm::vec4(p, 1.f)); }
+glm::vec3 Transform::inverseTransformPoint(const glm::vec3& p) const {
+  return glm::vec3(worldToLocal() * glm::vec4(p, 1.f));
+}
+glm::vec3 Transform::transformDirection(const glm::vec3& d) const { return rotation() * d; }
+glm::vec3 Transform::inverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
+
+}  // namespace eng
