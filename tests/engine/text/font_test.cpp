@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/text/text.h"
+
+namespace eng {
+namespace {
+
+class FontTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    font_ = Font::load(kDefaultFontPath, {}, &error).release();
+    ASSERT_NE(font_, nullptr) << error;
+  }
+  static void TearDownTestSuite() {
+    delete font_;
+    font_ = nullptr;
+  }
+  static Font* font_;
+};
+Font* FontTest::font_ = nullptr;
+
+TEST_F(FontTest, MetricsAreThoseOfA48PixelEm) {
+  EXPECT_EQ(font_->pixelSize(), 48);
+  EXPECT_GT(font_->ascender(), 30);
+  EXPECT_LT(font_->descender(), 0);
+  EXPECT_GE(font_->lineHeight(), font_->ascender() - font_->descender() - 1);
+  EXPECT_EQ(font_->atlas().width, 1024);
+  EXPECT_EQ(font_->atlas().format, Bitmap::Format::Alpha8);
+}
+
+TEST_F(FontTest, GlyphsAreDistanceFieldsWithTheEdgeAtHalf) {
+  const Glyph* l = font_->glyph(U'l');
+  ASSERT_NE(l, nullptr);
+  ASSERT_TRUE(l->visible);
+  const Bitmap& atlas = font_->atlas();
+  const int x0 = int(l->uvMin.x * atlas.width), y0 = int(l->uvMin.y * atlas.height);
+  const int w = int(l->size.x), h = int(l->size.y);
+  // The box corners lie outside the stroke (< 0.5); the middle of the stem lies inside (> 0.5).
+  EXPECT_LT(atlas.at(x0, y0)[0], 100);
+  EXPECT_LT(atlas.at(x0 + w - 1, y0 + h - 1)[0], 100);
+  EXPECT_GT(atlas.at(x0 + w / 2, y0 + h / 2)[0], 160);
+  // The box reaches the SDF spread below the baseline and above the ascender.
+  EXPECT_LE(l->offset.y, -font_->settings().spread + 1);
+  EXPECT_GT(l->offset.y + l->size.y, font_->ascender() * 0.7f);
+}
+
+TEST_F(FontTest, SpaceAdvancesWithoutAQuadAndMissingCodePointsGetABox) {
+  const Glyph* space = font_->glyph(U' ');
+  ASSERT_NE(space, nullptr);
+  EXPECT_FALSE(space->visible);
+  EXPECT_GT(space->advance, 5);
+  EXPECT_FALSE(font_->hasGlyph(0x4E2D));
+  const Glyph* missing = font_->glyph(0x4E2D);
+  ASSERT_NE(missing, nullptr);
+  EXPECT_EQ(missing->index, 0u);
+  EXPECT_GT(missing->advance, 0);
+}
+
+TEST_F(FontTest, KerningPullsPairsTogetherAndShapingAddsIt) {
+  EXPECT_LT(font_->kerning(U'A', U'V'), 0);
+  const float size = 96;  // twice the raster size
+  const ShapedLine line = shapeLine(*font_, U"AV", size);
+  const float a = font_->glyph(U'A')->advance * 2, v = font_->glyph(U'V')->advance * 2;
+  const float k = font_->kerning(U'A', U'V') * 2;
+  ASSERT_EQ(line.penX.size(), 2u);
+  EXPECT_FLOAT_EQ(line.penX[1], a + k);
+  EXPECT_FLOAT_EQ(line.width, a + k + v);
+  EXPECT_FLOAT_EQ(shapeLine(*font_, U"AV", size, 10).width, a + k + v + 10);
+}
+
+TEST_F(FontTest, RevisionChangesOnlyWhenANewGlyphIsRasterised) {
+  font_->glyph(U'x');
+  const uint32_t r = font_->revision();
+  font_->glyph(U'x');
+  EXPECT_EQ(font_->revision(), r);
+  font_->glyph(U'\u00E9');
+  EXPECT_GT(font_->revision(), r);
+}
+
+TEST(FontLoad, ReportsMissingFilesAndBadSettings) {
+  std::string error;
+  EXPECT_EQ(Font::load("/nonexistent/font.otf", {}, &error), nullptr);
+  EXPECT_NE(error.find("/nonexistent/font.otf"), std::string::npos);
+  FontSettings bad;
+  bad.pixelSize = 0;
+  EXPECT_EQ(Font::load(kDefaultFontPath, bad, &error), nullptr);
+}
+
+TEST(FontLoad, ASmallAtlasOverflowsWithoutCrashing) {
+  FontSettings small;
+  small.atlasSize = 128;
+  auto font = Font::load(kDefaultFontPath, small);
+  ASSERT_NE(font, nullptr);
+  font->prepare(U"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz");
+  EXPECT_GT(font->overflowCount(), 0);
+  const int overflow = font->overflowCount();
+  EXPECT_EQ(font->glyph(U'z'), nullptr);
+  EXPECT_EQ(font->overflowCount(), overflow);  // not retried
+  EXPECT_NE(font->glyph(U'A'), nullptr);
+}
+
+bool premultiplied(const Bitmap& b) {
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x) {
+      const uint8_t* p = b.at(x, y);
+      if (p[0] > p[3] || p[1] > p[3] || p[2] > p[3]) return false;
+    }
+  return true;
+}
+
+TEST(Emoji, RendersColourPremultipliedAndScales) {
+  std::string error;
+  auto emoji = EmojiFont::load(kEmojiFontPath, &error);
+  ASSERT_NE(emoji, nullptr) << error;
+  EXPECT_TRUE(emoji->has(0x1F3C6));
+  const Bitmap trophy = emoji->render(0x1F3C6);
+  ASSERT_FALSE(trophy.empty());
+  EXPECT_GE(trophy.height, 100);
+  EXPECT_TRUE(premultiplied(trophy));
+  bool coloured = false;
+  for (int i = 0; i < trophy.width * trophy.height && !coloured; ++i) {
+    const uint8_t* p = trophy.pixels.data() + i * 4;
+    coloured = p[3] > 200 && (std::abs(p[0] - p[2]) > 60);
+  }
+  EXPECT_TRUE(coloured);
+  const Bitmap small = emoji->render(0x1F3C6, 64);
+  EXPECT_EQ(small.height, 64);
+  EXPECT_NEAR(float(small.width) / small.height, float(trophy.width) / trophy.height, 0.03f);
+  EXPECT_TRUE(premultiplied(small));
+  EXPECT_TRUE(emoji->render('A').empty() || emoji->has('A'));
+  EXPECT_TRUE(emoji->render(0x4E2D).empty());
+}
+
+TEST(SpriteAtlas, PacksNamedImagesAndKeepsTheirPixelsAndBorders) {
+  SpriteAtlas atlas(256);
+  EXPECT_NE(atlas.find("white"), nullptr);
+  const Bitmap panel = art::roundedRect(40, 30, 8);
+  const Sprite* s = atlas.add("panel", panel, glm::vec4(8));
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(atlas.find("panel"), s);
+  EXPECT_EQ(s->size, glm::ivec2(40, 30));
+  EXPECT_EQ(s->border, glm::vec4(8));
+  const int x = int(s->uvMin.x * 256 + 0.5f), y = int(s->uvMin.y * 256 + 0.5f);
+  EXPECT_EQ(int(s->uvMax.x * 256 + 0.5f) - x, 40);
+  for (int yy = 0; yy < 30; yy += 7)
+    for (int xx = 0; xx < 40; xx += 9)
+      EXPECT_EQ(std::vector<uint8_t>(atlas.pixels().at(x + xx, y + yy), atlas.pixels().at(x + xx, y + yy) + 4),
+                std::vector<uint8_t>(panel.at(xx, yy), panel.at(xx, yy) + 4));
+  // The edge texels are extruded into the padding.
+  EXPECT_EQ(atlas.pixels().at(x - 1, y + 15)[3], panel.at(0, 15)[3]);
+  EXPECT_EQ(atlas.add("huge", Bitmap(300, 10)), nullptr);
+  EXPECT_EQ(atlas.find("huge"), nullptr);
+  EXPECT_EQ(atlas.find("nope"), nullptr);
+}
+
+TEST(Art, ShapesAreWhiteAntialiasedAndPremultiplied) {
+  const Bitmap r = art::roundedRect(64, 32, 12);
+  EXPECT_EQ(r.at(0, 0)[3], 0);          // rounded-off corner
+  EXPECT_EQ(r.at(32, 16)[3], 255);      // inside
+  EXPECT_EQ(r.at(32, 0)[3], 255);       // straight edge: the whole pixel is inside
+  const Bitmap c = art::circle(33);
+  EXPECT_EQ(c.at(16, 16)[3], 255);
+  EXPECT_EQ(c.at(1, 1)[3], 0);
+  const Bitmap ring = art::ring(40, 4);
+  EXPECT_EQ(ring.at(20, 20)[3], 0);
+  EXPECT_EQ(ring.at(20, 1)[3], 255);
+  const Bitmap g = art::verticalGradient(2, 3, {1, 0, 0, 1}, {0, 0, 1, 0.5f});
+  EXPECT_EQ(g.at(0, 0)[0], 255);
+  EXPECT_EQ(g.at(0, 2)[2], 128);  // blue at half alpha, premultiplied
+  EXPECT_EQ(g.at(0, 2)[3], 128);
+  for (const Bitmap* b : {&r, &c, &ring, &g}) EXPECT_TRUE(premultiplied(*b));
+  EXPECT_TRUE(premultiplied(art::star(32)));
+  EXPECT_GT(art::star(32).at(16, 16)[3], 200);
+}
+
+}  // namespace
+}  // namespace eng
