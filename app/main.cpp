@@ -1,2 +1,3 @@
-#include <cstdio>
-int main() { std::puts("dicebattle"); return 0; }
+#include "app/boot.h"
+
+int main(int argc, char** argv) { return app::runApp(argc, argv); }

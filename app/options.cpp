@@ -1,0 +1,113 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+namespace {
+
+template <class T>
+std::string parseNumber(std::string_view text, T& out, std::string_view what) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  if (ec != std::errc() || ptr != end || text.empty()) return std::string(what) + " expects a number, got \"" + std::string(text) + "\"";
+  return {};
+}
+
+}  // namespace
+
+const std::vector<OptionSpec>& optionTable() {
+  static const std::vector<OptionSpec> table = {
+      {"--help", nullptr, "show this help and exit",
+       [](Options& o, std::string_view) {
+         o.help = true;
+         return std::string();
+       }},
+      {"--headless", nullptr, "run without window, GL or audio; fixed 1/60 s frames, as fast as possible",
+       [](Options& o, std::string_view) {
+         o.headless = true;
+         return std::string();
+       }},
+      {"--frames", "N", "stop after N frames",
+       [](Options& o, std::string_view v) {
+         std::string e = parseNumber(v, o.frames, "--frames");
+         if (e.empty() && o.frames < 0) e = "--frames expects a count of 0 or more";
+         return e;
+       }},
+      {"--seconds", "S", "stop after S seconds of game time",
+       [](Options& o, std::string_view v) {
+         std::string e = parseNumber(v, o.seconds, "--seconds");
+         if (e.empty() && !(o.seconds >= 0 && std::isfinite(o.seconds))) e = "--seconds expects 0 or more";
+         return e;
+       }},
+      {"--data-dir", "DIR", "keep saves and preferences in DIR",
+       [](Options& o, std::string_view v) {
+         if (v.empty()) return std::string("--data-dir expects a folder");
+         o.dataDir = std::string(v);
+         return std::string();
+       }},
+      {"--seed", "N", "seed the random source with N",
+       [](Options& o, std::string_view v) {
+         std::uint64_t s = 0;
+         std::string e = parseNumber(v, s, "--seed");
+         if (e.empty()) o.seed = s;
+         return e;
+       }},
+  };
+  return table;
+}
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+  ParseResult r;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    std::string_view value;
+    bool hasInlineValue = false;
+    if (auto eq = arg.find('='); eq != std::string_view::npos && arg.starts_with("--")) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      hasInlineValue = true;
+    }
+    const OptionSpec* spec = nullptr;
+    for (const OptionSpec& s : optionTable())
+      if (arg == s.name) spec = &s;
+    if (!spec) {
+      r.error = "unknown option \"" + std::string(args[i]) + "\" (see --help)";
+      return r;
+    }
+    if (spec->argName && !hasInlineValue) {
+      if (i + 1 >= args.size()) {
+        r.error = std::string(spec->name) + " expects " + spec->argName;
+        return r;
+      }
+      value = args[++i];
+    } else if (!spec->argName && hasInlineValue) {
+      r.error = std::string(spec->name) + " takes no value";
+      return r;
+    }
+    if (std::string e = spec->apply(r.options, value); !e.empty()) {
+      r.error = e;
+      return r;
+    }
+  }
+  return r;
+}
+
+ParseResult parseOptions(int argc, const char* const* argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return parseOptions(args);
+}
+
+std::string usage(std::string_view program) {
+  std::string text = "Usage: " + std::string(program) + " [options]\n\nOptions:\n";
+  for (const OptionSpec& s : optionTable()) {
+    std::string left = std::string("  ") + s.name + (s.argName ? std::string(" ") + s.argName : "");
+    if (left.size() < 22) left.resize(22, ' ');
+    else left += "  ";
+    text += left + s.help + "\n";
+  }
+  return text;
+}
+
+}  // namespace app

@@ -1,0 +1,44 @@
+#pragma once
+// Command-line options of the game executable. Add an option by adding a field here and a row to
+// the table in options.cpp.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool help = false;
+  bool headless = false;        // no window, GL or audio; fixed 1/60 s frames, as fast as possible
+  long frames = -1;             // stop after this many frames (-1: no limit)
+  double seconds = -1;          // stop once this much game time has passed (-1: no limit)
+  std::string dataDir;          // persistent data folder (empty: the platform's)
+  std::optional<std::uint64_t> seed;  // random seed (none: ENGINE_SEED or the clock)
+};
+
+struct OptionSpec {
+  const char* name;     // "--frames"
+  const char* argName;  // "N", or nullptr for a switch
+  const char* help;
+  // Stores the value; returns an error text, empty on success.
+  std::function<std::string(Options&, std::string_view value)> apply;
+};
+
+const std::vector<OptionSpec>& optionTable();
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line was valid
+  bool ok() const { return error.empty(); }
+};
+
+// Parses argv[1..argc-1]; accepts "--name value" and "--name=value".
+ParseResult parseOptions(int argc, const char* const* argv);
+ParseResult parseOptions(const std::vector<std::string>& args);
+std::string usage(std::string_view program);
+
+}  // namespace app
