@@ -1,0 +1,82 @@
+#include "game/foundation/haptic_manager.h"
+
+#include "game/foundation/glog.h"
+#include "game/foundation/prefs.h"
+
+namespace game {
+
+void HapticManager::Init() {
+  if (instance && instance != this) {
+    // Only this duplicate goes: the object also carries the scene's registry.
+    glog::warning("A second HapticManager was found; it is removed");
+    eng::destroy(*this);
+    return;
+  }
+  instance = this;
+  hapticActived = prefs && prefs->getInt("HasHaptic", 0) != 0;
+}
+
+void HapticManager::onDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void HapticManager::Haptic(HapticForce force) {
+  if (!hapticActived || vibrationTimer > 0) return;
+  const int v = static_cast<int>(force);
+  if (v >= 0 && v <= static_cast<int>(HapticForce::Heavy) && playPreset) playPreset(force);
+  vibrationTimer = 0.1f;
+}
+
+void HapticManager::ChangeHaptic() {
+  hapticActived = !hapticActived;
+  if (prefs) {
+    prefs->setInt("HasHaptic", hapticActived ? 1 : 0);
+    prefs->flush();
+  }
+}
+
+void HapticManager::onUpdate() {
+  if (vibrationTimer > 0) vibrationTimer -= eng::Time::delta();
+}
+
+eng::Object& FX::SetUp() {
+  if (!fxTemplate) throw eng::MissingReference("FX on " + name() + " has no template");
+  eng::Object& inst = eng::instantiate(*fxTemplate, &object(), eng::KeepLocal);
+  inst.transform().setLocalPosition({0, 0, 0});
+  inst.transform().setLocalScale({1, 1, 1});
+  inst.transform().setLocalRotation(glm::quat(1, 0, 0, 0));
+  fxInstance = inst;
+  if (setShapeToSpriteRenderer && shapeBySprite && particleSystemsIn)
+    for (auto& ps : particleSystemsIn(inst))
+      if (ps) shapeBySprite(*ps, *setShapeToSpriteRenderer);
+  return inst;
+}
+
+std::vector<eng::Ref<eng::Component>> FX::GetChildrenFXs() {
+  if (!fxInstance) SetUp();
+  return particleSystemsIn ? particleSystemsIn(*fxInstance) : std::vector<eng::Ref<eng::Component>>{};
+}
+
+eng::Object& FX::Show() {
+  eng::Object& inst = SetUp();
+  inst.setActive(true);
+  if (playParticles) playParticles(inst);
+  return inst;
+}
+
+void FX::Hide() {
+  if (fxInstance) fxInstance->setActive(false);
+}
+
+void FX::StopEmission() {
+  if (fxInstance && stopParticleEmission) stopParticleEmission(*fxInstance);
+}
+
+void FX::DestroyAfterParentDeath() { startRoutine(DestroyFXWhenFinished(4)); }
+
+eng::Routine FX::DestroyFXWhenFinished(float particlesDuration) {
+  co_await eng::wait::realSeconds(particlesDuration);
+  eng::destroy(object());
+}
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#pragma once
+// Reader and writer of the save file <data folder>/SaveFiles/playerSave.savefile.
+
+#include <functional>
+#include <string>
+
+#include "game/foundation/save_data.h"
+
+namespace game {
+
+struct GameSettings;
+
+class SaveJSON {
+ public:
+  std::string persistentDataPath = ".";  // the application's data folder
+  std::string saveFolderPath = "SaveFiles";
+  std::string fileName = "playerSave.savefile";
+  // Local time as "yyyyMMdd-HHmmss", for the name of a kept unreadable file.
+  std::function<std::string()> timeStamp;
+
+  std::string folder() const { return persistentDataPath + "/" + saveFolderPath; }
+  std::string path() const { return folder() + "/" + fileName; }
+
+  // The folder exists and the file is empty (an existing one is cut to zero length).
+  void CreateInitialSave();
+  // Writes the whole file; logs an error and answers false when it cannot.
+  bool Save(const SerializableSaveData& data);
+  // The loaded and repaired root record, never null. An unreadable file is
+  // renamed with a suffix and a time stamp so that it is kept.
+  SerializableSaveData LoadSave(const GameSettings* settings);
+  void DeleteSave();
+  // The file's whole text, or the empty text when there is no file.
+  std::string GetFullJsonString() const;
+
+  // Where an unreadable file was last kept (empty when none was).
+  const std::string& lastKeptUnreadableFile() const { return keptFile_; }
+
+ private:
+  std::string keepUnreadable();
+  std::string keptFile_;
+};
+
+}  // namespace game

@@ -1,0 +1,169 @@
+#pragma once
+// Small in-code game data and a temporary data folder for the foundation tests.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/foundation/dice_data.h"
+#include "game/foundation/game_settings.h"
+#include "game/foundation/glog.h"
+#include "game/foundation/league_settings.h"
+#include "game/foundation/minion_class_data.h"
+#include "game/foundation/prefs.h"
+#include "game/foundation/save_json.h"
+#include "game/foundation/save_manager.h"
+
+namespace game::test {
+
+// Collects the game's log lines while it lives.
+struct LogCapture {
+  struct Line {
+    glog::Level level;
+    std::string text;
+  };
+  std::vector<Line> lines;
+  glog::Sink previous;
+  LogCapture() {
+    previous = glog::setSink([this](glog::Level l, const std::string& t) { lines.push_back({l, t}); });
+  }
+  ~LogCapture() { glog::setSink(previous); }
+  int count(glog::Level level, const std::string& part = "") const {
+    int n = 0;
+    for (const auto& l : lines)
+      if (l.level == level && l.text.find(part) != std::string::npos) ++n;
+    return n;
+  }
+};
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+struct TempDir {
+  std::filesystem::path path;
+  TempDir() {
+    static int counter = 0;
+    path = std::filesystem::temp_directory_path() /
+           ("dice_foundation_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::string str() const { return path.string(); }
+};
+
+inline std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+inline void writeFile(const std::string& path, const std::string& bytes) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// Five classes (Soldier, Archer, Tank and Mage owned from the start, Gobelin
+// later), one default die each plus a few extra dice, three leagues.
+struct GameData {
+  std::vector<std::unique_ptr<DiceCustomizationData>> dice;
+  std::vector<std::unique_ptr<MinionClassData>> classes;
+  std::vector<std::unique_ptr<LeagueData>> leagues;
+  std::vector<std::unique_ptr<LevelData>> levels;
+  LeagueSettings leagueSettings;
+  MinionSettings minionSettings;
+  GameSettings settings;
+
+  DiceCustomizationData* addDice(const std::string& name, int id, MinionClass c, std::vector<int> faces) {
+    auto d = std::make_unique<DiceCustomizationData>();
+    d->name = name;
+    d->ID = id;
+    d->minionType = c;
+    for (int v : faces) d->Faces.emplace_back(FaceModelRef{c, ""}, v);
+    dice.push_back(std::move(d));
+    return dice.back().get();
+  }
+  MinionClassData* classOf(MinionClass c) {
+    for (auto& m : classes)
+      if (m->Class == c) return m.get();
+    return nullptr;
+  }
+  DiceCustomizationData* die(const std::string& name) {
+    for (auto& d : dice)
+      if (d->name == name) return d.get();
+    return nullptr;
+  }
+
+  GameData() {
+    const MinionClass all[] = {MinionClass::Soldier, MinionClass::Archer, MinionClass::Tank, MinionClass::Mage,
+                               MinionClass::Gobelin};
+    int id = 0;
+    for (MinionClass c : all) {
+      auto m = std::make_unique<MinionClassData>();
+      m->Class = c;
+      m->name = m->Name = enumName(c);
+      m->unlockAtDiceProgression = c == MinionClass::Gobelin ? 1 : 0;
+      m->CorrespondingCurrency = static_cast<CurrencyType>(static_cast<int>(c) + 2);
+      m->defaultDice = addDice(enumName(c) + "Default", id++, c, {1, 1, 2, 2, 3, 3});
+      m->hpCurve = eng::Curve::linear(1, 100, 20, 400);
+      settings.AvailableMinions.push_back(m.get());
+      classes.push_back(std::move(m));
+    }
+    classOf(MinionClass::Soldier)->alwaysUnlockedDices.push_back(addDice("SoldierGuard", 20, MinionClass::Soldier, {2, 2, 2, 2, 2, 2}));
+    leagueSettings.diceUnlockOrder.push_back(addDice("SoldierVeteran", 30, MinionClass::Soldier, {2, 2, 3, 3, 4, 4}));
+    leagueSettings.diceUnlockOrder.push_back(addDice("ArcherSniper", 31, MinionClass::Archer, {2, 3, 3, 4, 4, 5}));
+    const int thresholds[] = {0, 100, 250};
+    for (int i = 0; i < 3; ++i) {
+      auto l = std::make_unique<LeagueData>();
+      l->fullName = "League" + std::to_string(i);
+      l->trophyThreshold = thresholds[i];
+      l->softReward = 10 * (i + 1);
+      leagueSettings.leagues.push_back(l.get());
+      leagues.push_back(std::move(l));
+    }
+    leagues[0]->minionShardsUnlocked = {MinionClass::Soldier, MinionClass::Archer, MinionClass::Tank, MinionClass::Mage};
+    leagues[1]->minionShardsUnlocked = {MinionClass::Gobelin};
+    leagueSettings.newDiceEveryXReward = 3;
+    leagueSettings.subrewardEveryXTrophy = 50;
+    leagueSettings.extraTowerHPPerLeague = 100;
+    for (int i = 0; i < 3; ++i) levels.push_back(std::make_unique<LevelData>(LevelData{"Level" + std::to_string(i)}));
+    for (auto& l : levels) settings.levels.push_back(l.get());
+    settings.leagueSettings = &leagueSettings;
+    settings.minionSettings = &minionSettings;
+  }
+};
+
+// A SaveManager over a temporary data folder, published as SaveManager::get.
+struct SaveWorld {
+  TempDir dir;
+  GameData data;
+  std::unique_ptr<FilePrefs> prefs;
+  SaveJSON json;
+  SaveManager manager;
+
+  SaveWorld() { reset(); }
+  ~SaveWorld() {
+    if (SaveManager::get == &manager) SaveManager::get = nullptr;
+  }
+  // Drops the in-memory state as a restart of the game would, keeping the files.
+  void reset() {
+    prefs = std::make_unique<FilePrefs>(dir.str() + "/prefs.json");
+    json = SaveJSON{};
+    json.persistentDataPath = dir.str();
+    json.timeStamp = [] { return std::string("20260102-030405"); };
+    manager = SaveManager{};
+    manager.GS = &data.settings;
+    manager.saveJSON = &json;
+    manager.prefs = prefs.get();
+    SaveManager::get = &manager;
+  }
+  void start() { manager.Init(); }
+  std::string savePath() const { return json.path(); }
+};
+
+}  // namespace game::test
