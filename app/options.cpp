@@ -53,6 +53,12 @@ const std::vector<OptionSpec>& optionTable() {
          if (e.empty()) o.seed = s;
          return e;
        }},
+      {"--script", "FILE", "play scripted input from FILE (lines like \"at 2.5 tap 540 1800\")",
+       [](Options& o, std::string_view v) {
+         if (v.empty()) return std::string("--script expects a file");
+         o.script = std::string(v);
+         return std::string();
+       }},
   };
   return table;
 }

@@ -18,6 +18,7 @@ struct Options {
   double seconds = -1;          // stop once this much game time has passed (-1: no limit)
   std::string dataDir;          // persistent data folder (empty: the platform's)
   std::optional<std::uint64_t> seed;  // random seed (none: ENGINE_SEED or the clock)
+  std::string script;           // scripted input file (see eng::InputScript); empty: none
 };
 
 struct OptionSpec {
