@@ -185,6 +185,19 @@ Status writeTextAtomic(const std::string& path, std::string_view text, Bom bom) 
   return {};
 }
 
+Status appendText(const std::string& path, std::string_view text) {
+  const fs::path parent = fs::path(path).parent_path();
+  if (!parent.empty())
+    if (Status s = createDirectories(parent.string()); !s) return s;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return Status::failure(Status::Code::Failed, errnoText("Cannot append to", path, errno));
+  const bool ok = writeAll(fd, text.data(), text.size());
+  const int err = errno;
+  ::close(fd);
+  if (!ok) return Status::failure(Status::Code::Failed, errnoText("Cannot append to", path, err));
+  return {};
+}
+
 Status createEmpty(const std::string& path) { return writeTextAtomic(path, {}, Bom::Without); }
 
 Status remove(const std::string& path) {

@@ -52,6 +52,9 @@ ReadResult readText(const std::string& path);
 // "<path>.tmp", which is flushed to disk and renamed over the file, and the
 // folder is flushed.
 Status writeTextAtomic(const std::string& path, std::string_view text, Bom bom = Bom::Without);
+// Adds text at the end of the file, creating it and its folders when missing
+// (for logs; not atomic).
+Status appendText(const std::string& path, std::string_view text);
 // Creates the file, or empties it (atomically, as above).
 Status createEmpty(const std::string& path);
 // Deletes a file; a missing file is not an error.

@@ -71,7 +71,7 @@ TEST_F(Files, AtomicWriteMakesFoldersAndLeavesNoTemporary) {
   EXPECT_EQ(rawBytes(at("blocker")), "x");
 }
 
-TEST_F(Files, CreateEmptyRemoveCopyRename) {
+TEST_F(Files, CreateEmptyAppendRemoveCopyRename) {
   const std::string path = at("f.txt");
   putRaw(path, "content");
   ASSERT_TRUE(files::createEmpty(path));
@@ -96,7 +96,15 @@ TEST_F(Files, CreateEmptyRemoveCopyRename) {
   EXPECT_TRUE(files::remove(at("moved.txt")));  // already gone is fine
   EXPECT_FALSE(files::remove(dir.path()));      // a folder is not a file
 
+  ASSERT_TRUE(files::appendText(at("logs/a.log"), "one\n"));
+  ASSERT_TRUE(files::appendText(at("logs/a.log"), "two\n"));
+  EXPECT_EQ(rawBytes(at("logs/a.log")), "one\ntwo\n");
+
   EXPECT_TRUE(files::createDirectories(at("x/y/z")));
+  ASSERT_TRUE(files::appendText(at("logs/a.log"), "one\n"));
+  ASSERT_TRUE(files::appendText(at("logs/a.log"), "two\n"));
+  EXPECT_EQ(rawBytes(at("logs/a.log")), "one\ntwo\n");
+
   EXPECT_TRUE(files::createDirectories(at("x/y/z")));
   EXPECT_FALSE(files::createDirectories(path + "/sub"));
 }
