@@ -101,10 +101,6 @@ TEST_F(Files, CreateEmptyAppendRemoveCopyRename) {
   EXPECT_EQ(rawBytes(at("logs/a.log")), "one\ntwo\n");
 
   EXPECT_TRUE(files::createDirectories(at("x/y/z")));
-  ASSERT_TRUE(files::appendText(at("logs/a.log"), "one\n"));
-  ASSERT_TRUE(files::appendText(at("logs/a.log"), "two\n"));
-  EXPECT_EQ(rawBytes(at("logs/a.log")), "one\ntwo\n");
-
   EXPECT_TRUE(files::createDirectories(at("x/y/z")));
   EXPECT_FALSE(files::createDirectories(path + "/sub"));
 }
