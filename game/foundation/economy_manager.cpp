@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "game/foundation/event_manager.h"
-#include "game/foundation/glog.h"
+#include "engine/core/log.h"
 #include "game/foundation/registry.h"
 #include "game/foundation/save_manager.h"
 #include "game/foundation/sound_manager.h"
@@ -56,7 +56,7 @@ int EconomyManager::GetValue(CurrencyType currencyType) {
     if (!GlobalConfig) throw eng::MissingReference("EconomyManager has no GlobalConfig");
     return *balanceOf(*GlobalConfig, currencyType);
   } catch (const std::exception& e) {
-    glog::info("Error when getting currency " + enumName(currencyType) + " value. Details : " + e.what());
+    eng::log::info("Error when getting currency " + enumName(currencyType) + " value. Details : " + e.what());
     return 0;
   }
 }
@@ -77,13 +77,13 @@ int EconomyManager::AddCurrency(CurrencyType currencyType, int amountAdded, Plac
     if (amountAdded > 0 && SoundManager::get) SoundManager::get->Play(row->soundWhenGained, 0);
     if (R::get && R::get->eventManager) R::get->eventManager->onCurrencyValueChanged.invoke();
   } catch (const std::exception& e) {
-    glog::error(std::string("Error caught when adding currency. Details: \n") + e.what());
+    eng::log::error(std::string("Error caught when adding currency. Details: \n") + e.what());
     return -1;
   }
   try {
     bankOfScene()->UpdateValue(currencyType, balance, amountAdded > 0);
   } catch (const std::exception& e) {
-    glog::error("Error caught when trying to display currency : " + row->fullName + " new amount. \n Mode is " +
+    eng::log::error("Error caught when trying to display currency : " + row->fullName + " new amount. \n Mode is " +
                 (R::get ? enumName(R::get->mode) : std::string("none")) + ", placement " + enumName(placement) +
                 ".Details : \n" + e.what());
   }
@@ -99,13 +99,13 @@ int EconomyManager::ResetCurrency(CurrencyType currencyType) {
     *balanceOf(*GlobalConfig, currencyType) = 0;
     saves().SetCurrencyValue(row->saveKey, 0);
   } catch (const std::exception& e) {
-    glog::error(std::string("Error caught when resetting currency. Details: \n") + e.what() + "\n");
+    eng::log::error(std::string("Error caught when resetting currency. Details: \n") + e.what() + "\n");
     return -1;
   }
   try {
     bankOfScene()->UpdateValue(currencyType, 0, false);
   } catch (const std::exception& e) {
-    glog::error("Error caught when trying to display currency : " + row->fullName + " new amount. Details : \n" +
+    eng::log::error("Error caught when trying to display currency : " + row->fullName + " new amount. Details : \n" +
                 e.what() + "\n");
   }
   return 0;
@@ -129,7 +129,7 @@ std::string EconomyManager::GetSoundString(CurrencyType type) {
     const Currency* c = R::get->economyManager->GlobalConfig->findCurrency(type);
     return c ? c->soundWhenGained : std::string();
   } catch (const std::exception& e) {
-    glog::info("Error when getting currency " + enumName(type) + " value. Details : " + e.what());
+    eng::log::info("Error when getting currency " + enumName(type) + " value. Details : " + e.what());
     return {};
   }
 }
@@ -138,7 +138,7 @@ CurrencyType EconomyManager::GetCurrencyTypeForClass(MinionClass minionClass) {
   const int v = static_cast<int>(minionClass);
   if (v >= static_cast<int>(MinionClass::Soldier) && v <= static_cast<int>(MinionClass::Healer))
     return static_cast<CurrencyType>(v + 2);
-  glog::error("Currency type not found for " + enumName(minionClass));
+  eng::log::error("Currency type not found for " + enumName(minionClass));
   return CurrencyType::SoldierShard;
 }
 

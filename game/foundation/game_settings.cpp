@@ -1,6 +1,6 @@
 #include "game/foundation/game_settings.h"
 
-#include "game/foundation/glog.h"
+#include "engine/core/log.h"
 #include "game/foundation/minion_class_data.h"
 
 namespace game {
@@ -8,14 +8,14 @@ namespace game {
 const MinionClassData* GameSettings::GetMinionClass(MinionClass minionClass) const {
   for (const auto* c : AvailableMinions)
     if (c && c->Class == minionClass) return c;
-  glog::error("Minion class not found " + enumName(minionClass));
+  eng::log::error("Minion class not found " + enumName(minionClass));
   return AvailableMinions.empty() ? nullptr : AvailableMinions.front();
 }
 
 namespace {
 std::string clampedEntry(const std::vector<std::string>& list, DiceRarity rarity, const char* what) {
   if (list.empty()) {
-    glog::error(std::string("GameSettings has no ") + what);
+    eng::log::error(std::string("GameSettings has no ") + what);
     return {};
   }
   const int i = static_cast<int>(rarity);

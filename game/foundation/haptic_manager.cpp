@@ -1,19 +1,20 @@
 #include "game/foundation/haptic_manager.h"
 
-#include "game/foundation/glog.h"
-#include "game/foundation/prefs.h"
+#include "engine/core/log.h"
+#include "engine/haptics/haptics.h"
+#include "engine/storage/prefs.h"
 
 namespace game {
 
 void HapticManager::Init() {
   if (instance && instance != this) {
     // Only this duplicate goes: the object also carries the scene's registry.
-    glog::warning("A second HapticManager was found; it is removed");
+    eng::log::warning("A second HapticManager was found; it is removed");
     eng::destroy(*this);
     return;
   }
   instance = this;
-  hapticActived = prefs && prefs->getInt("HasHaptic", 0) != 0;
+  hapticActived = (prefs ? *prefs : eng::prefs()).getInt("HasHaptic", 0) != 0;
 }
 
 void HapticManager::onDestroy() {
@@ -23,16 +24,15 @@ void HapticManager::onDestroy() {
 void HapticManager::Haptic(HapticForce force) {
   if (!hapticActived || vibrationTimer > 0) return;
   const int v = static_cast<int>(force);
-  if (v >= 0 && v <= static_cast<int>(HapticForce::Heavy) && playPreset) playPreset(force);
+  if (v >= 0 && v <= static_cast<int>(HapticForce::Heavy)) eng::Haptics::play(static_cast<eng::HapticPulse>(v));
   vibrationTimer = 0.1f;
 }
 
 void HapticManager::ChangeHaptic() {
   hapticActived = !hapticActived;
-  if (prefs) {
-    prefs->setInt("HasHaptic", hapticActived ? 1 : 0);
-    prefs->flush();
-  }
+  eng::Preferences& store = prefs ? *prefs : eng::prefs();
+  store.setInt("HasHaptic", hapticActived ? 1 : 0);
+  store.flush();
 }
 
 void HapticManager::onUpdate() {

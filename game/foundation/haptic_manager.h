@@ -8,17 +8,17 @@
 #include "engine/core/core.h"
 #include "game/foundation/enums.h"
 
-namespace game {
+namespace eng {
+class Preferences;
+}
 
-class Prefs;
+namespace game {
 
 class HapticManager : public eng::Component {
  public:
   static inline HapticManager* instance = nullptr;
-  // Plays a preset pulse; the app points it at the haptics module.
-  static inline void (*playPreset)(HapticForce) = nullptr;
-  // The preference store holding "HasHaptic".
-  static inline Prefs* prefs = nullptr;
+  // The preference store holding "HasHaptic" (the game's store when null).
+  static inline eng::Preferences* prefs = nullptr;
 
   float vibrationTimer = 0;
 

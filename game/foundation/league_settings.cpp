@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "game/foundation/dice_data.h"
-#include "game/foundation/glog.h"
+#include "engine/core/log.h"
 #include "game/foundation/save_manager.h"
 
 namespace game {
@@ -74,7 +74,7 @@ bool LeagueSettings::IsMinionUnlocked(MinionClass minionClass) const {
     const LeagueData* current = GetCurrentLeague();
     return current && current->trophyThreshold >= found->trophyThreshold;
   } catch (const std::exception& e) {
-    glog::error("Error when checking if minion unlocked " + enumName(minionClass) + "\n" + e.what());
+    eng::log::error("Error when checking if minion unlocked " + enumName(minionClass) + "\n" + e.what());
     return false;
   }
 }

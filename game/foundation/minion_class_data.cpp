@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/foundation/game_settings.h"
-#include "game/foundation/glog.h"
+#include "engine/core/log.h"
 #include "game/foundation/league_settings.h"
 #include "game/foundation/registry.h"
 
@@ -33,7 +33,7 @@ int MinionClassData::GetIntStatAtLevel(Stat stat, int level, bool secondaryAttac
   const eng::Curve* curve = nullptr;
   switch (stat) {
     case Stat::Firerate:
-      glog::error("Should not be used to get firerate, use GetFloatStatAtLevel instead!");
+      eng::log::error("Should not be used to get firerate, use GetFloatStatAtLevel instead!");
       return 0;
     case Stat::HP: curve = &hpCurve; break;
     case Stat::Attack: curve = secondaryAttack ? &secondaryAttackData.attackCurve : &primaryAttackData.attackCurve; break;

@@ -1,10 +1,9 @@
 #include "game/foundation/save_json.h"
 
-#include <cctype>
 #include <ctime>
 
-#include "game/foundation/file_io.h"
-#include "game/foundation/glog.h"
+#include "engine/storage/storage.h"
+#include "engine/core/log.h"
 
 namespace game {
 namespace {
@@ -18,56 +17,53 @@ std::string localTimeStamp() {
   return buf;
 }
 
-bool blank(const std::string& text) {
-  for (unsigned char c : text)
-    if (!std::isspace(c)) return false;
-  return true;
-}
-
 }  // namespace
 
+std::string SaveJSON::folder() const {
+  return (persistentDataPath.empty() ? eng::files::persistentDataPath() : persistentDataPath) + "/" + saveFolderPath;
+}
+
 void SaveJSON::CreateInitialSave() {
-  if (!fileio::createDirectories(folder())) glog::error("Cannot create the save folder " + folder());
-  const auto r = fileio::writeTextAtomic(path(), "", false);
-  if (!r.ok) glog::error("Cannot create the save file: " + r.error);
+  if (const auto r = eng::files::createDirectories(folder()); !r) eng::log::error("Cannot create the save folder: " + r.error);
+  if (const auto r = eng::files::createEmpty(path()); !r) eng::log::error("Cannot create the save file: " + r.error);
 }
 
 bool SaveJSON::Save(const SerializableSaveData& data) {
-  fileio::createDirectories(folder());
-  const auto r = fileio::writeTextAtomic(path(), saveToText(data), true);
-  if (!r.ok) glog::error("Cannot write the save file: " + r.error);
-  return r.ok;
+  const auto r = eng::files::writeTextAtomic(path(), saveToText(data), eng::files::Bom::With);
+  if (!r) eng::log::error("Cannot write the save file: " + r.error);
+  return r.ok();
 }
 
 std::string SaveJSON::keepUnreadable() {
   const std::string stamp = timeStamp ? timeStamp() : localTimeStamp();
   std::string kept = path() + ".unreadable-" + stamp;
-  for (int n = 2; fileio::exists(kept); ++n) kept = path() + ".unreadable-" + stamp + "-" + std::to_string(n);
-  const auto r = fileio::rename(path(), kept);
-  if (!r.ok) return {};
+  for (int n = 2; eng::files::exists(kept); ++n) kept = path() + ".unreadable-" + stamp + "-" + std::to_string(n);
+  if (!eng::files::rename(path(), kept)) return {};
   return kept;
 }
 
 SerializableSaveData SaveJSON::LoadSave(const GameSettings* settings) {
   SerializableSaveData data;
   keptFile_.clear();
-  if (!fileio::exists(path())) {
-    glog::warning("File not found: " + path());
+  if (!eng::files::exists(path())) {
+    eng::log::warning("File not found: " + path());
   } else {
-    std::string text;
     std::string failure;
-    const auto r = fileio::readText(path(), text);
-    if (!r.ok) {
-      failure = r.error;
-    } else if (!blank(text)) {
+    const auto r = eng::files::readText(path());
+    const auto parsed = r.ok() ? eng::parseJson(r.text) : eng::JsonParse{};
+    if (!r.ok()) {
+      failure = r.status.error;
+    } else if (parsed.kind == eng::JsonParse::Kind::Error) {
+      failure = parsed.error;
+    } else if (parsed.ok()) {
       try {
-        const auto j = nlohmann::ordered_json::parse(text);
+        const auto& j = parsed.value;
         if (!j.is_null()) {
           std::vector<std::string> dropped;
           SerializableSaveData loaded;
           saveFromJson(j, loaded, dropped);
           data = std::move(loaded);
-          for (const auto& d : dropped) glog::warning("Save entry ignored: " + d);
+          for (const auto& d : dropped) eng::log::warning("Save entry ignored: " + d);
         }
       } catch (const std::exception& e) {
         failure = e.what();
@@ -75,7 +71,7 @@ SerializableSaveData SaveJSON::LoadSave(const GameSettings* settings) {
     }
     if (!failure.empty()) {
       keptFile_ = keepUnreadable();
-      glog::error("Failed to load save json : " + failure +
+      eng::log::error("Failed to load save json : " + failure +
                   (keptFile_.empty() ? "\nThe unreadable save could not be kept aside."
                                      : "\nThe unreadable save was kept as " + keptFile_));
       data = SerializableSaveData{};
@@ -86,16 +82,14 @@ SerializableSaveData SaveJSON::LoadSave(const GameSettings* settings) {
 }
 
 void SaveJSON::DeleteSave() {
-  if (!fileio::exists(path())) return;
-  const auto r = fileio::remove(path());
-  if (!r.ok) glog::error("Cannot delete the save file: " + r.error);
+  if (!eng::files::exists(path())) return;
+  if (const auto r = eng::files::remove(path()); !r) eng::log::error("Cannot delete the save file: " + r.error);
 }
 
 std::string SaveJSON::GetFullJsonString() const {
-  std::string text;
-  if (!fileio::exists(path())) return text;
-  if (!fileio::readText(path(), text).ok) return {};
-  return text;
+  if (!eng::files::exists(path())) return {};
+  auto r = eng::files::readText(path());
+  return r.ok() ? std::move(r.text) : std::string();
 }
 
 }  // namespace game

@@ -12,13 +12,13 @@ struct GameSettings;
 
 class SaveJSON {
  public:
-  std::string persistentDataPath = ".";  // the application's data folder
+  std::string persistentDataPath;  // the application's data folder; the platform's when empty
   std::string saveFolderPath = "SaveFiles";
   std::string fileName = "playerSave.savefile";
   // Local time as "yyyyMMdd-HHmmss", for the name of a kept unreadable file.
   std::function<std::string()> timeStamp;
 
-  std::string folder() const { return persistentDataPath + "/" + saveFolderPath; }
+  std::string folder() const;
   std::string path() const { return folder() + "/" + fileName; }
 
   // The folder exists and the file is empty (an existing one is cut to zero length).

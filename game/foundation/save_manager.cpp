@@ -5,10 +5,10 @@
 #include "game/foundation/dice_data.h"
 #include "game/foundation/economy_manager.h"
 #include "game/foundation/game_settings.h"
-#include "game/foundation/glog.h"
+#include "engine/core/log.h"
 #include "game/foundation/league_settings.h"
 #include "game/foundation/minion_class_data.h"
-#include "game/foundation/prefs.h"
+#include "engine/storage/prefs.h"
 
 namespace game {
 
@@ -17,6 +17,8 @@ SaveManager* SaveManager::get = nullptr;
 namespace {
 int positiveModulo(int a, int n) { return ((a % n) + n) % n; }
 }  // namespace
+
+eng::Preferences& SaveManager::store() const { return prefs ? *prefs : eng::prefs(); }
 
 ProgressionSaveData& SaveManager::progression() {
   if (!data.Progression) data.Progression.emplace();
@@ -53,10 +55,10 @@ void SaveManager::Init() {
     saveJSON->CreateInitialSave();
     data.hasInit = true;
     SetHaptics(false);
-    prefs->setInt("HasMusic", 1);
-    prefs->setInt("HasSFX", 1);
-    prefs->setInt("Score", 0);
-    prefs->flush();
+    store().setInt("HasMusic", 1);
+    store().setInt("HasSFX", 1);
+    store().setInt("Score", 0);
+    store().flush();
     saveJSON->Save(data);
   }
   data.versionID = currentVersionID;
@@ -64,32 +66,32 @@ void SaveManager::Init() {
 
 void SaveManager::OnSavingData() { saveJSON->Save(data); }
 
-bool SaveManager::CheckIfHasMusic() const { return prefs->getInt("HasMusic", 0) == 1; }
-bool SaveManager::CheckIfHasSFX() const { return prefs->getInt("HasSFX", 0) == 1; }
-bool SaveManager::CheckIfHasHaptics() const { return prefs->getInt("HasHaptic", 0) == 1; }
+bool SaveManager::CheckIfHasMusic() const { return store().getInt("HasMusic", 0) == 1; }
+bool SaveManager::CheckIfHasSFX() const { return store().getInt("HasSFX", 0) == 1; }
+bool SaveManager::CheckIfHasHaptics() const { return store().getInt("HasHaptic", 0) == 1; }
 
 void SaveManager::SetMusic(bool value) {
-  prefs->setInt("HasMusic", value ? 1 : 0);
-  prefs->flush();
+  store().setInt("HasMusic", value ? 1 : 0);
+  store().flush();
 }
 void SaveManager::SetSFX(bool value) {
-  prefs->setInt("HasSFX", value ? 1 : 0);
-  prefs->flush();
+  store().setInt("HasSFX", value ? 1 : 0);
+  store().flush();
 }
 void SaveManager::SetHaptics(bool value) {
-  prefs->setInt("HasHaptic", value ? 1 : 0);
-  prefs->flush();
+  store().setInt("HasHaptic", value ? 1 : 0);
+  store().flush();
 }
 
-std::string SaveManager::GetPlayerName() const { return prefs->getString("PlayerName", "Player"); }
+std::string SaveManager::GetPlayerName() const { return store().getString("PlayerName", "Player"); }
 void SaveManager::SetPlayerName(const std::string& value) {
-  prefs->setString("PlayerName", value);
-  prefs->flush();
+  store().setString("PlayerName", value);
+  store().flush();
 }
-std::string SaveManager::GetLanguage() const { return prefs->getString("PlayerLanguage", ""); }
+std::string SaveManager::GetLanguage() const { return store().getString("PlayerLanguage", ""); }
 void SaveManager::SetLanguage(const std::string& value) {
-  prefs->setString("PlayerLanguage", value);
-  prefs->flush();
+  store().setString("PlayerLanguage", value);
+  store().flush();
 }
 
 void SaveManager::LoadLevelInfoSafely(int& currentLevel, int& currentLevelGlobal, int& gameLoop,
@@ -100,7 +102,7 @@ void SaveManager::LoadLevelInfoSafely(int& currentLevel, int& currentLevelGlobal
   maxLevelGlobal = p.maxLevelGlobal;
   const int count = GS ? GS->GetLevelsCount() : 0;
   if (count <= 0) {
-    glog::error("GameSettings has no levels: the current level is 0");
+    eng::log::error("GameSettings has no levels: the current level is 0");
     currentLevel = 0;
     return;
   }
@@ -161,13 +163,13 @@ std::vector<MinionClass> SaveManager::GetMinionsInUse() {
   auto& squad = meta().GetMinionsInUse();
   if (squad.size() > 3) return squad;
   if (!GS || GS->AvailableMinions.size() < 4) {
-    glog::error("Cannot refill the squad: fewer than four minion classes are available");
+    eng::log::error("Cannot refill the squad: fewer than four minion classes are available");
     return squad;
   }
   squad.clear();
   for (size_t i = 0; i < 4; ++i) squad.push_back(GS->AvailableMinions[i]->Class);
   OnSavingData();
-  glog::info("Reiniting minions in use because count was wrong.");
+  eng::log::info("Reiniting minions in use because count was wrong.");
   return squad;
 }
 
@@ -179,7 +181,7 @@ bool SaveManager::CheckIfMinionInUse(MinionClass minion) {
 void SaveManager::ReplaceMinion(int index, MinionClass newMinionClass) {
   auto& squad = meta().GetMinionsInUse();
   if (index < 0 || index >= static_cast<int>(squad.size())) {
-    glog::error("ReplaceMinion: squad slot " + std::to_string(index) + " does not exist");
+    eng::log::error("ReplaceMinion: squad slot " + std::to_string(index) + " does not exist");
     return;
   }
   meta().SetMinionInUse(index, newMinionClass);
@@ -199,7 +201,7 @@ const DiceCustomizationData* SaveManager::GetDiceInUseForClass(MinionClass minio
     for (const auto* c : GS->AvailableMinions)
       if (c && c->Class == minionClass) { classData = c; break; }
   if (!classData) {
-    glog::error("Minion class not found " + enumName(minionClass));
+    eng::log::error("Minion class not found " + enumName(minionClass));
     return nullptr;
   }
   for (const auto* d : classData->alwaysUnlockedDices)
@@ -235,7 +237,7 @@ void SaveManager::CheckCurrency(MinionClass minionClass) {
       if (m && m->Class == minionClass) { c = m; break; }
   const CurrencyType type = c ? c->CorrespondingCurrency : EconomyManager::GetCurrencyTypeForClass(minionClass);
   const Currency currency = EconomyManager::GetCurrency(type);
-  glog::info(enumName(type) + " balance: " + std::to_string(GetCurrencyValue(currency.saveKey)));
+  eng::log::info(enumName(type) + " balance: " + std::to_string(GetCurrencyValue(currency.saveKey)));
 }
 
 }  // namespace game

@@ -8,9 +8,12 @@
 #include "game/foundation/save_data.h"
 #include "game/foundation/save_json.h"
 
+namespace eng {
+class Preferences;
+}
+
 namespace game {
 
-class Prefs;
 struct DiceCustomizationData;
 struct GameSettings;
 
@@ -20,7 +23,7 @@ class SaveManager {
 
   const GameSettings* GS = nullptr;
   SaveJSON* saveJSON = nullptr;
-  Prefs* prefs = nullptr;
+  eng::Preferences* prefs = nullptr;  // the game's store when null
   std::string currentVersionID = "0.1.0";
 
   // Loads the file, keeps loaded values in range and runs the first-run set-up.
@@ -78,6 +81,7 @@ class SaveManager {
   void CheckCurrency(MinionClass minionClass);
 
  private:
+  eng::Preferences& store() const;
   ProgressionSaveData& progression();
   CurrenciesSaveData& currencies();
   MetaSaveData& meta();

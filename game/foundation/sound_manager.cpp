@@ -1,7 +1,7 @@
 #include "game/foundation/sound_manager.h"
 
 #include "engine/util/random.h"
-#include "game/foundation/glog.h"
+#include "engine/core/log.h"
 #include "game/foundation/registry.h"
 
 namespace game {
@@ -54,14 +54,14 @@ void SoundManager::Play(const std::string& soundName, float delay) {
   const auto* list = sounds.find(soundName);
   if (!list) {
     if (!ignoreSoundDebugLogs)
-      glog::info("<color=purple> Sound : <b>" + soundName + "</b> doesnt exist in sound manager</color>");
+      eng::log::info("<color=purple> Sound : <b>" + soundName + "</b> doesnt exist in sound manager</color>");
     return;
   }
   auto source = pick(*list);
   if (source && source->hasClip()) {
     source->playOneShot();
   } else if (!ignoreSoundDebugLogs) {
-    glog::info("<color=purple> Should play : <b>" + soundName + "</b> but clip is null </color>");
+    eng::log::info("<color=purple> Should play : <b>" + soundName + "</b> but clip is null </color>");
   }
 }
 

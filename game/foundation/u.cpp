@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "engine/util/random.h"
-#include "game/foundation/glog.h"
+#include "engine/core/log.h"
 
 namespace game {
 
@@ -53,7 +53,7 @@ std::vector<int> U::DistributeTotal(int totalToDistribute, int nbOfOccurences, f
 
 float U::GetScreenHeightRatio(glm::vec2 referenceResolution, float m, glm::vec2 screenSize) {
   if (m != 0.0f && m != 1.0f)
-    glog::warning("Canvas scaler matchWidthOrHeight value isnt 1 or 0, worldToUIPos will not work properly");
+    eng::log::warning("Canvas scaler matchWidthOrHeight value isnt 1 or 0, worldToUIPos will not work properly");
   if (m >= 0.5f) return screenSize.y > 0 ? referenceResolution.y / screenSize.y : 1.0f;
   return screenSize.x > 0 ? referenceResolution.x / screenSize.x : 1.0f;
 }

@@ -10,34 +10,17 @@
 
 #include "game/foundation/dice_data.h"
 #include "game/foundation/game_settings.h"
-#include "game/foundation/glog.h"
+#include "engine/core/log.h"
+#include "engine/storage/prefs.h"
 #include "game/foundation/league_settings.h"
 #include "game/foundation/minion_class_data.h"
-#include "game/foundation/prefs.h"
 #include "game/foundation/save_json.h"
 #include "game/foundation/save_manager.h"
 
 namespace game::test {
 
-// Collects the game's log lines while it lives.
-struct LogCapture {
-  struct Line {
-    glog::Level level;
-    std::string text;
-  };
-  std::vector<Line> lines;
-  glog::Sink previous;
-  LogCapture() {
-    previous = glog::setSink([this](glog::Level l, const std::string& t) { lines.push_back({l, t}); });
-  }
-  ~LogCapture() { glog::setSink(previous); }
-  int count(glog::Level level, const std::string& part = "") const {
-    int n = 0;
-    for (const auto& l : lines)
-      if (l.level == level && l.text.find(part) != std::string::npos) ++n;
-    return n;
-  }
-};
+using LogCapture = eng::log::Capture;
+using Level = eng::log::Level;
 
 // A fresh folder under the system's temporary folder, removed afterwards.
 struct TempDir {
@@ -142,7 +125,7 @@ struct GameData {
 struct SaveWorld {
   TempDir dir;
   GameData data;
-  std::unique_ptr<FilePrefs> prefs;
+  std::unique_ptr<eng::Preferences> prefs;
   SaveJSON json;
   SaveManager manager;
 
@@ -152,7 +135,7 @@ struct SaveWorld {
   }
   // Drops the in-memory state as a restart of the game would, keeping the files.
   void reset() {
-    prefs = std::make_unique<FilePrefs>(dir.str() + "/prefs.json");
+    prefs = std::make_unique<eng::Preferences>(dir.str() + "/prefs.json");
     json = SaveJSON{};
     json.persistentDataPath = dir.str();
     json.timeStamp = [] { return std::string("20260102-030405"); };

@@ -13,7 +13,7 @@ TEST(SaveFile, FirstRunFileMatchesGolden) {
   SaveWorld w;
   LogCapture log;
   w.start();
-  EXPECT_EQ(log.count(glog::Level::Warning, "File not found: " + w.savePath()), 1);
+  EXPECT_EQ(log.count(Level::Warning, "File not found: " + w.savePath()), 1);
   EXPECT_EQ(readFile(w.savePath()), readFile(kGolden + "first_run.savefile"));
 }
 
@@ -58,7 +58,7 @@ struct LoadCase {
   const char* name;
   bool present;
   std::string bytes;
-  glog::Level level;  // of the expected line
+  Level level;  // of the expected line
   std::string line;   // part of the expected line; empty = no line at all
   bool keptAside;     // the file is unreadable and renamed
   bool hasInit;
@@ -77,7 +77,7 @@ TEST(SaveFile, LoadInputs) {
     EXPECT_EQ(d.Meta->GetMinionLevel(MinionClass::Gobelin), 0);
     EXPECT_EQ(d.Meta->trophiesCount, 0);
   };
-  const auto I = glog::Level::Info, W = glog::Level::Warning, E = glog::Level::Error;
+  const auto I = Level::Info, W = Level::Warning, E = Level::Error;
   const std::vector<LoadCase> cases = {
       {"missing", false, "", W, "File not found: ", false, false, fresh},
       {"empty", true, "", I, "", false, false, fresh},
@@ -146,11 +146,11 @@ TEST(SaveFile, LoadInputs) {
     LogCapture log;
     SerializableSaveData d = w.json.LoadSave(&w.data.settings);
     if (c.line.empty()) {
-      EXPECT_TRUE(log.lines.empty()) << log.lines.front().text;
+      EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
     } else {
-      ASSERT_EQ(log.lines.size(), c.lines);
-      EXPECT_EQ(log.lines[0].level, c.level);
-      EXPECT_NE(log.lines[0].text.find(c.line), std::string::npos) << log.lines[0].text;
+      ASSERT_EQ(log.lines().size(), c.lines);
+      EXPECT_EQ(log.lines()[0].level, c.level);
+      EXPECT_NE(log.lines()[0].text.find(c.line), std::string::npos) << log.lines()[0].text;
     }
     EXPECT_EQ(d.hasInit, c.hasInit);
     c.check(d);
@@ -159,7 +159,7 @@ TEST(SaveFile, LoadInputs) {
       EXPECT_EQ(w.json.lastKeptUnreadableFile(), kept);
       EXPECT_EQ(readFile(kept), c.bytes);
       EXPECT_FALSE(std::filesystem::exists(w.savePath()));
-      EXPECT_NE(log.lines[0].text.find("The unreadable save was kept as " + kept), std::string::npos);
+      EXPECT_NE(log.lines()[0].text.find("The unreadable save was kept as " + kept), std::string::npos);
     } else if (c.present) {
       EXPECT_EQ(readFile(w.savePath()), c.bytes);  // reading never writes
     }
@@ -176,7 +176,7 @@ TEST(SaveFile, UnreadableSaveIsKeptBesideTheFreshOne) {
   EXPECT_EQ(readFile(kept), "{\"Meta\": {\"trophiesCount\": 400, oops");
   EXPECT_EQ(readFile(w.savePath() + ".unreadable-20260102-030405"), "an older one");
   EXPECT_EQ(readFile(w.savePath()), readFile(kGolden + "first_run.savefile"));
-  EXPECT_EQ(log.count(glog::Level::Error, "kept as " + kept), 1);
+  EXPECT_EQ(log.count(Level::Error, "kept as " + kept), 1);
 }
 
 TEST(SaveFile, RecordOperations) {

@@ -1,0 +1,240 @@
+// SaveManager: first run and later starts, preferences, squad repair,
+// equipped dice, values kept in range, and a save that survives a kill.
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+
+namespace game::test {
+namespace {
+
+TEST(SaveManager, FirstRunThenSecondStart) {
+  SaveWorld w;
+  {
+    LogCapture log;
+    w.start();
+    EXPECT_EQ(log.count(Level::Warning, "File not found: "), 1);
+  }
+  EXPECT_TRUE(std::filesystem::exists(w.savePath()));
+  EXPECT_EQ(w.prefs->getInt("HasHaptic", -1), 0);
+  EXPECT_EQ(w.prefs->getInt("HasMusic", -1), 1);
+  EXPECT_EQ(w.prefs->getInt("HasSFX", -1), 1);
+  EXPECT_EQ(w.prefs->getInt("Score", -1), 0);
+  EXPECT_TRUE(w.manager.GetDataForCheatsMenu().hasInit);
+  EXPECT_EQ(w.manager.GetMinionLevel(MinionClass::Mage), 1);
+  // The preferences are on disk already: a fresh store reads them back.
+  EXPECT_EQ(eng::Preferences(w.dir.str() + "/prefs.json").getInt("HasSFX", -1), 1);
+
+  w.manager.SetMusic(false);
+  w.manager.SetHaptics(true);
+  w.manager.SetPlayerName("Ada");
+  w.manager.SetTrophiesCount(12);
+
+  w.reset();  // the next run
+  LogCapture log;
+  w.start();
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_FALSE(w.manager.CheckIfHasMusic());
+  EXPECT_TRUE(w.manager.CheckIfHasSFX());
+  EXPECT_TRUE(w.manager.CheckIfHasHaptics());
+  EXPECT_EQ(w.manager.GetPlayerName(), "Ada");
+  EXPECT_EQ(w.manager.GetTrophiesCount(), 12);
+  EXPECT_EQ(w.manager.GetDataForCheatsMenu().versionID, "0.1.0");
+}
+
+TEST(SaveManager, PreferenceDefaults) {
+  SaveWorld w;
+  EXPECT_FALSE(w.manager.CheckIfHasMusic());
+  EXPECT_FALSE(w.manager.CheckIfHasSFX());
+  EXPECT_FALSE(w.manager.CheckIfHasHaptics());
+  EXPECT_EQ(w.manager.GetPlayerName(), "Player");
+  EXPECT_EQ(w.manager.GetLanguage(), "");
+  w.prefs->setInt("HasMusic", 2);  // only 1 means on
+  EXPECT_FALSE(w.manager.CheckIfHasMusic());
+}
+
+TEST(SaveManager, FileWithoutInitKeepsProgressAndResetsPreferences) {
+  SaveWorld w;
+  writeFile(w.savePath(), "{\"Meta\": {\"trophiesCount\": 77, \"minionsInUse\": [1, 2, 3, 4]}, \"hasInit\": false}");
+  w.prefs->setInt("HasHaptic", 1);
+  w.start();
+  EXPECT_EQ(w.manager.GetTrophiesCount(), 77);
+  EXPECT_EQ(w.prefs->getInt("HasHaptic", -1), 0);
+  EXPECT_NE(readFile(w.savePath()).find("\"trophiesCount\": 77"), std::string::npos);
+  EXPECT_NE(readFile(w.savePath()).find("\"hasInit\": true"), std::string::npos);
+}
+
+TEST(SaveManager, LoadedValuesAreKeptInRange) {
+  SaveWorld w;
+  writeFile(w.savePath(),
+            "{\"hasInit\": true, \"Progression\": {\"winsInARow\": -4, \"currentLevelGlobal\": -4}, "
+            "\"Currencies\": {\"values\": {\"Soft\": -50}}, "
+            "\"Meta\": {\"trophiesCount\": -30, \"trophiesRedeemed\": -1, \"minionsInUse\": [1, 2, 3, 4], "
+            "\"minionsProgression\": {\"Soldier\": 99, \"Archer\": -2, \"Tank\": 7}}}");
+  w.start();
+  SaveManager& s = w.manager;
+  EXPECT_EQ(s.GetWinsInARow(), 0);
+  EXPECT_EQ(s.GetTrophiesCount(), 0);
+  EXPECT_EQ(s.GetRedeemedTrophiesCount(), 0);
+  EXPECT_EQ(s.GetCurrencyValue("Soft"), 0);
+  EXPECT_EQ(s.GetMinionLevel(MinionClass::Soldier), 20);
+  EXPECT_EQ(s.GetMinionLevel(MinionClass::Archer), 0);
+  EXPECT_EQ(s.GetMinionLevel(MinionClass::Tank), 7);
+  // A negative level counter still gives a level index inside the list (3 levels).
+  int current = -1, global = 0, loop = 0, max = 0;
+  s.LoadLevelInfoSafely(current, global, loop, max);
+  EXPECT_EQ(global, -4);
+  EXPECT_EQ(current, 2);
+}
+
+TEST(SaveManager, SquadRepair) {
+  struct Case {
+    std::vector<MinionClass> saved;
+    bool repaired;
+  };
+  using M = MinionClass;
+  const std::vector<MinionClass> firstFour = {M::Soldier, M::Archer, M::Tank, M::Mage};
+  const std::vector<Case> cases = {
+      {{M::Gobelin}, true},
+      {{M::Gobelin, M::Tank, M::Mage}, true},
+      {{M::Gobelin, M::Tank, M::Mage, M::Soldier}, false},
+      {{M::Gobelin, M::Tank, M::Mage, M::Soldier, M::Archer}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved.size());
+    SaveWorld w;
+    w.start();
+    w.manager.GetDataForCheatsMenu().Meta->minionsInUse = c.saved;
+    std::filesystem::remove(w.savePath());
+    LogCapture log;
+    const auto squad = w.manager.GetMinionsInUse();
+    EXPECT_EQ(squad, c.repaired ? firstFour : c.saved);
+    EXPECT_EQ(std::filesystem::exists(w.savePath()), c.repaired);
+    EXPECT_EQ(log.count(Level::Info, "Reiniting minions in use because count was wrong."), c.repaired ? 1 : 0);
+  }
+}
+
+TEST(SaveManager, ReplaceMinionOutsideTheSquadChangesNothing) {
+  SaveWorld w;
+  w.start();
+  const std::string before = readFile(w.savePath());
+  LogCapture log;
+  w.manager.ReplaceMinion(4, MinionClass::Gobelin);
+  w.manager.ReplaceMinion(-1, MinionClass::Gobelin);
+  EXPECT_EQ(log.count(Level::Error), 2);
+  EXPECT_EQ(readFile(w.savePath()), before);
+  w.manager.ReplaceMinion(3, MinionClass::Gobelin);
+  EXPECT_EQ(w.manager.GetMinionsInUse()[3], MinionClass::Gobelin);
+}
+
+TEST(SaveManager, EquippedDie) {
+  struct Case {
+    const char* name;
+    MinionClass cls;
+    int savedId;  // -2: no entry
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"no entry", MinionClass::Soldier, -2, "SoldierDefault"},
+      {"default", MinionClass::Soldier, -1, "SoldierDefault"},
+      {"from the unlock order", MinionClass::Soldier, 30, "SoldierVeteran"},
+      {"always unlocked", MinionClass::Soldier, 20, "SoldierGuard"},
+      {"unknown ID", MinionClass::Soldier, 7, "SoldierDefault"},
+      {"another class's die", MinionClass::Soldier, 31, "SoldierDefault"},
+      {"another class's default die", MinionClass::Archer, 0, "ArcherDefault"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveWorld w;
+    w.start();
+    auto& meta = *w.manager.GetDataForCheatsMenu().Meta;
+    if (c.savedId != -2) {
+      meta.diceInUseForEachMinion.emplace();
+      meta.diceInUseForEachMinion->set(c.cls, c.savedId);
+    }
+    const DiceCustomizationData* d = w.manager.GetDiceInUseForClass(c.cls);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->name, c.expected);
+    EXPECT_TRUE(w.manager.CheckIfDiceInUse(*d));
+    EXPECT_TRUE(meta.diceInUseForEachMinion->contains(c.cls));
+  }
+}
+
+TEST(SaveManager, SetDiceInUseSavesTheDieID) {
+  SaveWorld w;
+  w.start();
+  w.manager.SetDiceInUse(*w.data.die("SoldierVeteran"));
+  EXPECT_TRUE(w.manager.CheckIfDiceInUse(*w.data.die("SoldierVeteran")));
+  EXPECT_FALSE(w.manager.CheckIfDiceInUse(*w.data.die("SoldierDefault")));
+  EXPECT_NE(readFile(w.savePath()).find("\"Soldier\": 30"), std::string::npos);
+}
+
+TEST(SaveManager, DeleteSaveStartsOverAtTheNextRun) {
+  SaveWorld w;
+  w.start();
+  w.manager.SetTrophiesCount(50);
+  w.manager.DeleteSave();
+  EXPECT_FALSE(std::filesystem::exists(w.savePath()));
+  EXPECT_EQ(w.manager.GetTrophiesCount(), 0);
+  EXPECT_FALSE(w.manager.GetDataForCheatsMenu().hasInit);
+  w.manager.SetWinsInARow(1);
+  EXPECT_NE(readFile(w.savePath()).find("\"hasInit\": false"), std::string::npos);
+  w.prefs->setInt("HasMusic", 0);
+  w.reset();
+  w.start();  // first-run set-up again
+  EXPECT_TRUE(w.manager.CheckIfHasMusic());
+}
+
+TEST(SaveManager, LevelAttemptsAndTutorials) {
+  SaveWorld w;
+  w.start();
+  EXPECT_EQ(w.manager.GetLevelAttempt(2), 0);
+  w.manager.AddLevelAttempt(2, false);
+  w.manager.AddLevelAttempt(0, true);
+  EXPECT_EQ(w.manager.GetLevelAttempt(0), 2);
+  EXPECT_FALSE(w.manager.GetTutoSeen("FirstGameplayTuto"));
+  w.manager.SetTutoSeen("FirstGameplayTuto");
+  EXPECT_TRUE(w.manager.GetTutoSeen("FirstGameplayTuto"));
+}
+
+// A child process saves in a loop and is killed at a random point; the file
+// it leaves is always complete and holds the progress of a finished save.
+TEST(SaveManager, SaveSurvivesAKilledProcess) {
+  SaveWorld w;
+  w.start();
+  for (int round = 0; round < 3; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      eng::log::setEcho(false);
+      for (int i = 1;; ++i) w.manager.SetTrophiesCount(i);
+    }
+    // Wait until the child has written a few saves, then kill it mid-loop.
+    for (int tries = 0; tries < 2000; ++tries) {
+      const std::string text = readFile(w.savePath());
+      if (text.find("\"trophiesCount\": 0,") == std::string::npos && !text.empty()) break;
+      usleep(1000);
+    }
+    usleep(static_cast<useconds_t>(2000 + 3000 * round));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    SaveWorld after;
+    std::filesystem::create_directories(after.json.folder());
+    std::filesystem::copy_file(w.savePath(), after.savePath());
+    LogCapture log;
+    after.start();
+    EXPECT_EQ(log.count(Level::Error), 0);
+    EXPECT_GT(after.manager.GetTrophiesCount(), 0);
+    EXPECT_EQ(after.manager.GetMinionLevel(MinionClass::Soldier), 1);
+  }
+}
+
+}  // namespace
+}  // namespace game::test
