@@ -1,40 +1,289 @@
-#include <gtest/gtest.h>
+// Lifecycle order on creation, activation, enabling and destruction; the end-of-frame flush.
 
-#include "engine/core/core.h"
+#include <functional>
+
+#include "core_fixture.h"
 
 using namespace eng;
+using namespace coretest;
 
 namespace {
-std::vector<std::string>* g_trace = nullptr;
-void trace(const std::string& s) {
-  if (g_trace) g_trace->push_back(s);
-}
 
-struct Recorder : Component {
-  std::string tag;
-  Recorder() = default;
-  explicit Recorder(std::string t) : tag(std::move(t)) {}
-  void onWake() override { trace(tag + ".wake"); }
-  void onEnable() override { trace(tag + ".enable"); }
-  void onStart() override { trace(tag + ".start"); }
-  void onUpdate() override { trace(tag + ".update"); }
-  void onDisable() override { trace(tag + ".disable"); }
-  void onDestroy() override { trace(tag + ".destroy"); }
+struct LifecycleCase {
+  const char* name;
+  std::function<void()> act;  // runs outside any frame
+  Trace expected;
 };
-}  // namespace
 
-TEST(CoreSmoke, CreateWakeUpdateDestroy) {
-  Engine engine;
-  std::vector<std::string> t;
-  g_trace = &t;
-  Object& o = Object::create("A");
-  o.addComponent<Recorder>("a");
-  engine.tick();
-  destroy(o);
-  Ref<Object> r = o;
-  EXPECT_TRUE(r.alive());
-  engine.tick();
-  EXPECT_FALSE(r.alive());
-  g_trace = nullptr;
-  EXPECT_EQ(t, (std::vector<std::string>{"a.wake", "a.enable", "a.start", "a.update", "a.disable", "a.destroy"}));
+// P (p1, p2) -> C1 (c1) -> G (g); P -> C2 (c2). P starts inactive.
+struct Tree {
+  Object* p;
+  Object* c1;
+  Object* g;
+  Object* c2;
+  Quiet* p1;
+};
+Tree makeTree() {
+  Object& p = Object::create("P");
+  p.setActive(false);
+  Object& c1 = Object::create("C1", &p);
+  Object& g = Object::create("G", &c1);
+  Object& c2 = Object::create("C2", &p);
+  Quiet& p1 = p.addComponent<Quiet>("p1");
+  p.addComponent<Quiet>("p2");
+  c1.addComponent<Quiet>("c1");
+  g.addComponent<Quiet>("g");
+  c2.addComponent<Quiet>("c2");
+  return {&p, &c1, &g, &c2, &p1};
 }
+
+class LifecycleOrder : public CoreTest, public ::testing::WithParamInterface<LifecycleCase> {};
+
+TEST_P(LifecycleOrder, HooksRunInOrder) {
+  GetParam().act();
+  EXPECT_EQ(take(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Core, LifecycleOrder,
+    ::testing::Values(
+        LifecycleCase{"AddToActiveWakesAndEnablesAtOnce",
+                      [] { Object::create("A").addComponent<Quiet>("a"); },
+                      {"a.wake", "a.enable"}},
+        LifecycleCase{"AddToInactiveWaits", [] {
+                        Object& a = Object::create("A");
+                        a.setActive(false);
+                        a.addComponent<Quiet>("a");
+                      },
+                      {}},
+        LifecycleCase{"ActivationIsPreOrderAndWakeEnablePerComponent",
+                      [] { makeTree().p->setActive(true); },
+                      {"p1.wake", "p1.enable", "p2.wake", "p2.enable", "c1.wake", "c1.enable", "g.wake", "g.enable",
+                       "c2.wake", "c2.enable"}},
+        LifecycleCase{"DeactivationIsPreOrder", [] {
+                        Tree t = makeTree();
+                        t.p->setActive(true);
+                        trace().clear();
+                        t.p->setActive(false);
+                      },
+                      {"p1.disable", "p2.disable", "c1.disable", "g.disable", "c2.disable"}},
+        LifecycleCase{"InactiveChildStaysAsleep", [] {
+                        Tree t = makeTree();
+                        t.c1->setActive(false);
+                        t.p->setActive(true);
+                      },
+                      {"p1.wake", "p1.enable", "p2.wake", "p2.enable", "c2.wake", "c2.enable"}},
+        LifecycleCase{"ClearingEnabledBeforeActivationSuppressesEnable", [] {
+                        Object& a = Object::create("A");
+                        a.setActive(false);
+                        a.addComponent<Quiet>("a").setEnabled(false);
+                        a.setActive(true);
+                      },
+                      {"a.wake"}},
+        LifecycleCase{"EnabledToggleDoesNotWakeAgain", [] {
+                        Quiet& q = Object::create("A").addComponent<Quiet>("a");
+                        q.setEnabled(false);
+                        q.setEnabled(true);
+                      },
+                      {"a.wake", "a.enable", "a.disable", "a.enable"}},
+        LifecycleCase{"ReactivationEnablesWithoutWake", [] {
+                        Object& a = Object::create("A");
+                        a.addComponent<Quiet>("a");
+                        a.setActive(false);
+                        a.setActive(true);
+                      },
+                      {"a.wake", "a.enable", "a.disable", "a.enable"}},
+        LifecycleCase{"ReparentUnderInactiveDisables", [] {
+                        Object& hidden = Object::create("Hidden");
+                        hidden.setActive(false);
+                        Object& a = Object::create("A");
+                        a.addComponent<Quiet>("a");
+                        a.setParent(&hidden);
+                      },
+                      {"a.wake", "a.enable", "a.disable"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- the frame's hook order --------------------------------------------------------------------
+
+TEST_F(CoreTest, StartPassRunsBeforeTheFirstFixedFrameAndLateCall) {
+  Object::create("A").addComponent<Recorder>("a");
+  take();
+  engine.tick(0.045);  // two fixed steps
+  EXPECT_EQ(take(), (Trace{"a.start", "a.fixed", "a.fixed", "a.update", "a.late"}));
+}
+
+TEST_F(CoreTest, ComponentsAddedDuringAFrameStartAtTheNextStartPass) {
+  struct Spawner : Component {
+    void onUpdate() override {
+      if (Time::frameCount() == 1) object().addComponent<Recorder>("late");
+    }
+  };
+  Object::create("A").addComponent<Spawner>();
+  engine.tick();
+  EXPECT_EQ(take(), (Trace{"late.wake", "late.enable", "late.start", "late.late"}));
+}
+
+TEST_F(CoreTest, UpdatesRunInCreationOrder) {
+  for (const char* n : {"x", "y", "z"}) Object::create(n).addComponent<Recorder>(n);
+  Object& first = Object::create("w");
+  first.setSiblingIndex(0);  // hierarchy order does not matter for updates
+  first.addComponent<Recorder>("w");
+  engine.tick();
+  Trace updates;
+  for (auto& s : take())
+    if (s.ends_with(".update")) updates.push_back(s);
+  EXPECT_EQ(updates, (Trace{"x.update", "y.update", "z.update", "w.update"}));
+}
+
+// --- destruction -------------------------------------------------------------------------------
+
+TEST_F(CoreTest, DestroyedObjectResolvesUntilTheFlushThenReadsAsNone) {
+  Tree t = makeTree();
+  t.p->setActive(true);
+  Ref<Object> parent = *t.p;
+  Ref<Object> grandchild = *t.g;
+  Ref<Quiet> comp = *t.p1;
+  engine.tick();
+  take();
+
+  destroy(*t.p);
+  destroy(*t.p);  // idempotent
+  EXPECT_TRUE(parent.alive());
+  EXPECT_TRUE(grandchild->isDestroying());
+  EXPECT_TRUE(comp->isDestroying());
+  EXPECT_TRUE(take().empty());
+
+  engine.tick();
+  EXPECT_EQ(take(), (Trace{"p1.disable", "p1.destroy", "p2.disable", "p2.destroy", "c1.disable", "c1.destroy",
+                           "g.disable", "g.destroy", "c2.disable", "c2.destroy"}));
+  EXPECT_FALSE(parent.alive());
+  EXPECT_FALSE(grandchild.alive());
+  EXPECT_EQ(comp.get(), nullptr);
+  EXPECT_THROW((void)comp->label, MissingReference);
+  EXPECT_TRUE(detail::sceneRoots().empty());
+}
+
+TEST_F(CoreTest, PendingObjectGetsNoMoreFrameCalls) {
+  struct Killer : Component {
+    Ref<Object> victim;
+    void onUpdate() override { destroy(*victim); }
+  };
+  Object& k = Object::create("K");
+  Object& v = Object::create("V");
+  k.addComponent<Killer>().victim = v;
+  v.addComponent<Recorder>("v");
+  engine.tick(0.025);  // one fixed step before the kill
+  EXPECT_EQ(take(), (Trace{"v.wake", "v.enable", "v.start", "v.fixed", "v.disable", "v.destroy"}));
+}
+
+TEST_F(CoreTest, NeverWokenComponentGetsNoDestroyHooks) {
+  Object& a = Object::create("A");
+  a.setActive(false);
+  a.addComponent<Quiet>("a");
+  destroy(a);
+  engine.tick();
+  EXPECT_TRUE(take().empty());
+}
+
+TEST_F(CoreTest, DestroyingAComponentLeavesItsObject) {
+  Object& a = Object::create("A");
+  Quiet& q = a.addComponent<Quiet>("q");
+  a.addComponent<Quiet>("keep");
+  take();
+  destroy(q);
+  engine.tick();
+  EXPECT_EQ(take(), (Trace{"keep.start", "q.disable", "q.destroy"}));  // the pending one never starts
+  ASSERT_EQ(a.components().size(), 1u);
+  EXPECT_TRUE(a.getComponent<Quiet>());
+}
+
+TEST_F(CoreTest, DestroyCalledDuringTheFlushJoinsIt) {
+  struct Chain : Quiet {
+    using Quiet::Quiet;
+    Ref<Object> next;
+    void onDestroy() override {
+      Quiet::onDestroy();
+      if (next) destroy(*next);
+    }
+  };
+  Object& a = Object::create("A");
+  Object& b = Object::create("B");
+  a.addComponent<Chain>("a").next = b;
+  b.addComponent<Quiet>("b");
+  take();
+  destroy(a);
+  engine.tick();
+  EXPECT_EQ(take(), (Trace{"b.start", "a.disable", "a.destroy", "b.disable", "b.destroy"}));
+  EXPECT_TRUE(detail::sceneRoots().empty());
+}
+
+TEST_F(CoreTest, TimedDestroyActsAtTheFirstFlushAfterScaledSeconds) {
+  Ref<Object> a = Object::create("A");
+  destroy(*a, 0.5);
+  int frames = 0;
+  while (a.alive() && frames < 100) {
+    engine.tick(0.1);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 5);
+
+  Ref<Object> b = Object::create("B");
+  Time::setTimeScale(0);
+  destroy(*b, 0.1);
+  frames = 0;
+  while (b.alive() && frames < 30) {
+    engine.tick(0.1);
+    ++frames;
+  }
+  EXPECT_TRUE(b.alive());  // scaled time stands still
+}
+
+// --- lookups -----------------------------------------------------------------------------------
+
+struct Base : Component {};
+struct Derived : Base {};
+
+TEST_F(CoreTest, LookupsFollowHierarchyOrderAndActiveRules) {
+  Object& root = Object::create("Root");
+  Object& a = Object::create("A", &root);
+  Object& b = Object::create("B", &root);
+  Object& hidden = Object::create("Hidden", &a);
+  hidden.setActive(false);
+  Derived& d1 = a.addComponent<Derived>();
+  Base& b1 = b.addComponent<Base>();
+  Derived& dh = hidden.addComponent<Derived>();
+
+  EXPECT_EQ(root.getComponentInChildren<Base>().get(), &d1);
+  EXPECT_EQ(root.getComponentsInChildren<Base>().size(), 2u);
+  EXPECT_EQ(root.getComponentsInChildren<Base>(IncludeInactive::Yes).size(), 3u);
+  EXPECT_EQ(root.getComponentsInChildren<Base>(IncludeInactive::Yes)[1].get(), &dh);
+  EXPECT_EQ(findAll<Derived>().size(), 1u);
+  EXPECT_EQ(findFirst<Base>().get(), &d1);
+  EXPECT_EQ(hidden.getComponentInParent<Base>().get(), &dh);
+  EXPECT_EQ(b.getComponentInParent<Derived>().get(), nullptr);
+  EXPECT_EQ(root.child("A/Hidden").get(), &hidden);  // child() sees inactive ones
+  EXPECT_EQ(findByName("Hidden").get(), nullptr);    // findByName does not
+  EXPECT_EQ(findByName("B").get(), &b);
+  EXPECT_EQ(findByName("Root/A").get(), &a);
+  (void)b1;
+}
+
+TEST_F(CoreTest, InstanceIdsAreUniqueAndIncreasing) {
+  Object& a = Object::create("A");
+  Component& c = a.addComponent<Base>();
+  Object& b = Object::create("B");
+  EXPECT_GT(a.instanceId(), 0);
+  EXPECT_LT(a.instanceId(), c.instanceId());
+  EXPECT_LT(c.instanceId(), b.instanceId());
+}
+
+TEST_F(CoreTest, LayerIsKeptWithinRange) {
+  Object& a = Object::create("A");
+  a.setLayer(9);
+  EXPECT_EQ(a.layer(), 9);
+  a.setLayer(40);
+  EXPECT_EQ(a.layer(), 31);
+  EXPECT_EQ(logs.count(log::Level::Warning, "outside 0-31"), 1u);
+}
+
+}  // namespace
