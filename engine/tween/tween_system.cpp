@@ -331,23 +331,23 @@ bool TweenHandle::isPlaying() const {
   return true;
 }
 
-void TweenHandle::kill() {
+void TweenHandle::kill() const {
   if (Node* n = topLevel()) system_->stopNode(*n, StopMode::Kill);
 }
 
-void TweenHandle::complete(bool withCallbacks) {
+void TweenHandle::complete(bool withCallbacks) const {
   if (Node* n = topLevel())
     system_->stopNode(*n, withCallbacks ? StopMode::Complete : StopMode::CompleteWithoutCallbacks);
 }
 
-void TweenHandle::pause() {
+void TweenHandle::pause() const {
   Node* n = topLevel();
   if (!n || n->paused) return;
   n->pausedLocal = system_->localTime(*n);
   n->paused = true;
 }
 
-void TweenHandle::play() {
+void TweenHandle::play() const {
   Node* n = topLevel();
   if (!n || !n->paused) return;
   n->origin = system_->now(n->clock) - n->pausedLocal;

@@ -39,11 +39,11 @@ class TweenHandle {
   // Active and not paused.
   bool isPlaying() const;
   // Removes it where it stands, without callbacks.
-  void kill();
+  void kill() const;
   // Applies the end value; with callbacks, onUpdate once and onComplete; then removes it.
-  void complete(bool withCallbacks = true);
-  void pause();
-  void play();
+  void complete(bool withCallbacks = true) const;
+  void pause() const;
+  void play() const;
 
   TweenHandle& setEase(Ease ease);
   // Seconds before the first pass; counted once.
