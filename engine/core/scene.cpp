@@ -322,7 +322,7 @@ Object& Templates::create(std::string name) {
   Object& o = Object::create(std::move(name));
   std::erase(w.scene.roots, &o);
   w.templates.roots.push_back(&o);
-  setSet(o, &w.templates);
+  World::makeDormant(o, &w.templates);
   return o;
 }
 
@@ -407,6 +407,11 @@ Ref<Object> findByName(std::string_view nameOrPath) {
 // --- instantiate ---------------------------------------------------------------------------------
 
 namespace detail {
+
+void World::makeDormant(Object& o, ObjectSet* set) {
+  o.set_ = set;
+  o.activeInHierarchy_ = false;
+}
 
 void World::assignSet(Object& o, ObjectSet* set) {
   o.set_ = set;

@@ -188,6 +188,7 @@ struct World {
 
   // --- instantiate ---
   static void assignSet(Object& o, ObjectSet* set);
+  static void makeDormant(Object& root, ObjectSet* templates);
   Object* cloneTree(const Object& src, CloneContext& ctx, std::vector<Component*>& made);
   Object& instantiate(const Object& source, Object* parent, const Placement& placement);
 

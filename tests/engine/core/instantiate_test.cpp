@@ -1,0 +1,131 @@
+// Instantiate: deep copies, ref remapping, templates, placement; persistent listeners follow the copy.
+
+#include "core_fixture.h"
+
+using namespace eng;
+using namespace coretest;
+
+namespace {
+
+struct Part : Quiet {
+  using Quiet::Quiet;
+  int hp = 10;
+  Ref<Object> partner;          // inside or outside the tree
+  Ref<Part> sibling;
+  std::vector<Ref<Object>> list;
+  UIEvent onHit;
+  Event<int> runtimeOnly;
+  RoutineHandle routine;
+  const Part* rawSource = nullptr;  // fixed by remapRefs
+  void remapRefs(const RefRemap& remap) override {
+    if (rawSource) rawSource = static_cast<const Part*>(remap.map(const_cast<Part*>(rawSource)));
+  }
+  void hit() { note(label + " hit on " + object().name() + "#" + std::to_string(object().instanceId())); }
+  Routine idle() {
+    for (;;) co_await wait::nextFrame;
+  }
+};
+
+TEST_F(CoreTest, InstantiateCopiesTheTreeAndRemapsRefsThatPointInside) {
+  Object& outside = Object::create("Outside");
+  Object& src = Object::create("Unit");
+  src.setLayer(9);
+  src.setTag("Enemy");
+  src.transform().setLocalPosition({1, 2, 3});
+  Object& gun = Object::create("Gun", &src);
+  Object& off = Object::create("Off", &src);
+  off.setActive(false);
+  Part& body = src.addComponent<Part>("body");
+  Part& barrel = gun.addComponent<Part>("barrel");
+  body.hp = 42;
+  body.partner = outside;
+  body.sibling = barrel;
+  body.list = {gun, outside, off};
+  body.rawSource = &barrel;
+  body.onHit.addPersistent(Ref<Part>(barrel), &Part::hit);
+  body.onHit.addListener([] { note("runtime listener"); });
+  body.runtimeOnly.add([](int) { note("copied?"); });
+  body.startRoutine(body.idle(), &body.routine);
+  barrel.partner = src;
+  take();
+
+  Object& copy = instantiate(src, nullptr, AtWorld({5, 0, 0}));
+  EXPECT_EQ(take(), (Trace{"body.wake", "body.enable", "barrel.wake", "barrel.enable"}));
+  EXPECT_EQ(copy.name(), "Unit");
+  EXPECT_EQ(copy.layer(), 9);
+  EXPECT_EQ(copy.tag(), "Enemy");
+  EXPECT_EQ(copy.transform().position(), glm::vec3(5, 0, 0));
+  ASSERT_EQ(copy.children().size(), 2u);
+  Object& copyGun = *copy.children()[0];
+  Object& copyOff = *copy.children()[1];
+  EXPECT_FALSE(copyOff.activeSelf());
+
+  Part& cb = *copy.getComponent<Part>();
+  Part& cbarrel = *copyGun.getComponent<Part>();
+  EXPECT_EQ(cb.hp, 42);
+  EXPECT_EQ(cb.partner.get(), &outside);  // outside the source: kept
+  EXPECT_EQ(cb.sibling.get(), &cbarrel);  // inside: remapped
+  EXPECT_EQ(cbarrel.partner.get(), &copy);
+  ASSERT_EQ(cb.list.size(), 3u);
+  EXPECT_EQ(cb.list[0].get(), &copyGun);
+  EXPECT_EQ(cb.list[1].get(), &outside);
+  EXPECT_EQ(cb.list[2].get(), &copyOff);
+  EXPECT_EQ(cb.rawSource, &cbarrel);
+  EXPECT_FALSE(cb.routine.isSet());  // routines are not copied
+  EXPECT_TRUE(body.routine.running());
+  // The source is untouched.
+  EXPECT_EQ(body.sibling.get(), &barrel);
+
+  cb.onHit.invoke();  // persistent listener now aims at the copy; run-time one was not copied
+  EXPECT_EQ(take(), (Trace{"barrel hit on Gun#" + std::to_string(copyGun.instanceId())}));
+  cb.runtimeOnly.invoke(1);
+  EXPECT_TRUE(take().empty());
+}
+
+TEST_F(CoreTest, TemplatesStayDormantAndTheirCopiesWake) {
+  Object& tpl = Templates::create("Die");
+  Object& face = Object::create("Face", &tpl);
+  tpl.addComponent<Part>("tpl");
+  face.addComponent<Part>("face");
+  EXPECT_TRUE(tpl.isTemplate());
+  EXPECT_TRUE(face.isTemplate());
+  EXPECT_FALSE(tpl.activeInHierarchy());
+  EXPECT_TRUE(findAll<Part>(IncludeInactive::Yes).empty());  // templates belong to no scene
+  EXPECT_TRUE(tpl.getComponentInChildren<Part>());            // but can be read
+  engine.tick();
+  EXPECT_TRUE(take().empty());  // never wake
+
+  EXPECT_EQ(Templates::find("Die").get(), &tpl);
+  Part& copyFace = instantiate(*face.getComponent<Part>());
+  EXPECT_EQ(copyFace.object().name(), "Face");
+  EXPECT_FALSE(copyFace.object().isTemplate());
+  EXPECT_EQ(take(), (Trace{"face.wake", "face.enable"}));
+  engine.tick();
+  EXPECT_EQ(take(), (Trace{"face.start"}));
+}
+
+TEST_F(CoreTest, InstantiatePlacement) {
+  Object& parent = Object::create("Parent");
+  parent.transform().setPosition({10, 0, 0});
+  Object& src = Object::create("Src");
+  src.transform().setPosition({1, 0, 0});
+  EXPECT_EQ(instantiate(src, &parent, KeepLocal).transform().position(), glm::vec3(11, 0, 0));
+  EXPECT_EQ(instantiate(src, &parent, KeepWorld).transform().position(), glm::vec3(1, 0, 0));
+  Object& at = instantiate(src, &parent, AtWorld({0, 5, 0}));
+  EXPECT_EQ(at.transform().position(), glm::vec3(0, 5, 0));
+  EXPECT_EQ(at.parent(), &parent);
+}
+
+TEST_F(CoreTest, CopyOfAnInactiveSourceStaysAsleep) {
+  Object& src = Object::create("Src");
+  src.addComponent<Part>("p");
+  src.setActive(false);
+  take();
+  Object& copy = instantiate(src);
+  EXPECT_FALSE(copy.activeInHierarchy());
+  EXPECT_TRUE(take().empty());
+  copy.setActive(true);
+  EXPECT_EQ(take(), (Trace{"p.wake", "p.enable"}));
+}
+
+}  // namespace
