@@ -9,7 +9,8 @@
 //   unapplied and without callbacks. Target-less tweens die with the scene that made them,
 //   unless setPersistent().
 // - To-tweens read their start when they start (after the delay); from-tweens show their start
-//   value at once and end at the value read at creation.
+//   value at once and end at the value read at creation. Any value tween, helpers included,
+//   becomes a from-tween with .from():  Tween::scale(popup, 0.0f, 0.3f).from();
 // - The default ease is out-quad; punches are linear unless an ease is set.
 // - Tweens update in creation order, each on its clock (scaled, or real with
 //   setIgnoreTimeScale); one created during the tweens phase first updates next frame.

@@ -80,6 +80,8 @@ class Node {
   // Applies the value of pass `pass` at raw progress f in [0, 1].
   virtual void applyAt(TweenSystem& system, int pass, float f) = 0;
   virtual void setRelative(bool relative) {}
+  // Turns a value tween that has not begun into a from-tween; false if it can't.
+  virtual bool makeFrom() { return false; }
   virtual SequenceNode* asSequence() { return nullptr; }
 
   // Pass count: -1 when endless (never inside a sequence).
@@ -126,8 +128,15 @@ class LerpNode final : public Node {
   // A from-tween takes the current value as its end and shows its start at once.
   void applyFromValue() {
     end_ = get_();
-    start_ = value_;
+    start_ = relative_ ? tweenmath::Traits<T>::add(end_, value_) : value_;
     set_(start_);
+  }
+
+  bool makeFrom() override {
+    if (isFrom_ || begun) return isFrom_;
+    isFrom_ = true;
+    applyFromValue();
+    return true;
   }
 
   void begin() override {

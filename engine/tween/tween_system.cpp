@@ -391,6 +391,11 @@ TweenHandle& TweenHandle::setRelative(bool relative) {
   return *this;
 }
 
+TweenHandle& TweenHandle::from() {
+  if (Node* n = configurable(node()); n && n->target.isAlive()) n->makeFrom();
+  return *this;
+}
+
 TweenHandle& TweenHandle::setPersistent(bool persistent) {
   if (Node* n = configurable(node())) n->persistent = persistent;
   return *this;

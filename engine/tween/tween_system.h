@@ -55,6 +55,9 @@ class TweenHandle {
   TweenHandle& setIgnoreTimeScale(bool ignore = true);
   // The end is an offset from the start value.
   TweenHandle& setRelative(bool relative = true);
+  // Turns a value tween that has not started into a from-tween: the given value is shown
+  // at once and the tween runs back to the value read now.
+  TweenHandle& from();
   // Target-less tweens normally die with the scene that created them.
   TweenHandle& setPersistent(bool persistent = true);
   TweenHandle& onUpdate(std::function<void()> fn);
@@ -76,7 +79,10 @@ class TweenHandle {
   std::uint32_t generation_ = 0;
 };
 
-// A timeline of tweens. Children are reached only through their sequence.
+// A timeline of tweens. Children are reached only through their sequence (handle controls on a
+// child do nothing) and keep their own ease; the timeline itself is linear, so setEase has no
+// effect. Yoyo loops play it backwards; incremental loops replay it like restart. Callbacks fire
+// whenever the playhead crosses them; endless children play once.
 class Sequence : public TweenHandle {
  public:
   Sequence() = default;

@@ -56,6 +56,11 @@ TEST_F(EngineTweens, TransformHelpersReachTheirEnds) {
        [](Object& o) { return near(o.transform().position(), {10, 0, 0}); }},
       {"punch position ends at start", [](Ref<Object> o) { return Tween::punchPosition(o, {0, 1, 0}, 0.5f); },
        [](Object& o) { return o.transform().localPosition() == glm::vec3(0, 5, 0); }},
+      {"scale from zero", [](Ref<Object> o) {
+         TweenHandle h = Tween::scale(o, 0.0f, 0.5f).from();
+         return o->transform().localScale() == glm::vec3(0.0f) ? h : TweenHandle();
+       },
+       [](Object& o) { return o.transform().localScale() == glm::vec3(1.0f); }},
       {"shake rotation ends at start", [](Ref<Object> o) { return Tween::shakeRotation(o, {0, 0, 20}, 0.5f); },
        [](Object& o) { return o.transform().localRotation() == glm::quat(1, 0, 0, 0); }},
   };

@@ -105,6 +105,25 @@ TEST_F(Tweens, FromTweenAppliesAtCreationEvenWhenDelayedAndEndsAtCurrent) {
   EXPECT_FALSE(h.isActive());
 }
 
+TEST_F(Tweens, FromTurnsAToTweenIntoAFromTween) {
+  float v = 3.0f;
+  float w = 3.0f;
+  TweenHandle h = tweens.to(TweenTarget{}, [&] { return v; }, [&](float x) { v = x; }, 0.0f, 1.0f);
+  h.setDelay(1.0f).from();
+  tweens.to(TweenTarget{}, [&] { return w; }, [&](float x) { w = x; }, 2.0f, 1.0f).setRelative().from();
+  EXPECT_EQ(v, 0.0f);  // shown at creation, before the delay
+  EXPECT_EQ(w, 5.0f);  // relative: 3 + 2
+  run(2.2);
+  EXPECT_EQ(v, 3.0f);
+  EXPECT_EQ(w, 3.0f);
+  // Too late once it has started: it stays a to-tween.
+  TweenHandle late = tweens.to(TweenTarget{}, [&] { return v; }, [&](float x) { v = x; }, 10.0f, 1.0f);
+  frame(0.1);
+  late.from();
+  run(1.2);
+  EXPECT_EQ(v, 10.0f);
+}
+
 TEST_F(Tweens, RelativeEndIsAnOffsetFromTheStart) {
   float v = 2.0f;
   tweens.to(TweenTarget{}, [&] { return v; }, [&](float x) { v = x; }, 3.0f, 1.0f).setRelative();
