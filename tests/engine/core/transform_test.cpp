@@ -1,0 +1,107 @@
+// Transforms: Euler convention, world/local, reparenting, lookAt, axes.
+
+#include <gmock/gmock.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "core_fixture.h"
+
+using namespace eng;
+using namespace coretest;
+
+namespace {
+
+MATCHER_P(Near, v, "") { return glm::all(glm::epsilonEqual(arg, v, 1e-4f)); }
+
+bool sameRotation(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) > 1 - 1e-5f; }
+
+struct EulerCase {
+  glm::vec3 in;
+  glm::vec3 readBack;  // in [0, 360)
+};
+
+class EulerTable : public CoreTest, public ::testing::WithParamInterface<EulerCase> {};
+
+TEST_P(EulerTable, ReadsBackInRange) {
+  Transform& t = Object::create("T").transform();
+  t.setEulerAngles(GetParam().in);
+  const glm::vec3 e = t.eulerAngles();
+  EXPECT_THAT(e, Near(GetParam().readBack)) << e.x << " " << e.y << " " << e.z;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_GE(e[i], 0.f);
+    EXPECT_LT(e[i], 360.f);
+  }
+  EXPECT_TRUE(sameRotation(Transform::fromEuler(e), t.rotation()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Core, EulerTable,
+                         ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}}, EulerCase{{0, 90, 0}, {0, 90, 0}},
+                                           EulerCase{{0, -90, 0}, {0, 270, 0}}, EulerCase{{0, 450, 0}, {0, 90, 0}},
+                                           EulerCase{{30, 40, 50}, {30, 40, 50}},
+                                           EulerCase{{-30, 200, -10}, {330, 200, 350}},
+                                           EulerCase{{90, 30, 0}, {90, 30, 0}}));
+
+TEST_F(CoreTest, EulerOrderIsZThenXThenYAboutWorldAxes) {
+  // z first: (1,0,0) -> (0,1,0); then x 90: (0,1,0) -> (0,0,1); then y 90: (0,0,1) -> (1,0,0).
+  const glm::quat q = Transform::fromEuler({90, 90, 90});
+  EXPECT_THAT(q * glm::vec3(1, 0, 0), Near(glm::vec3(1, 0, 0)));
+  // Positive y turns forward towards right.
+  Transform& t = Object::create("T").transform();
+  t.setEulerAngles({0, 90, 0});
+  EXPECT_THAT(t.forward(), Near(glm::vec3(1, 0, 0)));
+  EXPECT_THAT(t.right(), Near(glm::vec3(0, 0, -1)));
+  EXPECT_THAT(t.up(), Near(glm::vec3(0, 1, 0)));
+}
+
+TEST_F(CoreTest, WorldPoseFollowsTheParentChain) {
+  Object& p = Object::create("P");
+  Object& c = Object::create("C", &p);
+  p.transform().setPosition({10, 0, 0});
+  p.transform().setEulerAngles({0, 90, 0});
+  p.transform().setLocalScale({2, 2, 2});
+  c.transform().setLocalPosition({0, 0, 1});
+  EXPECT_THAT(c.transform().position(), Near(glm::vec3(12, 0, 0)));
+  EXPECT_THAT(c.transform().worldScale(), Near(glm::vec3(2, 2, 2)));
+  c.transform().setPosition({10, 4, 0});
+  EXPECT_THAT(c.transform().localPosition(), Near(glm::vec3(0, 2, 0)));
+  c.transform().setRotation(glm::quat(1, 0, 0, 0));
+  EXPECT_THAT(c.transform().localEulerAngles(), Near(glm::vec3(0, 270, 0)));
+  const uint32_t v = c.transform().version();
+  p.transform().setPosition({0, 0, 0});
+  EXPECT_NE(c.transform().version(), v);  // an ancestor moved
+}
+
+TEST_F(CoreTest, SetParentKeepsWorldOrLocalPose) {
+  Object& p = Object::create("P");
+  p.transform().setPosition({5, 0, 0});
+  Object& a = Object::create("A");
+  a.transform().setPosition({1, 1, 1});
+  a.setParent(&p, KeepWorld);
+  EXPECT_THAT(a.transform().position(), Near(glm::vec3(1, 1, 1)));
+  EXPECT_THAT(a.transform().localPosition(), Near(glm::vec3(-4, 1, 1)));
+  Object& b = Object::create("B");
+  b.transform().setPosition({1, 1, 1});
+  b.transform().setParent(&p.transform(), KeepLocal);
+  EXPECT_THAT(b.transform().position(), Near(glm::vec3(6, 1, 1)));
+  b.setParent(nullptr, KeepWorld);
+  EXPECT_EQ(b.parent(), nullptr);
+  EXPECT_THAT(b.transform().position(), Near(glm::vec3(6, 1, 1)));
+  a.setParent(&a);  // refused
+  p.setParent(&a);  // refused: a is its child
+  EXPECT_EQ(logs.count(log::Level::Error, "setParent"), 2u);
+}
+
+TEST_F(CoreTest, LookAtTurnsForwardAndAZeroDirectionKeepsTheRotation) {
+  Transform& t = Object::create("T").transform();
+  t.setPosition({1, 0, 0});
+  t.lookAt({1, 0, -5});
+  EXPECT_THAT(t.forward(), Near(glm::vec3(0, 0, -1)));
+  EXPECT_THAT(t.up(), Near(glm::vec3(0, 1, 0)));
+  const glm::quat before = t.rotation();
+  t.lookAt({1, 0, 0});
+  EXPECT_TRUE(sameRotation(t.rotation(), before));
+  t.lookAt({1, -3, 0});  // straight down: still a valid rotation
+  EXPECT_THAT(t.forward(), Near(glm::vec3(0, -1, 0)));
+}
+
+}  // namespace
