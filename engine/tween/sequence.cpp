@@ -65,6 +65,7 @@ void SequenceNode::resetReach(bool done) {
 }
 
 void SequenceNode::applyAt(TweenSystem& system, int p, float f) {
+  const std::uint32_t serial = ++serial_;
   const bool yoyo = loopType == LoopType::Yoyo;
   if (p > headPass_ + 2) {
     // Many whole passes in one step: replay only the last two.
@@ -75,35 +76,37 @@ void SequenceNode::applyAt(TweenSystem& system, int p, float f) {
   }
   while (headPass_ < p) {
     const double end = position(headPass_, 1.0f);
-    move(system, head_, end);
+    move(system, head_, end, serial);
+    if (superseded(serial)) return;
     ++headPass_;
     if (yoyo) {
       head_ = end;
     } else {
       // Rewind to the start for the next pass, without callbacks.
       const CallbackSuppressor quiet(system);
-      move(system, end, 0.0);
+      move(system, end, 0.0, serial);
       head_ = -1.0;
     }
   }
   const double to = position(p, f);
-  move(system, head_, to);
-  head_ = to;
+  move(system, head_, to, serial);
+  if (!superseded(serial)) head_ = to;
 }
 
-void SequenceNode::move(TweenSystem& system, double from, double to) {
+void SequenceNode::move(TweenSystem& system, double from, double to, std::uint32_t serial) {
   if (to >= from)
-    moveForward(system, from, to);
+    moveForward(system, from, to, serial);
   else
-    moveBackward(system, from, to);
+    moveBackward(system, from, to, serial);
 }
 
-void SequenceNode::moveForward(TweenSystem& system, double from, double to) {
+void SequenceNode::moveForward(TweenSystem& system, double from, double to, std::uint32_t serial) {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     Entry& e = entries_[i];
     if (e.at > to) break;
     if (!e.node) {
       if (from < e.at) fireCallback(system, "sequence callback", *this, e.call);
+      if (superseded(serial)) return;
       continue;
     }
     if (e.reach == Reach::Done) continue;
@@ -111,20 +114,23 @@ void SequenceNode::moveForward(TweenSystem& system, double from, double to) {
     const double len = child.length();
     const double local = std::min(to - e.at, len);
     if (child.target.isAlive()) child.seek(system, local);
+    if (superseded(serial)) return;
     if (local >= len) {
       e.reach = Reach::Done;
       if (child.target.isAlive()) fireCallback(system, "onComplete", child, child.onComplete);
+      if (superseded(serial)) return;
     } else {
       e.reach = Reach::Running;
     }
   }
 }
 
-void SequenceNode::moveBackward(TweenSystem& system, double from, double to) {
+void SequenceNode::moveBackward(TweenSystem& system, double from, double to, std::uint32_t serial) {
   for (std::size_t i = entries_.size(); i-- > 0;) {
     Entry& e = entries_[i];
     if (!e.node) {
       if (to <= e.at && e.at < from) fireCallback(system, "sequence callback", *this, e.call);
+      if (superseded(serial)) return;
       continue;
     }
     if (e.reach == Reach::Ahead) continue;
@@ -132,6 +138,7 @@ void SequenceNode::moveBackward(TweenSystem& system, double from, double to) {
     const double len = child.length();
     if (e.reach == Reach::Done && to >= e.at + len) continue;
     if (child.target.isAlive()) child.seek(system, std::max(0.0, to - e.at));
+    if (superseded(serial)) return;
     e.reach = to <= e.at ? Reach::Ahead : Reach::Running;
   }
 }

@@ -40,9 +40,10 @@ class SequenceNode final : public Node {
   void add(Entry entry);
   void relayout();
   double position(int pass, float f) const;
-  void move(TweenSystem& system, double from, double to);
-  void moveForward(TweenSystem& system, double from, double to);
-  void moveBackward(TweenSystem& system, double from, double to);
+  bool superseded(std::uint32_t serial) const { return serial != serial_ || state == State::Dead; }
+  void move(TweenSystem& system, double from, double to, std::uint32_t serial);
+  void moveForward(TweenSystem& system, double from, double to, std::uint32_t serial);
+  void moveBackward(TweenSystem& system, double from, double to, std::uint32_t serial);
   void resetReach(bool done);
 
   std::vector<Entry> entries_;  // sorted by (at, order)
@@ -52,6 +53,9 @@ class SequenceNode final : public Node {
   std::uint32_t nextOrder_ = 0;
   double head_ = -1.0;  // playhead; below 0 before the first move of a pass
   int headPass_ = 0;
+  // Bumped by every applyAt: a move whose callbacks re-entered the sequence (a child
+  // completing or killing it) stops rather than overwrite the newer state.
+  std::uint32_t serial_ = 0;
 };
 
 }  // namespace eng::tweendetail

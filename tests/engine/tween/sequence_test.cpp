@@ -131,6 +131,26 @@ TEST_F(Sequences, CompleteRunsTheRestOfTheTimelineOnlyWithCallbacks) {
   }
 }
 
+TEST_F(Sequences, ChildCallbackCompletingOrKillingItsSequenceWins) {
+  for (bool kill : {false, true}) {
+    float x = 0, y = 0;
+    int done = 0;
+    Sequence s = tweens.sequence();
+    s.append(linear(x, 1, 1.0f).onUpdate([&] {
+       if (x > 0.2f) kill ? s.kill() : s.complete();
+     }))
+        .join(linear(y, 1, 1.0f));
+    s.onComplete([&] { ++done; });
+    frame(0.0);
+    frame(0.5);
+    // Completing leaves both at their ends; killing leaves y where it stood before the kill.
+    EXPECT_EQ(x, kill ? 0.5f : 1.0f);
+    EXPECT_EQ(y, kill ? 0.0f : 1.0f);
+    EXPECT_EQ(done, kill ? 0 : 1);
+    EXPECT_FALSE(s.isActive());
+  }
+}
+
 TEST_F(Sequences, StopByIdOrTargetReachesOnlyTopLevelTweens) {
   float x = 0;
   FakeTarget target;
