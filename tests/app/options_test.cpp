@@ -1,0 +1,60 @@
+// Command-line parsing and the headless boot loop.
+
+#include <gtest/gtest.h>
+
+#include "app/boot.h"
+
+namespace {
+
+struct ParseCase {
+  std::vector<std::string> args;
+  std::string error;  // part of the expected error; empty = valid
+};
+
+class OptionsTable : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(OptionsTable, AcceptsOrRejects) {
+  const app::ParseResult r = app::parseOptions(GetParam().args);
+  if (GetParam().error.empty())
+    EXPECT_TRUE(r.ok()) << r.error;
+  else
+    EXPECT_NE(r.error.find(GetParam().error), std::string::npos) << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    App, OptionsTable,
+    ::testing::Values(ParseCase{{}, ""}, ParseCase{{"--headless", "--frames", "10"}, ""},
+                      ParseCase{{"--seconds=2.5", "--seed", "42", "--data-dir", "/tmp/x"}, ""},
+                      ParseCase{{"--frames"}, "--frames expects N"}, ParseCase{{"--frames", "ten"}, "expects a number"},
+                      ParseCase{{"--frames", "-1"}, "0 or more"}, ParseCase{{"--seconds", "nan"}, "--seconds"},
+                      ParseCase{{"--seed", "12x"}, "expects a number"}, ParseCase{{"--headless=1"}, "takes no value"},
+                      ParseCase{{"--fly"}, "unknown option"}));
+
+TEST(Options, ValuesLandInTheirFields) {
+  const app::ParseResult r = app::parseOptions({"--headless", "--frames=7", "--seconds", "1.5", "--seed", "9"});
+  ASSERT_TRUE(r.ok());
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(r.options.frames, 7);
+  EXPECT_DOUBLE_EQ(r.options.seconds, 1.5);
+  EXPECT_EQ(r.options.seed, 9u);
+  EXPECT_NE(app::usage("dicebattle").find("--data-dir DIR"), std::string::npos);
+}
+
+TEST(Boot, HeadlessLoopStopsAtTheFrameOrGameTimeLimit) {
+  app::Options o;
+  o.headless = true;
+  o.frames = 5;
+  {
+    auto engine = app::boot(o);
+    EXPECT_EQ(app::runLoop(*engine, o), 5);
+    EXPECT_EQ(eng::activeScene().name, "Loading");
+  }
+  o.frames = -1;
+  o.seconds = 1.0;
+  auto engine = app::boot(o);
+  const long n = app::runLoop(*engine, o);
+  EXPECT_GE(eng::Time::time(), 1.0);
+  EXPECT_LE(n, 61);
+}
+
+}  // namespace
