@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/guard.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/util/random.h"
 
@@ -51,6 +52,8 @@ TweenService::TweenService()
 
 TweenService& TweenService::install(Engine& engine) {
   if (auto* s = engine.service<TweenService>()) return *s;
+  if (engine.phase() != FramePhase::Idle)
+    log::warning("TweenService added during a frame; add it at boot (TweenService::install)");
   return engine.addService<TweenService>();
 }
 
