@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/input/input.h"
 #include "engine/storage/files.h"
 #include "engine/util/random.h"
 
@@ -22,23 +23,50 @@ void registerScenes() {
 
 }  // namespace
 
-std::unique_ptr<eng::Engine> boot(const Options& options) {
+Runtime boot(const Options& options) {
+  Runtime rt;
   if (!options.dataDir.empty()) eng::files::setPersistentDataPath(options.dataDir);
   if (options.seed) eng::Random::seedGlobal(*options.seed);
-  eng::EngineOptions engineOptions;
-  engineOptions.headless = options.headless;
-  auto engine = std::make_unique<eng::Engine>(engineOptions);
+
+  std::vector<eng::InputScript::Command> script;
+  if (!options.script.empty() && !eng::InputScript::load(options.script, script, &rt.error)) {
+    rt.error = options.script + ": " + rt.error;
+    return rt;
+  }
+
+  eng::WindowConfig wc;
+  wc.backend = options.headless ? eng::DisplayBackend::Headless : eng::DisplayBackend::Window;
+  auto window = eng::Window::create(wc, &rt.error);
+  if (!window) return rt;
+
+  eng::EngineOptions eo;
+  eo.headless = options.headless;
+  auto engine = std::make_unique<eng::Engine>(eo);
+  // Services, in frame order.
+  engine->addService<eng::Input>().attach(*window);
+  if (!script.empty()) {
+    auto& player = engine->addService<eng::ScriptPlayer>(std::move(script));
+    eng::Engine* e = engine.get();
+    player.onQuit = [e] { e->requestQuit(); };
+    player.onScreenshot = [](const std::string& path) {
+      eng::log::warning("screenshot " + path + ": no renderer to capture from");
+    };
+  }
   registerScenes();
   eng::loadScene(0);
-  return engine;
+  rt.error.clear();
+  rt.window = std::move(window);
+  rt.engine = std::move(engine);
+  return rt;
 }
 
-long runLoop(eng::Engine& engine, const Options& options) {
+long runLoop(Runtime& rt, const Options& options) {
   long frames = 0;
-  while (!engine.quitRequested()) {
+  while (!rt.engine->quitRequested() && !rt.window->quitRequested()) {
     if (options.frames >= 0 && frames >= options.frames) break;
     if (options.seconds >= 0 && eng::Time::time() >= options.seconds) break;
-    engine.tick();
+    rt.window->pumpEvents();
+    rt.engine->tick();
     ++frames;
   }
   return frames;
@@ -63,8 +91,13 @@ int runApp(int argc, const char* const* argv) {
                  program, program);
     return 2;
   }
-  auto engine = boot(options);
-  runLoop(*engine, options);
+  Runtime rt = boot(options);
+  if (!rt) {
+    std::fprintf(stderr, "%s: %s\n", program, rt.error.c_str());
+    if (!options.headless) std::fprintf(stderr, "Run with --headless to play without a window.\n");
+    return 2;
+  }
+  runLoop(rt, options);
   return 0;
 }
 

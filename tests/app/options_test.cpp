@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "app/boot.h"
 
 namespace {
@@ -45,16 +47,44 @@ TEST(Boot, HeadlessLoopStopsAtTheFrameOrGameTimeLimit) {
   o.headless = true;
   o.frames = 5;
   {
-    auto engine = app::boot(o);
-    EXPECT_EQ(app::runLoop(*engine, o), 5);
+    app::Runtime rt = app::boot(o);
+    ASSERT_TRUE(rt) << rt.error;
+    EXPECT_EQ(app::runLoop(rt, o), 5);
     EXPECT_EQ(eng::activeScene().name, "Loading");
   }
   o.frames = -1;
   o.seconds = 1.0;
-  auto engine = app::boot(o);
-  const long n = app::runLoop(*engine, o);
+  app::Runtime rt = app::boot(o);
+  ASSERT_TRUE(rt) << rt.error;
+  const long n = app::runLoop(rt, o);
   EXPECT_GE(eng::Time::time(), 1.0);
   EXPECT_LE(n, 61);
+}
+
+TEST(Boot, ScriptQuitEndsTheLoopAndABadScriptFailsTheBoot) {
+  const std::string dir = ::testing::TempDir();
+  const std::string good = dir + "/quit.script";
+  const std::string bad = dir + "/bad.script";
+  std::FILE* f = std::fopen(good.c_str(), "w");
+  std::fputs("at 0.5 quit\n", f);
+  std::fclose(f);
+  f = std::fopen(bad.c_str(), "w");
+  std::fputs("at soon explode\n", f);
+  std::fclose(f);
+
+  app::Options o;
+  o.headless = true;
+  o.frames = 1000;
+  o.script = good;
+  {
+    app::Runtime rt = app::boot(o);
+    ASSERT_TRUE(rt) << rt.error;
+    EXPECT_LT(app::runLoop(rt, o), 100);
+  }
+  o.script = bad;
+  app::Runtime rt = app::boot(o);
+  EXPECT_FALSE(rt);
+  EXPECT_NE(rt.error.find("bad.script"), std::string::npos);
 }
 
 }  // namespace
