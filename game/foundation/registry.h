@@ -59,9 +59,14 @@ class R : public eng::Component {
   // subsystems (they read `ui`.menuTop.bank and `mainMenu`.menuTop.bank).
   static inline CurrencyDisplay* (*battleBank)(R&) = nullptr;
   static inline CurrencyDisplay* (*menuBank)(R&) = nullptr;
-  // Scene-specific start-up steps, provided by the subsystems that own them.
+  // Start-up steps owned by the menu, battle and UI subsystems. initMainMenu
+  // finds `mainMenu` on the object "MainMenu" and calls its Init;
+  // bindGameScene sets `game` (on this object) and `ui` (the first UIManager
+  // of the scene, inactive ones included) and activates the ui's object.
   static inline void (*initMainMenu)(R&) = nullptr;
-  static inline void (*initGameScene)(R&) = nullptr;
+  static inline void (*bindGameScene)(R&) = nullptr;
+  static inline void (*initGameManager)(R&) = nullptr;
+  static inline void (*initUIManager)(R&) = nullptr;
 
   int wakeOrder() const override { return 100; }
   void onWake() override;

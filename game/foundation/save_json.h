@@ -4,13 +4,14 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/core.h"
 #include "game/foundation/save_data.h"
 
 namespace game {
 
 struct GameSettings;
 
-class SaveJSON {
+class SaveJSON : public eng::Component {
  public:
   std::string persistentDataPath;  // the application's data folder; the platform's when empty
   std::string saveFolderPath = "SaveFiles";

@@ -12,7 +12,19 @@
 
 namespace game {
 
-SaveManager* SaveManager::get = nullptr;
+void SaveManager::onWake() {
+  if (get && get != this) {
+    eng::destroy(object());
+    return;
+  }
+  eng::makePersistent(object());
+  get = this;
+  Init();
+}
+
+void SaveManager::onDestroy() {
+  if (get == this) get = nullptr;
+}
 
 namespace {
 int positiveModulo(int a, int n) { return ((a % n) + n) % n; }
@@ -49,6 +61,7 @@ void SaveManager::keepLoadedValuesInRange() {
 }
 
 void SaveManager::Init() {
+  if (!saveJSON) throw eng::MissingReference("SaveManager has no SaveJSON");
   data = saveJSON->LoadSave(GS);
   keepLoadedValuesInRange();
   if (!data.hasInit) {

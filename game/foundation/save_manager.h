@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/core.h"
 #include "game/foundation/save_data.h"
 #include "game/foundation/save_json.h"
 
@@ -17,15 +18,18 @@ namespace game {
 struct DiceCustomizationData;
 struct GameSettings;
 
-class SaveManager {
+class SaveManager : public eng::Component {
  public:
-  static SaveManager* get;
+  static inline SaveManager* get = nullptr;
 
   const GameSettings* GS = nullptr;
   SaveJSON* saveJSON = nullptr;
   eng::Preferences* prefs = nullptr;  // the game's store when null
   std::string currentVersionID = "0.1.0";
 
+  // The first manager survives scene loads and runs Init; later ones destroy themselves.
+  void onWake() override;
+  void onDestroy() override;
   // Loads the file, keeps loaded values in range and runs the first-run set-up.
   void Init();
 

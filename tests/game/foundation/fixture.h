@@ -20,7 +20,7 @@
 namespace game::test {
 
 using LogCapture = eng::log::Capture;
-using Level = eng::log::Level;
+using LogLevel = eng::log::Level;
 
 // A fresh folder under the system's temporary folder, removed afterwards.
 struct TempDir {
@@ -126,27 +126,155 @@ struct SaveWorld {
   TempDir dir;
   GameData data;
   std::unique_ptr<eng::Preferences> prefs;
-  SaveJSON json;
-  SaveManager manager;
+  std::unique_ptr<SaveJSON> jsonPtr;
+  std::unique_ptr<SaveManager> managerPtr;
 
   SaveWorld() { reset(); }
   ~SaveWorld() {
-    if (SaveManager::get == &manager) SaveManager::get = nullptr;
+    if (SaveManager::get == managerPtr.get()) SaveManager::get = nullptr;
   }
   // Drops the in-memory state as a restart of the game would, keeping the files.
   void reset() {
     prefs = std::make_unique<eng::Preferences>(dir.str() + "/prefs.json");
-    json = SaveJSON{};
-    json.persistentDataPath = dir.str();
-    json.timeStamp = [] { return std::string("20260102-030405"); };
-    manager = SaveManager{};
-    manager.GS = &data.settings;
-    manager.saveJSON = &json;
-    manager.prefs = prefs.get();
-    SaveManager::get = &manager;
+    jsonPtr = std::make_unique<SaveJSON>();
+    jsonPtr->persistentDataPath = dir.str();
+    jsonPtr->timeStamp = [] { return std::string("20260102-030405"); };
+    managerPtr = std::make_unique<SaveManager>();
+    manager().GS = &data.settings;
+    manager().saveJSON = jsonPtr.get();
+    manager().prefs = prefs.get();
+    SaveManager::get = managerPtr.get();
   }
-  void start() { manager.Init(); }
-  std::string savePath() const { return json.path(); }
+  SaveManager& manager() { return *managerPtr; }
+  SaveJSON& json() { return *jsonPtr; }
+  void start() { manager().Init(); }
+  std::string savePath() const { return jsonPtr->path(); }
+};
+
+}  // namespace game::test
+
+#include "engine/core/core.h"
+#include "engine/haptics/haptics.h"
+#include "game/foundation/economy_manager.h"
+#include "game/foundation/event_manager.h"
+#include "game/foundation/haptic_manager.h"
+#include "game/foundation/registry.h"
+#include "game/foundation/sound_manager.h"
+
+namespace game::test {
+
+// Sources that record what they play.
+struct FakeSound : SoundBackend {
+  struct Source : SoundSource {
+    FakeSound* owner;
+    std::string clip;
+    bool loop;
+    float vol;
+    bool playing = false;
+    Source(FakeSound* o, std::string c, bool l, float v) : owner(o), clip(std::move(c)), loop(l), vol(v) {}
+    bool hasClip() const override { return !clip.empty(); }
+    void playOneShot() override { owner->played.push_back(clip); }
+    void play() override { playing = true; }
+    void stop() override { playing = false; }
+    bool isPlaying() const override { return playing; }
+    float volume() const override { return vol; }
+    void setVolume(float v) override { vol = v; }
+  };
+  std::vector<std::string> played;
+  std::vector<Source*> sources;
+  std::unique_ptr<SoundSource> createSource(eng::Object&, const std::string& clip, bool loop, float volume,
+                                            const std::string& mixer) override {
+    auto s = std::make_unique<Source>(this, clip, loop, volume);
+    s->clip = clip;
+    sources.push_back(s.get());
+    mixers.push_back(mixer);
+    return s;
+  }
+  std::vector<std::string> mixers;
+};
+
+// A top-bar counter that records its updates.
+struct FakeBank : CurrencyDisplay {
+  struct Update {
+    CurrencyType type;
+    int value;
+    bool pulse;
+  };
+  std::vector<Update> updates;
+  void UpdateValue(CurrencyType type, int value, bool pulse) override { updates.push_back({type, value, pulse}); }
+};
+
+// A headless engine over a SaveWorld, with the registry hooks reset.
+struct EngineWorld : SaveWorld {
+  eng::Engine engine;
+  FakeSound sound;
+  FakeBank menuBank, battleBank;
+  EconomyGlobalConfig economy;
+
+  EngineWorld() {
+    eng::log::setEcho(false);
+    eng::Time::setTimeScale(1);
+    R::get = nullptr;
+    SoundManager::get = nullptr;
+    HapticManager::instance = nullptr;
+    HapticManager::prefs = prefs.get();
+    SoundManager::backend = &sound;
+    static FakeBank* menu = nullptr;
+    static FakeBank* battle = nullptr;
+    menu = &menuBank;
+    battle = &battleBank;
+    R::menuBank = [](R&) -> CurrencyDisplay* { return menu; };
+    R::battleBank = [](R&) -> CurrencyDisplay* { return battle; };
+    R::initMainMenu = [](R&) {};
+    R::bindGameScene = [](R&) {};
+    R::initGameManager = [](R&) {};
+    R::initUIManager = [](R&) {};
+    ReloadSceneSettings::clickedHomeAfterPlayingLevel = false;
+    const char* types[] = {"Soft", "Ingame", "Hard"};
+    for (int i = 0; i < 3; ++i) {
+      Currency c;
+      c.type = static_cast<CurrencyType>(i);
+      c.fullName = std::string(types[i]) + " name";
+      c.saveKey = std::string(types[i]) + "Key";
+      c.soundWhenGained = std::string("Gain") + types[i];
+      economy.currenciesSetup.push_back(c);
+    }
+    eng::Haptics::setBackend(nullptr);
+  }
+  ~EngineWorld() {
+    R::get = nullptr;
+    SoundManager::get = nullptr;
+    SoundManager::backend = nullptr;
+    HapticManager::instance = nullptr;
+    HapticManager::prefs = nullptr;
+    eng::Time::setTimeScale(1);
+    eng::log::setEcho(true);
+  }
+
+  // Builds a scene holding a registry object of the mode (with `extra` run
+  // inside the builder), switches to it and returns its registry.
+  R& loadScene(Mode mode, const std::function<void(eng::Object&)>& extra = {}) {
+    eng::registerScene(mode == Mode::Menu ? 1 : 2, mode == Mode::Menu ? "MainMenu" : "Game", [this, mode, extra] {
+      eng::Object& root = eng::Object::create("Registry");
+      eng::Object::create("Main Camera", &root);
+      auto& r = root.addComponent<R>();
+      r.mode = mode;
+      r.GS = &data.settings;
+      root.addComponent<EconomyManager>().GlobalConfig = &economy;
+      root.addComponent<HapticManager>();
+      root.addComponent<EventManager>();
+      eng::Object& s = eng::Object::create("Sounds", &root);
+      auto& sm = s.addComponent<SoundManager>();
+      SoundData gain;
+      gain.clips = {"ding"};
+      for (const char* n : {"GainSoft", "GainIngame", "GainHard"}) sm.dicoSFX.set(n, gain);
+      if (extra) extra(root);
+    });
+    eng::loadScene(mode == Mode::Menu ? "MainMenu" : "Game");
+    engine.tick();
+    if (!R::get) throw std::runtime_error("no registry after the scene load");
+    return *R::get;
+  }
 };
 
 }  // namespace game::test

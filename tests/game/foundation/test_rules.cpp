@@ -29,7 +29,7 @@ TEST(MinionRules, StatsAtLevel) {
   EXPECT_EQ(c.GetIntStatAtLevel(Stat::AOERange, 3, false), 0);
   EXPECT_TRUE(log.lines().empty());
   EXPECT_EQ(c.GetIntStatAtLevel(Stat::Firerate, 3, false), 0);
-  EXPECT_EQ(log.count(Level::Error, "Should not be used to get firerate, use GetFloatStatAtLevel instead!"), 1);
+  EXPECT_EQ(log.count(LogLevel::Error, "Should not be used to get firerate, use GetFloatStatAtLevel instead!"), 1);
   EXPECT_FLOAT_EQ(c.GetFloatStatAtLevel(Stat::Firerate, 20, false), 1.0f);
   EXPECT_FLOAT_EQ(c.GetFloatStatAtLevel(Stat::AOERange, 30, true), 4.5f);
   EXPECT_EQ(c.GetFloatStatAtLevel(Stat::HP, 3, false), 0.0f);
@@ -82,7 +82,7 @@ TEST(SettingsRules, PricesIconsAndClassLookup) {
   EXPECT_EQ(gs.GetDiceMeshrendererTemplate(DiceRarity::Rare), "");
   EXPECT_EQ(gs.GetMinionClass(MinionClass::Tank)->Class, MinionClass::Tank);
   EXPECT_EQ(gs.GetMinionClass(MinionClass::Healer), gs.AvailableMinions.front());
-  EXPECT_EQ(log.count(Level::Error, "Minion class not found Healer"), 1);
+  EXPECT_EQ(log.count(LogLevel::Error, "Minion class not found Healer"), 1);
 }
 
 TEST(DiceRules, PowerLevel) {
@@ -110,7 +110,7 @@ TEST(LeagueRules, LeagueForTrophies) {
   const std::vector<std::pair<int, int>> table = {{-1, 0}, {0, 0}, {99, 0}, {100, 1}, {249, 1}, {250, 2}, {1000, 2}};
   for (auto [trophies, index] : table) {
     EXPECT_EQ(ls.GetLeagueForTrophyCount(trophies), ls.leagues[static_cast<size_t>(index)]) << trophies;
-    w.manager.SetTrophiesCount(trophies);
+    w.manager().SetTrophiesCount(trophies);
     EXPECT_EQ(ls.GetCurrentLeagueIndex(), index);
     EXPECT_EQ(ls.GetTowerBonusHP(), index * 100);
   }
@@ -146,11 +146,11 @@ TEST(LeagueRules, SubRewardsAndDiceUnlocks) {
   EXPECT_EQ(ls.GetUnlockableDicesForMinionClass(MinionClass::Archer), std::vector<const DiceCustomizationData*>{b});
 
   // Unlocked by redeemed trophies, not earned ones.
-  w.manager.SetTrophiesCount(300);
-  w.manager.SetRedeemedTrophiesCount(140);
+  w.manager().SetTrophiesCount(300);
+  w.manager().SetRedeemedTrophiesCount(140);
   EXPECT_FALSE(ls.IsDiceUnlocked(a));
   EXPECT_TRUE(ls.IsDiceUnlocked(w.data.die("SoldierGuard")));
-  w.manager.SetRedeemedTrophiesCount(150);
+  w.manager().SetRedeemedTrophiesCount(150);
   EXPECT_TRUE(ls.IsDiceUnlocked(a));
   EXPECT_FALSE(ls.IsDiceUnlocked(b));
 
@@ -167,14 +167,14 @@ TEST(LeagueRules, ClassUnlocks) {
   LogCapture log;
   EXPECT_TRUE(ls.IsMinionUnlocked(MinionClass::Archer));
   EXPECT_FALSE(ls.IsMinionUnlocked(MinionClass::Gobelin));
-  w.manager.SetTrophiesCount(120);
+  w.manager().SetTrophiesCount(120);
   EXPECT_TRUE(ls.IsMinionUnlocked(MinionClass::Gobelin));
   EXPECT_TRUE(log.lines().empty());
   EXPECT_FALSE(ls.IsMinionUnlocked(MinionClass::Healer));  // listed by no league
   w.data.leagues[2]->minionShardsUnlocked.push_back(MinionClass::Gobelin);
   EXPECT_FALSE(ls.IsMinionUnlocked(MinionClass::Gobelin));  // listed twice
-  EXPECT_EQ(log.count(Level::Error, "Error when checking if minion unlocked Healer\n"), 1);
-  EXPECT_EQ(log.count(Level::Error, "Error when checking if minion unlocked Gobelin\n"), 1);
+  EXPECT_EQ(log.count(LogLevel::Error, "Error when checking if minion unlocked Healer\n"), 1);
+  EXPECT_EQ(log.count(LogLevel::Error, "Error when checking if minion unlocked Gobelin\n"), 1);
 }
 
 }  // namespace

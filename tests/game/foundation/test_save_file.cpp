@@ -13,14 +13,14 @@ TEST(SaveFile, FirstRunFileMatchesGolden) {
   SaveWorld w;
   LogCapture log;
   w.start();
-  EXPECT_EQ(log.count(Level::Warning, "File not found: " + w.savePath()), 1);
+  EXPECT_EQ(log.count(LogLevel::Warning, "File not found: " + w.savePath()), 1);
   EXPECT_EQ(readFile(w.savePath()), readFile(kGolden + "first_run.savefile"));
 }
 
 TEST(SaveFile, FileAfterChangesMatchesGolden) {
   SaveWorld w;
   w.start();
-  SaveManager& s = w.manager;
+  SaveManager& s = w.manager();
   s.GetDiceInUseForClass(MinionClass::Archer);  // adds Archer -1 in memory only
   EXPECT_EQ(readFile(w.savePath()), readFile(kGolden + "first_run.savefile"));
   s.SetDiceInUse(*w.data.die("SoldierGuard"));
@@ -38,16 +38,16 @@ TEST(SaveFile, FileAfterChangesMatchesGolden) {
   // Read back, written again unchanged.
   w.reset();
   w.start();
-  w.manager.OnSavingData();
+  w.manager().OnSavingData();
   EXPECT_EQ(readFile(w.savePath()), readFile(kGolden + "after_changes.savefile"));
 }
 
 TEST(SaveFile, NoTemporaryFileIsLeftBehind) {
   SaveWorld w;
   w.start();
-  w.manager.SetTrophiesCount(3);
+  w.manager().SetTrophiesCount(3);
   int files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(w.json.folder())) {
+  for (const auto& e : std::filesystem::directory_iterator(w.json().folder())) {
     ++files;
     EXPECT_EQ(e.path().filename(), "playerSave.savefile");
   }
@@ -58,7 +58,7 @@ struct LoadCase {
   const char* name;
   bool present;
   std::string bytes;
-  Level level;  // of the expected line
+  LogLevel level;  // of the expected line
   std::string line;   // part of the expected line; empty = no line at all
   bool keptAside;     // the file is unreadable and renamed
   bool hasInit;
@@ -77,7 +77,7 @@ TEST(SaveFile, LoadInputs) {
     EXPECT_EQ(d.Meta->GetMinionLevel(MinionClass::Gobelin), 0);
     EXPECT_EQ(d.Meta->trophiesCount, 0);
   };
-  const auto I = Level::Info, W = Level::Warning, E = Level::Error;
+  const auto I = LogLevel::Info, W = LogLevel::Warning, E = LogLevel::Error;
   const std::vector<LoadCase> cases = {
       {"missing", false, "", W, "File not found: ", false, false, fresh},
       {"empty", true, "", I, "", false, false, fresh},
@@ -144,7 +144,7 @@ TEST(SaveFile, LoadInputs) {
     SaveWorld w;
     if (c.present) writeFile(w.savePath(), c.bytes);
     LogCapture log;
-    SerializableSaveData d = w.json.LoadSave(&w.data.settings);
+    SerializableSaveData d = w.json().LoadSave(&w.data.settings);
     if (c.line.empty()) {
       EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
     } else {
@@ -156,7 +156,7 @@ TEST(SaveFile, LoadInputs) {
     c.check(d);
     if (c.keptAside) {
       const std::string kept = w.savePath() + ".unreadable-20260102-030405";
-      EXPECT_EQ(w.json.lastKeptUnreadableFile(), kept);
+      EXPECT_EQ(w.json().lastKeptUnreadableFile(), kept);
       EXPECT_EQ(readFile(kept), c.bytes);
       EXPECT_FALSE(std::filesystem::exists(w.savePath()));
       EXPECT_NE(log.lines()[0].text.find("The unreadable save was kept as " + kept), std::string::npos);
@@ -176,7 +176,7 @@ TEST(SaveFile, UnreadableSaveIsKeptBesideTheFreshOne) {
   EXPECT_EQ(readFile(kept), "{\"Meta\": {\"trophiesCount\": 400, oops");
   EXPECT_EQ(readFile(w.savePath() + ".unreadable-20260102-030405"), "an older one");
   EXPECT_EQ(readFile(w.savePath()), readFile(kGolden + "first_run.savefile"));
-  EXPECT_EQ(log.count(Level::Error, "kept as " + kept), 1);
+  EXPECT_EQ(log.count(LogLevel::Error, "kept as " + kept), 1);
 }
 
 TEST(SaveFile, RecordOperations) {

@@ -17,44 +17,44 @@ TEST(SaveManager, FirstRunThenSecondStart) {
   {
     LogCapture log;
     w.start();
-    EXPECT_EQ(log.count(Level::Warning, "File not found: "), 1);
+    EXPECT_EQ(log.count(LogLevel::Warning, "File not found: "), 1);
   }
   EXPECT_TRUE(std::filesystem::exists(w.savePath()));
   EXPECT_EQ(w.prefs->getInt("HasHaptic", -1), 0);
   EXPECT_EQ(w.prefs->getInt("HasMusic", -1), 1);
   EXPECT_EQ(w.prefs->getInt("HasSFX", -1), 1);
   EXPECT_EQ(w.prefs->getInt("Score", -1), 0);
-  EXPECT_TRUE(w.manager.GetDataForCheatsMenu().hasInit);
-  EXPECT_EQ(w.manager.GetMinionLevel(MinionClass::Mage), 1);
+  EXPECT_TRUE(w.manager().GetDataForCheatsMenu().hasInit);
+  EXPECT_EQ(w.manager().GetMinionLevel(MinionClass::Mage), 1);
   // The preferences are on disk already: a fresh store reads them back.
   EXPECT_EQ(eng::Preferences(w.dir.str() + "/prefs.json").getInt("HasSFX", -1), 1);
 
-  w.manager.SetMusic(false);
-  w.manager.SetHaptics(true);
-  w.manager.SetPlayerName("Ada");
-  w.manager.SetTrophiesCount(12);
+  w.manager().SetMusic(false);
+  w.manager().SetHaptics(true);
+  w.manager().SetPlayerName("Ada");
+  w.manager().SetTrophiesCount(12);
 
   w.reset();  // the next run
   LogCapture log;
   w.start();
   EXPECT_TRUE(log.lines().empty());
-  EXPECT_FALSE(w.manager.CheckIfHasMusic());
-  EXPECT_TRUE(w.manager.CheckIfHasSFX());
-  EXPECT_TRUE(w.manager.CheckIfHasHaptics());
-  EXPECT_EQ(w.manager.GetPlayerName(), "Ada");
-  EXPECT_EQ(w.manager.GetTrophiesCount(), 12);
-  EXPECT_EQ(w.manager.GetDataForCheatsMenu().versionID, "0.1.0");
+  EXPECT_FALSE(w.manager().CheckIfHasMusic());
+  EXPECT_TRUE(w.manager().CheckIfHasSFX());
+  EXPECT_TRUE(w.manager().CheckIfHasHaptics());
+  EXPECT_EQ(w.manager().GetPlayerName(), "Ada");
+  EXPECT_EQ(w.manager().GetTrophiesCount(), 12);
+  EXPECT_EQ(w.manager().GetDataForCheatsMenu().versionID, "0.1.0");
 }
 
 TEST(SaveManager, PreferenceDefaults) {
   SaveWorld w;
-  EXPECT_FALSE(w.manager.CheckIfHasMusic());
-  EXPECT_FALSE(w.manager.CheckIfHasSFX());
-  EXPECT_FALSE(w.manager.CheckIfHasHaptics());
-  EXPECT_EQ(w.manager.GetPlayerName(), "Player");
-  EXPECT_EQ(w.manager.GetLanguage(), "");
+  EXPECT_FALSE(w.manager().CheckIfHasMusic());
+  EXPECT_FALSE(w.manager().CheckIfHasSFX());
+  EXPECT_FALSE(w.manager().CheckIfHasHaptics());
+  EXPECT_EQ(w.manager().GetPlayerName(), "Player");
+  EXPECT_EQ(w.manager().GetLanguage(), "");
   w.prefs->setInt("HasMusic", 2);  // only 1 means on
-  EXPECT_FALSE(w.manager.CheckIfHasMusic());
+  EXPECT_FALSE(w.manager().CheckIfHasMusic());
 }
 
 TEST(SaveManager, FileWithoutInitKeepsProgressAndResetsPreferences) {
@@ -62,7 +62,7 @@ TEST(SaveManager, FileWithoutInitKeepsProgressAndResetsPreferences) {
   writeFile(w.savePath(), "{\"Meta\": {\"trophiesCount\": 77, \"minionsInUse\": [1, 2, 3, 4]}, \"hasInit\": false}");
   w.prefs->setInt("HasHaptic", 1);
   w.start();
-  EXPECT_EQ(w.manager.GetTrophiesCount(), 77);
+  EXPECT_EQ(w.manager().GetTrophiesCount(), 77);
   EXPECT_EQ(w.prefs->getInt("HasHaptic", -1), 0);
   EXPECT_NE(readFile(w.savePath()).find("\"trophiesCount\": 77"), std::string::npos);
   EXPECT_NE(readFile(w.savePath()).find("\"hasInit\": true"), std::string::npos);
@@ -76,7 +76,7 @@ TEST(SaveManager, LoadedValuesAreKeptInRange) {
             "\"Meta\": {\"trophiesCount\": -30, \"trophiesRedeemed\": -1, \"minionsInUse\": [1, 2, 3, 4], "
             "\"minionsProgression\": {\"Soldier\": 99, \"Archer\": -2, \"Tank\": 7}}}");
   w.start();
-  SaveManager& s = w.manager;
+  SaveManager& s = w.manager();
   EXPECT_EQ(s.GetWinsInARow(), 0);
   EXPECT_EQ(s.GetTrophiesCount(), 0);
   EXPECT_EQ(s.GetRedeemedTrophiesCount(), 0);
@@ -108,13 +108,13 @@ TEST(SaveManager, SquadRepair) {
     SCOPED_TRACE(c.saved.size());
     SaveWorld w;
     w.start();
-    w.manager.GetDataForCheatsMenu().Meta->minionsInUse = c.saved;
+    w.manager().GetDataForCheatsMenu().Meta->minionsInUse = c.saved;
     std::filesystem::remove(w.savePath());
     LogCapture log;
-    const auto squad = w.manager.GetMinionsInUse();
+    const auto squad = w.manager().GetMinionsInUse();
     EXPECT_EQ(squad, c.repaired ? firstFour : c.saved);
     EXPECT_EQ(std::filesystem::exists(w.savePath()), c.repaired);
-    EXPECT_EQ(log.count(Level::Info, "Reiniting minions in use because count was wrong."), c.repaired ? 1 : 0);
+    EXPECT_EQ(log.count(LogLevel::Info, "Reiniting minions in use because count was wrong."), c.repaired ? 1 : 0);
   }
 }
 
@@ -123,12 +123,12 @@ TEST(SaveManager, ReplaceMinionOutsideTheSquadChangesNothing) {
   w.start();
   const std::string before = readFile(w.savePath());
   LogCapture log;
-  w.manager.ReplaceMinion(4, MinionClass::Gobelin);
-  w.manager.ReplaceMinion(-1, MinionClass::Gobelin);
-  EXPECT_EQ(log.count(Level::Error), 2);
+  w.manager().ReplaceMinion(4, MinionClass::Gobelin);
+  w.manager().ReplaceMinion(-1, MinionClass::Gobelin);
+  EXPECT_EQ(log.count(LogLevel::Error), 2);
   EXPECT_EQ(readFile(w.savePath()), before);
-  w.manager.ReplaceMinion(3, MinionClass::Gobelin);
-  EXPECT_EQ(w.manager.GetMinionsInUse()[3], MinionClass::Gobelin);
+  w.manager().ReplaceMinion(3, MinionClass::Gobelin);
+  EXPECT_EQ(w.manager().GetMinionsInUse()[3], MinionClass::Gobelin);
 }
 
 TEST(SaveManager, EquippedDie) {
@@ -151,15 +151,15 @@ TEST(SaveManager, EquippedDie) {
     SCOPED_TRACE(c.name);
     SaveWorld w;
     w.start();
-    auto& meta = *w.manager.GetDataForCheatsMenu().Meta;
+    auto& meta = *w.manager().GetDataForCheatsMenu().Meta;
     if (c.savedId != -2) {
       meta.diceInUseForEachMinion.emplace();
       meta.diceInUseForEachMinion->set(c.cls, c.savedId);
     }
-    const DiceCustomizationData* d = w.manager.GetDiceInUseForClass(c.cls);
+    const DiceCustomizationData* d = w.manager().GetDiceInUseForClass(c.cls);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->name, c.expected);
-    EXPECT_TRUE(w.manager.CheckIfDiceInUse(*d));
+    EXPECT_TRUE(w.manager().CheckIfDiceInUse(*d));
     EXPECT_TRUE(meta.diceInUseForEachMinion->contains(c.cls));
   }
 }
@@ -167,38 +167,38 @@ TEST(SaveManager, EquippedDie) {
 TEST(SaveManager, SetDiceInUseSavesTheDieID) {
   SaveWorld w;
   w.start();
-  w.manager.SetDiceInUse(*w.data.die("SoldierVeteran"));
-  EXPECT_TRUE(w.manager.CheckIfDiceInUse(*w.data.die("SoldierVeteran")));
-  EXPECT_FALSE(w.manager.CheckIfDiceInUse(*w.data.die("SoldierDefault")));
+  w.manager().SetDiceInUse(*w.data.die("SoldierVeteran"));
+  EXPECT_TRUE(w.manager().CheckIfDiceInUse(*w.data.die("SoldierVeteran")));
+  EXPECT_FALSE(w.manager().CheckIfDiceInUse(*w.data.die("SoldierDefault")));
   EXPECT_NE(readFile(w.savePath()).find("\"Soldier\": 30"), std::string::npos);
 }
 
 TEST(SaveManager, DeleteSaveStartsOverAtTheNextRun) {
   SaveWorld w;
   w.start();
-  w.manager.SetTrophiesCount(50);
-  w.manager.DeleteSave();
+  w.manager().SetTrophiesCount(50);
+  w.manager().DeleteSave();
   EXPECT_FALSE(std::filesystem::exists(w.savePath()));
-  EXPECT_EQ(w.manager.GetTrophiesCount(), 0);
-  EXPECT_FALSE(w.manager.GetDataForCheatsMenu().hasInit);
-  w.manager.SetWinsInARow(1);
+  EXPECT_EQ(w.manager().GetTrophiesCount(), 0);
+  EXPECT_FALSE(w.manager().GetDataForCheatsMenu().hasInit);
+  w.manager().SetWinsInARow(1);
   EXPECT_NE(readFile(w.savePath()).find("\"hasInit\": false"), std::string::npos);
   w.prefs->setInt("HasMusic", 0);
   w.reset();
   w.start();  // first-run set-up again
-  EXPECT_TRUE(w.manager.CheckIfHasMusic());
+  EXPECT_TRUE(w.manager().CheckIfHasMusic());
 }
 
 TEST(SaveManager, LevelAttemptsAndTutorials) {
   SaveWorld w;
   w.start();
-  EXPECT_EQ(w.manager.GetLevelAttempt(2), 0);
-  w.manager.AddLevelAttempt(2, false);
-  w.manager.AddLevelAttempt(0, true);
-  EXPECT_EQ(w.manager.GetLevelAttempt(0), 2);
-  EXPECT_FALSE(w.manager.GetTutoSeen("FirstGameplayTuto"));
-  w.manager.SetTutoSeen("FirstGameplayTuto");
-  EXPECT_TRUE(w.manager.GetTutoSeen("FirstGameplayTuto"));
+  EXPECT_EQ(w.manager().GetLevelAttempt(2), 0);
+  w.manager().AddLevelAttempt(2, false);
+  w.manager().AddLevelAttempt(0, true);
+  EXPECT_EQ(w.manager().GetLevelAttempt(0), 2);
+  EXPECT_FALSE(w.manager().GetTutoSeen("FirstGameplayTuto"));
+  w.manager().SetTutoSeen("FirstGameplayTuto");
+  EXPECT_TRUE(w.manager().GetTutoSeen("FirstGameplayTuto"));
 }
 
 // A child process saves in a loop and is killed at a random point; the file
@@ -211,7 +211,7 @@ TEST(SaveManager, SaveSurvivesAKilledProcess) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       eng::log::setEcho(false);
-      for (int i = 1;; ++i) w.manager.SetTrophiesCount(i);
+      for (int i = 1;; ++i) w.manager().SetTrophiesCount(i);
     }
     // Wait until the child has written a few saves, then kill it mid-loop.
     for (int tries = 0; tries < 2000; ++tries) {
@@ -226,13 +226,13 @@ TEST(SaveManager, SaveSurvivesAKilledProcess) {
     ASSERT_TRUE(WIFSIGNALED(status));
 
     SaveWorld after;
-    std::filesystem::create_directories(after.json.folder());
+    std::filesystem::create_directories(after.json().folder());
     std::filesystem::copy_file(w.savePath(), after.savePath());
     LogCapture log;
     after.start();
-    EXPECT_EQ(log.count(Level::Error), 0);
-    EXPECT_GT(after.manager.GetTrophiesCount(), 0);
-    EXPECT_EQ(after.manager.GetMinionLevel(MinionClass::Soldier), 1);
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
+    EXPECT_GT(after.manager().GetTrophiesCount(), 0);
+    EXPECT_EQ(after.manager().GetMinionLevel(MinionClass::Soldier), 1);
   }
 }
 

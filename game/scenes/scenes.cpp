@@ -1,0 +1,77 @@
+#include "game/scenes/scenes.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "game/foundation/economy_manager.h"
+#include "game/foundation/event_manager.h"
+#include "game/foundation/haptic_manager.h"
+#include "game/foundation/registry.h"
+#include "game/foundation/save_manager.h"
+#include "game/foundation/sound_manager.h"
+
+namespace game::scenes {
+
+std::string contentDir() {
+  if (const char* dir = std::getenv("DICE_CONTENT_DIR"); dir && *dir) return dir;
+  return DICE_DEFAULT_CONTENT_DIR;
+}
+
+const Content& content() {
+  static std::unique_ptr<Content> loaded;
+  if (!loaded) {
+    auto c = Content::load(contentDir());
+    const auto problems = c->validate();
+    if (!problems.empty()) throw ContentError(contentDir(), "", problems.front());
+    loaded = std::move(c);
+  }
+  return *loaded;
+}
+
+eng::Object& buildRegistryObject(Mode mode) {
+  const Content& c = content();
+  eng::Object& root = eng::Object::create("Registry");
+  eng::Object::create("Main Camera", &root);
+  auto& r = root.addComponent<R>();
+  r.mode = mode;
+  r.GS = c.gameSettings();
+  r.colors = c.colorScheme();
+  root.addComponent<EconomyManager>().GlobalConfig = c.economyConfig();
+  root.addComponent<HapticManager>();
+  root.addComponent<EventManager>();
+  eng::Object& sound = eng::Object::create("SoundManager", &root);
+  sound.addComponent<SoundManager>().setTable(*c.soundTable());
+  return root;
+}
+
+void buildLoadingScene() {
+  const Content& c = content();
+  eng::Object& root = eng::Object::create("Loading");
+  eng::Object& saves = eng::Object::create("SaveManager");
+  auto& json = saves.addComponent<SaveJSON>();
+  auto& manager = saves.addComponent<SaveManager>();
+  manager.GS = c.gameSettings();
+  manager.saveJSON = &json;
+  if (addLoadingScreen) addLoadingScreen(root);
+}
+
+bool registerScenes(std::string& error) {
+  try {
+    content();
+  } catch (const ContentError& e) {
+    error = e.what();
+    return false;
+  }
+  eng::registerScene(0, "Loading", buildLoadingScene);
+  eng::registerScene(1, "MainMenu", [] {
+    if (buildMainMenuScene) buildMainMenuScene();
+    else buildRegistryObject(Mode::Menu);
+  });
+  eng::registerScene(2, "Game", [] {
+    if (buildGameScene) buildGameScene();
+    else buildRegistryObject(Mode::Game);
+  });
+  return true;
+}
+
+}  // namespace game::scenes
