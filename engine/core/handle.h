@@ -82,7 +82,7 @@ class RefBase {
     return *this;
   }
   ~RefBase() {
-    if (detail::g_cloneContext && slot_) detail::untrackRef(this);
+    if (detail::g_cloneContext) detail::untrackRef(this);
   }
 
   // The live target, or nullptr once it is destroyed (or if never set).

@@ -282,7 +282,6 @@ void World::activateSubtree(Object& root) {
 void World::deactivateSubtree(Object& root) {
   std::vector<Object*> objs;
   collectActive(root, objs);
-  if (root.activeInHierarchy_ && objs.empty()) objs.push_back(&root);
   for (Object* o : objs) o->activeInHierarchy_ = false;
   for (Object* o : objs)
     for (auto& c : o->components_) stopRoutinesOf(*c);

@@ -222,7 +222,6 @@ void World::switchScene(int index) {
     flush();
   }
   std::erase_if(timers, [](const Timer& t) { return t.scope == TimerScope::Scene; });
-  timedDestroys.clear();
   forServices("onSceneUnloaded", [](EngineService& s) { s.onSceneUnloaded(); });
 
   // 2. Build with wakes held back.

@@ -220,7 +220,8 @@ struct World {
       try {
         f(svc);
       } catch (...) {
-        reportFailure(GuardContext(hook), std::current_exception());
+        const std::string where = std::string(hook) + " of " + typeName(typeid(svc));
+        reportFailure(GuardContext(where.c_str()), std::current_exception());
       }
     }
   }

@@ -116,6 +116,28 @@ TEST_F(CoreTest, InstantiatePlacement) {
   EXPECT_EQ(at.parent(), &parent);
 }
 
+// A copy constructor that juggles temporaries must not leave stale refs to remap.
+struct Juggler : Component {
+  Ref<Object> keep;
+  std::vector<Ref<Object>> grown;
+  Juggler() = default;
+  Juggler(const Juggler& o) : Component(o), keep(o.keep) {
+    Ref<Object> tmp = o.keep;
+    tmp = nullptr;
+    for (int i = 0; i < 40; ++i) grown.push_back(o.keep);  // reallocates as it grows
+  }
+};
+
+TEST_F(CoreTest, TemporaryRefsInACopyConstructorAreHarmless) {
+  Object& src = Object::create("Src");
+  src.addComponent<Juggler>().keep = src;
+  Object& copy = instantiate(src);
+  Juggler& j = *copy.getComponent<Juggler>();
+  EXPECT_EQ(j.keep.get(), &copy);
+  ASSERT_EQ(j.grown.size(), 40u);
+  for (auto& r : j.grown) EXPECT_EQ(r.get(), &copy);
+}
+
 TEST_F(CoreTest, CopyOfAnInactiveSourceStaysAsleep) {
   Object& src = Object::create("Src");
   src.addComponent<Part>("p");

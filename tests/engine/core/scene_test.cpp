@@ -166,6 +166,18 @@ TEST_F(SceneTest, MakePersistentDetachesANonRootKeepingItsWorldPose) {
   EXPECT_FALSE(findByName("Parent"));
 }
 
+TEST_F(SceneTest, TimedDestroyOfAPersistentObjectSurvivesASwitch) {
+  Object& p = Object::create("P");
+  makePersistent(p);
+  Ref<Object> ref = p;
+  destroy(p, 0.5);
+  loadScene("New");
+  engine.tick(0.125);
+  EXPECT_TRUE(ref.alive());
+  frames(40);
+  EXPECT_FALSE(ref.alive());
+}
+
 TEST_F(SceneTest, SceneTimersEndWithTheirScenePersistentOnesDoNot) {
   int sceneFired = 0, persistentFired = 0;
   Timers::after(0.5, [&] { ++sceneFired; });
