@@ -1,0 +1,969 @@
+#include "engine/physics/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <btBulletDynamicsCommon.h>
+
+namespace eng::phys {
+namespace {
+
+enum UserKind : int { kNone = 0, kBodyObject = 1, kColliderObject = 2 };
+
+constexpr float kSolidTouch = 0.005f;   // a solid pair touches within this distance
+constexpr float kTriggerTouch = 0.f;    // a trigger pair only when overlapping
+constexpr float kMaxQueryDistance = 1e4f;
+constexpr float kMinExtent = 1e-4f;
+constexpr float kHullMargin = 0.01f;
+
+btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+glm::quat gl(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+btTransform bt(const Pose& p) { return btTransform(bt(glm::normalize(p.rotation)), bt(p.position)); }
+Pose gl(const btTransform& t) { return {gl(t.getOrigin()), gl(t.getRotation())}; }
+
+Pose compose(const Pose& parent, const Pose& local) {
+  return {parent.position + parent.rotation * local.position, glm::normalize(parent.rotation * local.rotation)};
+}
+
+bool isIdentity(const Pose& p) {
+  return glm::dot(p.position, p.position) < 1e-12f && std::abs(std::abs(p.rotation.w) - 1.f) < 1e-7f;
+}
+
+float combineSqrt(float v) { return std::sqrt(std::max(v, 0.f)); }
+
+float maxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
+
+}  // namespace
+
+// --- filtering -----------------------------------------------------------------------------------
+
+namespace {
+
+// What one collision object stands for in pair and query filtering.
+struct Party {
+  Body* owner = nullptr;        // the body it belongs to, if any
+  Body* bodyObject = nullptr;   // set when the object is the body itself
+  Collider* collider = nullptr; // set when the object is a collider's own (static or trigger)
+  int layer = 0;
+  bool trigger = false;
+};
+
+Party partyOf(const btCollisionObject* o) {
+  Party p;
+  switch (o->getUserIndex()) {
+    case kBodyObject: {
+      auto* b = static_cast<Body*>(o->getUserPointer());
+      p.owner = b;
+      p.bodyObject = b;
+      p.layer = b->layer();
+      break;
+    }
+    case kColliderObject: {
+      auto* c = static_cast<Collider*>(o->getUserPointer());
+      p.owner = c->body();
+      p.collider = c;
+      p.layer = c->layer();
+      p.trigger = c->isTrigger();
+      break;
+    }
+    default:
+      break;
+  }
+  return p;
+}
+
+}  // namespace
+
+struct BodyAccess {
+  static bool hasSolids(const Body& b) { return !b.solids_.empty() && !b.dirty_; }
+  static Collider* solidAt(const Body& b, int index) {
+    if (b.solids_.empty()) return nullptr;
+    if (!b.compound_) return b.solids_.front();
+    if (index < 0 || index >= static_cast<int>(b.solids_.size())) return nullptr;
+    return b.solids_[index];
+  }
+  static LayerMask layers(const Body& b) {
+    LayerMask m = 0;
+    for (const Collider* c : b.solids_) m |= Layers::bit(c->layer());
+    return m;
+  }
+};
+
+namespace {
+
+bool pairAllowed(const Party& p0, const Party& p1, const CollisionMatrix& matrix) {
+  if (!p0.bodyObject && !p0.collider) return false;
+  if (!p1.bodyObject && !p1.collider) return false;
+  if (p0.owner && p0.owner == p1.owner) return false;
+  if (p0.owner && !p0.owner->settings().detectCollisions) return false;
+  if (p1.owner && !p1.owner->settings().detectCollisions) return false;
+  if (p0.bodyObject && !BodyAccess::hasSolids(*p0.bodyObject)) return false;
+  if (p1.bodyObject && !BodyAccess::hasSolids(*p1.bodyObject)) return false;
+  if (!matrix.collides(p0.layer, p1.layer)) return false;
+  if (p0.trigger || p1.trigger) return p0.owner || p1.owner;
+  const bool dyn0 = p0.bodyObject && !p0.bodyObject->settings().isKinematic;
+  const bool dyn1 = p1.bodyObject && !p1.bodyObject->settings().isKinematic;
+  return dyn0 || dyn1;
+}
+
+// The collider behind a contact point or hit on collision object `o` (`index` = compound child).
+Collider* colliderOf(const btCollisionObject* o, int index) {
+  switch (o->getUserIndex()) {
+    case kBodyObject:
+      return BodyAccess::solidAt(*static_cast<Body*>(o->getUserPointer()), index);
+    case kColliderObject:
+      return static_cast<Collider*>(o->getUserPointer());
+    default:
+      return nullptr;
+  }
+}
+
+struct PairFilter : btOverlapFilterCallback {
+  const CollisionMatrix* matrix = nullptr;
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    return pairAllowed(partyOf(static_cast<btCollisionObject*>(a->m_clientObject)),
+                       partyOf(static_cast<btCollisionObject*>(b->m_clientObject)), *matrix);
+  }
+};
+
+// Whether a query may look at this object at all; the hit collider's own layer is checked later.
+bool queryAccepts(const btCollisionObject* o, LayerMask mask, QueryTriggers triggers) {
+  const Party p = partyOf(o);
+  if (p.owner && !p.owner->settings().detectCollisions) return false;
+  if (p.bodyObject) return BodyAccess::hasSolids(*p.bodyObject) && (BodyAccess::layers(*p.bodyObject) & mask);
+  if (!p.collider) return false;
+  if (p.trigger && triggers == QueryTriggers::Ignore) return false;
+  return (Layers::bit(p.layer) & mask) != 0;
+}
+
+bool hitAccepted(const Collider* c, LayerMask mask, QueryTriggers triggers) {
+  if (!c) return false;
+  if (!(Layers::bit(c->layer()) & mask)) return false;
+  return !(c->isTrigger() && triggers == QueryTriggers::Ignore);
+}
+
+}  // namespace
+
+struct World::Impl {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  PairFilter filter;
+  std::vector<Body*> dirtyBodies;
+  std::vector<Collider*> dirtyColliders;
+};
+
+namespace {
+template <class T>
+void pushUnique(std::vector<T*>& v, T* p) {
+  if (std::find(v.begin(), v.end(), p) == v.end()) v.push_back(p);
+}
+template <class T>
+void eraseValue(std::vector<T*>& v, T* p) {
+  v.erase(std::remove(v.begin(), v.end(), p), v.end());
+}
+}  // namespace
+
+// --- Body ----------------------------------------------------------------------------------------
+
+Body::Body(World& world, const BodySettings& settings, const Pose& pose, void* user)
+    : world_(&world), user_(user), settings_(settings) {
+  placeholder_ = std::make_unique<btSphereShape>(0.05f);
+  btRigidBody::btRigidBodyConstructionInfo info(settings.mass, nullptr, placeholder_.get(), btVector3(0, 0, 0));
+  rb_ = std::make_unique<btRigidBody>(info);
+  rb_->setUserIndex(kBodyObject);
+  rb_->setUserPointer(this);
+  rb_->setWorldTransform(bt(pose));
+  rb_->setInterpolationWorldTransform(rb_->getWorldTransform());
+  applyFactors();
+  world.bodies_.push_back(this);
+  pushUnique(world.impl_->dirtyBodies, this);
+}
+
+Body::~Body() {
+  for (Collider* c : colliders_) {
+    // Keep the collider where it is, as a static one.
+    c->local_ = compose(pose(), c->local_);
+    c->body_ = nullptr;
+    c->shapeDirty_ = true;
+    if (world_) pushUnique(world_->impl_->dirtyColliders, c);
+  }
+  colliders_.clear();
+  if (world_) {
+    removeFromWorld();
+    eraseValue(world_->bodies_, this);
+    eraseValue(world_->impl_->dirtyBodies, this);
+  }
+}
+
+void Body::setSettings(const BodySettings& s) {
+  const bool readd = s.isKinematic != settings_.isKinematic || s.detectCollisions != settings_.detectCollisions ||
+                     s.mass != settings_.mass || s.useGravity != settings_.useGravity ||
+                     s.continuous != settings_.continuous;
+  settings_ = s;
+  applyFactors();
+  if (readd && world_) {
+    dirty_ = true;
+    removeFromWorld();
+    pushUnique(world_->impl_->dirtyBodies, this);
+    // The trigger volumes of the body are refiltered with it.
+    for (Collider* c : colliders_)
+      if (c->ownsObject()) pushUnique(world_->impl_->dirtyColliders, c);
+  }
+  clampAngular();
+}
+
+void Body::setLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  if (!world_) return;
+  dirty_ = true;
+  removeFromWorld();
+  pushUnique(world_->impl_->dirtyBodies, this);
+}
+
+Pose Body::pose() const { return gl(rb_->getWorldTransform()); }
+
+void Body::setPose(const Pose& pose) {
+  if (!settings_.isKinematic) {
+    teleport(pose);
+    return;
+  }
+  // The interpolation pose stays behind, so the step gives the body the velocity of the move.
+  rb_->setWorldTransform(bt(pose));
+  if (inWorld_) world_->impl_->world.updateSingleAabb(rb_.get());
+  for (Collider* c : colliders_)
+    if (c->ownsObject()) c->syncObjectPose();
+}
+
+void Body::teleport(const Pose& pose) {
+  rb_->setWorldTransform(bt(pose));
+  rb_->setInterpolationWorldTransform(rb_->getWorldTransform());
+  if (inWorld_) {
+    world_->impl_->world.updateSingleAabb(rb_.get());
+    if (!settings_.isKinematic) rb_->activate(true);
+  }
+  for (Collider* c : colliders_)
+    if (c->ownsObject()) c->syncObjectPose();
+}
+
+glm::vec3 Body::velocity() const { return gl(rb_->getLinearVelocity()); }
+
+void Body::setVelocity(const glm::vec3& v) {
+  rb_->setLinearVelocity(bt(v));
+  if (glm::dot(v, v) > 0.f) wake();
+}
+
+glm::vec3 Body::angularVelocity() const { return gl(rb_->getAngularVelocity()); }
+
+void Body::setAngularVelocity(const glm::vec3& w) {
+  rb_->setAngularVelocity(bt(w) * rb_->getAngularFactor());
+  clampAngular();
+  if (glm::dot(w, w) > 0.f) wake();
+}
+
+void Body::addForce(const glm::vec3& v, ForceMode mode) {
+  if (settings_.isKinematic) return;
+  switch (mode) {
+    case ForceMode::Force:
+      rb_->applyCentralForce(bt(v));
+      break;
+    case ForceMode::Acceleration:
+      rb_->applyCentralForce(bt(v) * settings_.mass);
+      break;
+    case ForceMode::Impulse:
+      rb_->setLinearVelocity(rb_->getLinearVelocity() + bt(v) * rb_->getLinearFactor() / settings_.mass);
+      break;
+    case ForceMode::VelocityChange:
+      rb_->setLinearVelocity(rb_->getLinearVelocity() + bt(v) * rb_->getLinearFactor());
+      break;
+  }
+  wake();
+}
+
+void Body::wake() {
+  if (!settings_.isKinematic) rb_->activate(true);
+}
+
+bool Body::sleeping() const { return rb_->getActivationState() == ISLAND_SLEEPING; }
+
+void Body::applyFactors() {
+  rb_->setDamping(std::clamp(settings_.linearDamping, 0.f, 1.f), std::clamp(settings_.angularDamping, 0.f, 1.f));
+  const btVector3 factor(settings_.freezeRotation.x ? 0.f : 1.f, settings_.freezeRotation.y ? 0.f : 1.f,
+                         settings_.freezeRotation.z ? 0.f : 1.f);
+  rb_->setAngularFactor(factor);
+  rb_->setAngularVelocity(rb_->getAngularVelocity() * factor);
+}
+
+void Body::clampAngular() {
+  const float cap = settings_.maxAngularSpeed;
+  if (cap < 0.f) return;
+  const btVector3 w = rb_->getAngularVelocity();
+  const float len = w.length();
+  if (len > cap && len > 0.f) rb_->setAngularVelocity(w * (cap / len));
+}
+
+void Body::addToWorld() {
+  if (inWorld_ || !world_) return;
+  const int group = static_cast<int>(Layers::bit(layer_));
+  const int mask = static_cast<int>(world_->matrix_.row(layer_));
+  world_->impl_->world.addRigidBody(rb_.get(), group, mask);
+  if (settings_.useGravity) rb_->setGravity(bt(world_->gravity_));
+  inWorld_ = true;
+}
+
+void Body::removeFromWorld() {
+  if (!inWorld_) return;
+  world_->impl_->world.removeRigidBody(rb_.get());
+  inWorld_ = false;
+}
+
+void Body::applyMassProps() {
+  int flags = rb_->getFlags();
+  if (settings_.useGravity)
+    flags &= ~BT_DISABLE_WORLD_GRAVITY;
+  else
+    flags |= BT_DISABLE_WORLD_GRAVITY;
+  rb_->setFlags(flags);
+  if (!settings_.useGravity) rb_->setGravity(btVector3(0, 0, 0));
+
+  int cflags = rb_->getCollisionFlags();
+  if (settings_.isKinematic) {
+    rb_->setCollisionFlags(cflags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    rb_->setMassProps(0.f, btVector3(0, 0, 0));
+    rb_->setInterpolationWorldTransform(rb_->getWorldTransform());
+    rb_->forceActivationState(DISABLE_DEACTIVATION);
+    rb_->updateInertiaTensor();
+    return;
+  }
+  rb_->setCollisionFlags(cflags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+  const float mass = std::max(settings_.mass, 1e-6f);
+  btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass);  // a 0.5 m sphere when shapeless
+  if (solids_.size() == 1 && !compound_) {
+    solids_[0]->btShape_->calculateLocalInertia(mass, inertia);
+  } else if (!solids_.empty()) {
+    // Each part by its bounding volume; rotated into the body frame, shifted by the parallel axis
+    // rule, summed, then the diagonal kept.
+    std::vector<float> volume(solids_.size());
+    float total = 0.f;
+    for (size_t i = 0; i < solids_.size(); ++i) {
+      btVector3 mn, mx;
+      solids_[i]->btShape_->getAabb(btTransform::getIdentity(), mn, mx);
+      const btVector3 e = mx - mn;
+      volume[i] = std::max(e.x() * e.y() * e.z(), 1e-9f);
+      total += volume[i];
+    }
+    btMatrix3x3 sum;
+    sum.setValue(0, 0, 0, 0, 0, 0, 0, 0, 0);
+    for (size_t i = 0; i < solids_.size(); ++i) {
+      const float m = mass * volume[i] / total;
+      btVector3 li;
+      solids_[i]->btShape_->calculateLocalInertia(m, li);
+      const btMatrix3x3 r = bt(solids_[i]->local_).getBasis();
+      btMatrix3x3 d;
+      d.setValue(li.x(), 0, 0, 0, li.y(), 0, 0, 0, li.z());
+      btMatrix3x3 part = r * d * r.transpose();
+      const btVector3 o = bt(solids_[i]->local_.position);
+      const float o2 = o.length2();
+      for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b) part[a][b] += m * ((a == b ? o2 : 0.f) - o[a] * o[b]);
+      for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b) sum[a][b] += part[a][b];
+    }
+    inertia = btVector3(std::max(sum[0][0], 1e-6f), std::max(sum[1][1], 1e-6f), std::max(sum[2][2], 1e-6f));
+  }
+  rb_->setMassProps(mass, inertia);
+  rb_->updateInertiaTensor();
+  if (rb_->getActivationState() == DISABLE_DEACTIVATION) rb_->forceActivationState(ACTIVE_TAG);
+}
+
+void Body::rebuild() {
+  removeFromWorld();
+  solids_.clear();
+  for (Collider* c : colliders_)
+    if (c->enabled_ && !c->trigger_) {
+      if (!c->btShape_ || c->shapeDirty_) c->rebuildShape();
+      if (c->btShape_) solids_.push_back(c);
+    }
+  btCollisionShape* shape = placeholder_.get();
+  compound_.reset();
+  if (solids_.size() == 1 && isIdentity(solids_[0]->local_)) {
+    shape = solids_[0]->btShape_.get();
+  } else if (!solids_.empty()) {
+    compound_ = std::make_unique<btCompoundShape>(true, static_cast<int>(solids_.size()));
+    for (Collider* c : solids_) compound_->addChildShape(bt(c->local_), c->btShape_.get());
+    shape = compound_.get();
+  }
+  rb_->setCollisionShape(shape);
+  const Material mat = solids_.empty() ? Material{} : solids_.front()->material_;
+  rb_->setFriction(combineSqrt(mat.friction));
+  rb_->setRestitution(combineSqrt(mat.bounciness));
+  rb_->setRollingFriction(0.f);
+  applyFactors();
+  dirty_ = false;
+  applyMassProps();
+  if (settings_.continuous && !solids_.empty()) {
+    btVector3 mn, mx;
+    shape->getAabb(btTransform::getIdentity(), mn, mx);
+    const btVector3 e = mx - mn;
+    const float minExtent = std::max(std::min({e.x(), e.y(), e.z()}), kMinExtent);
+    rb_->setCcdMotionThreshold(minExtent * 0.5f);
+    rb_->setCcdSweptSphereRadius(minExtent * 0.4f);
+  } else {
+    rb_->setCcdMotionThreshold(0.f);
+    rb_->setCcdSweptSphereRadius(0.f);
+  }
+  addToWorld();
+}
+
+// --- Collider ------------------------------------------------------------------------------------
+
+Collider::Collider(World& world, int64_t key, void* user) : world_(&world), key_(key), user_(user) {
+  world.colliders_.push_back(this);
+  pushUnique(world.impl_->dirtyColliders, this);
+}
+
+Collider::~Collider() {
+  if (body_) detachFromBody();
+  if (world_) {
+    removeObject();
+    world_->forget(this);
+    eraseValue(world_->colliders_, this);
+    eraseValue(world_->impl_->dirtyColliders, this);
+  }
+}
+
+void Collider::setShape(const ShapeDesc& shape) {
+  if (shape == shape_ && btShape_) return;
+  shape_ = shape;
+  shapeDirty_ = true;
+  if (!world_) return;
+  if (body_ && !trigger_) {
+    body_->dirty_ = true;
+    body_->removeFromWorld();
+    pushUnique(world_->impl_->dirtyBodies, body_);
+  }
+  pushUnique(world_->impl_->dirtyColliders, this);
+}
+
+void Collider::setTrigger(bool trigger) {
+  if (trigger == trigger_) return;
+  if (world_) world_->forget(this);
+  trigger_ = trigger;
+  shapeDirty_ = true;  // a static mesh is triangles when solid, a hull as a trigger
+  if (!world_) return;
+  if (body_) {
+    body_->dirty_ = true;
+    body_->removeFromWorld();
+    pushUnique(world_->impl_->dirtyBodies, body_);
+  }
+  pushUnique(world_->impl_->dirtyColliders, this);
+}
+
+void Collider::setLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  if (world_ && ownsObject()) pushUnique(world_->impl_->dirtyColliders, this);
+}
+
+void Collider::setMaterial(const Material& m) {
+  if (m == material_) return;
+  material_ = m;
+  if (object_) {
+    object_->setFriction(combineSqrt(m.friction));
+    object_->setRestitution(combineSqrt(m.bounciness));
+  }
+  if (body_ && world_) {
+    body_->dirty_ = true;
+    body_->removeFromWorld();
+    pushUnique(world_->impl_->dirtyBodies, body_);
+  }
+}
+
+void Collider::attach(Body* body, const Pose& local) {
+  if (body != body_) {
+    if (body_) detachFromBody();
+    if (body) {
+      body_ = body;
+      body->colliders_.push_back(this);
+      if (world_) {
+        body->dirty_ = true;
+        body->removeFromWorld();
+        pushUnique(world_->impl_->dirtyBodies, body);
+      }
+    }
+    shapeDirty_ = true;  // static meshes and hulls differ
+    if (world_) pushUnique(world_->impl_->dirtyColliders, this);
+  }
+  setLocalPose(local);
+}
+
+void Collider::detachFromBody() {
+  Body* b = body_;
+  eraseValue(b->colliders_, this);
+  body_ = nullptr;
+  if (!b->world_) return;
+  // The body may still reference this collider's shape: take it out until it is rebuilt.
+  b->removeFromWorld();
+  b->rb_->setCollisionShape(b->placeholder_.get());
+  b->compound_.reset();
+  b->solids_.clear();
+  b->dirty_ = true;
+  pushUnique(b->world_->impl_->dirtyBodies, b);
+}
+
+void Collider::setLocalPose(const Pose& local) {
+  const bool same = local.position == local_.position && local.rotation == local_.rotation;
+  local_ = local;
+  if (same || !world_) return;
+  if (body_ && !trigger_ && enabled_) {
+    // A part of the body's shape: the body's compound changes.
+    body_->dirty_ = true;
+    body_->removeFromWorld();
+    pushUnique(world_->impl_->dirtyBodies, body_);
+  } else if (object_) {
+    syncObjectPose();
+  }
+}
+
+Pose Collider::worldPose() const { return body_ ? compose(body_->pose(), local_) : local_; }
+
+void Collider::setEnabled(bool on) {
+  if (on == enabled_) return;
+  if (!on && world_) world_->forget(this);
+  enabled_ = on;
+  if (!world_) return;
+  if (body_ && !trigger_) {
+    body_->dirty_ = true;
+    body_->removeFromWorld();
+    pushUnique(world_->impl_->dirtyBodies, body_);
+  }
+  if (!on)
+    removeObject();
+  else
+    pushUnique(world_->impl_->dirtyColliders, this);
+}
+
+void Collider::rebuildShape() {
+  shapeDirty_ = false;
+  btShape_.reset();
+  meshArray_.reset();
+  const glm::vec3 s = shape_.scale;
+  switch (shape_.type) {
+    case ShapeType::Box: {
+      const glm::vec3 half = glm::max(glm::abs(shape_.size * s) * 0.5f, glm::vec3(kMinExtent));
+      btShape_ = std::make_unique<btBoxShape>(bt(half));
+      break;
+    }
+    case ShapeType::Sphere: {
+      const float r = std::abs(shape_.radius) * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+      btShape_ = std::make_unique<btSphereShape>(std::max(r, kMinExtent));
+      break;
+    }
+    case ShapeType::Capsule: {
+      const float r = std::max(std::abs(shape_.radius) * maxAbs(s.x, s.z), kMinExtent);
+      const float h = std::abs(shape_.height * s.y);
+      btShape_ = std::make_unique<btCapsuleShape>(r, std::max(h - 2.f * r, 0.f));
+      break;
+    }
+    case ShapeType::Mesh: {
+      if (!shape_.mesh || shape_.mesh->vertices.empty()) break;
+      const MeshData& m = *shape_.mesh;
+      if (!body_ && !trigger_) {
+        meshVerts_.clear();
+        meshIdx_.clear();
+        for (const glm::vec3& v : m.vertices) {
+          const glm::vec3 p = v * s;
+          meshVerts_.insert(meshVerts_.end(), {p.x, p.y, p.z});
+        }
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+          const uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+          if (a >= m.vertices.size() || b >= m.vertices.size() || c >= m.vertices.size()) continue;
+          meshIdx_.insert(meshIdx_.end(), {static_cast<int>(a), static_cast<int>(b), static_cast<int>(c)});
+        }
+        if (meshIdx_.empty()) break;
+        meshArray_ = std::make_unique<btTriangleIndexVertexArray>(
+            static_cast<int>(meshIdx_.size() / 3), meshIdx_.data(), 3 * static_cast<int>(sizeof(int)),
+            static_cast<int>(m.vertices.size()), meshVerts_.data(), 3 * static_cast<int>(sizeof(float)));
+        btShape_ = std::make_unique<btBvhTriangleMeshShape>(meshArray_.get(), true);
+      } else {
+        auto hull = std::make_unique<btConvexHullShape>();
+        for (const glm::vec3& v : m.vertices) hull->addPoint(bt(v * s), false);
+        hull->setMargin(kHullMargin);
+        hull->recalcLocalAabb();
+        btShape_ = std::move(hull);
+      }
+      break;
+    }
+  }
+}
+
+void Collider::refreshObject() {
+  if (!world_) return;
+  removeObject();
+  if (!ownsObject()) return;
+  if (!btShape_ || shapeDirty_) rebuildShape();
+  if (!btShape_) return;
+  if (!object_) object_ = std::make_unique<btCollisionObject>();
+  object_->setUserIndex(kColliderObject);
+  object_->setUserPointer(this);
+  object_->setCollisionShape(btShape_.get());
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  if (trigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (body_) flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+  object_->setCollisionFlags(flags);
+  object_->setFriction(combineSqrt(material_.friction));
+  object_->setRestitution(combineSqrt(material_.bounciness));
+  object_->setWorldTransform(bt(worldPose()));
+  object_->setInterpolationWorldTransform(object_->getWorldTransform());
+  const int group = static_cast<int>(Layers::bit(layer_));
+  const int mask = static_cast<int>(world_->matrix_.row(layer_));
+  world_->impl_->world.addCollisionObject(object_.get(), group, mask);
+  // Static volumes rest like Bullet's static bodies; those riding a body stay awake with it.
+  object_->forceActivationState(body_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+}
+
+void Collider::removeObject() {
+  if (object_ && object_->getBroadphaseHandle() && world_) world_->impl_->world.removeCollisionObject(object_.get());
+}
+
+void Collider::syncObjectPose() {
+  if (!object_ || !object_->getBroadphaseHandle()) return;
+  object_->setWorldTransform(bt(worldPose()));
+  object_->setInterpolationWorldTransform(object_->getWorldTransform());
+  world_->impl_->world.updateSingleAabb(object_.get());
+}
+
+// --- World ---------------------------------------------------------------------------------------
+
+World::World() : impl_(std::make_unique<Impl>()) {
+  matrix_ = Layers::matrix();
+  impl_->filter.matrix = &matrix_;
+  impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
+  impl_->world.setGravity(bt(gravity_));
+}
+
+World::~World() {
+  for (Collider* c : colliders_) {
+    c->removeObject();
+    c->world_ = nullptr;
+  }
+  for (Body* b : bodies_) {
+    b->removeFromWorld();
+    b->world_ = nullptr;
+  }
+}
+
+void World::setGravity(const glm::vec3& g) {
+  gravity_ = g;
+  impl_->world.setGravity(bt(g));
+  for (Body* b : bodies_)
+    if (b->settings_.useGravity && b->inWorld_) b->rb_->setGravity(bt(g));
+}
+
+void World::setMatrix(const CollisionMatrix& m) {
+  if (m == matrix_) return;
+  matrix_ = m;
+  for (Body* b : bodies_) {
+    b->dirty_ = true;
+    b->removeFromWorld();
+    pushUnique(impl_->dirtyBodies, b);
+  }
+  for (Collider* c : colliders_)
+    if (c->ownsObject()) pushUnique(impl_->dirtyColliders, c);
+}
+
+void World::sync() {
+  Impl& im = *impl_;
+  if (im.dirtyBodies.empty() && im.dirtyColliders.empty()) return;
+  // Bodies first let go of their parts' shapes, so those can be rebuilt safely.
+  for (Body* b : im.dirtyBodies) {
+    b->removeFromWorld();
+    b->rb_->setCollisionShape(b->placeholder_.get());
+    b->compound_.reset();
+    b->solids_.clear();
+    b->dirty_ = true;
+  }
+  std::vector<Collider*> colliders;
+  colliders.swap(im.dirtyColliders);
+  for (Collider* c : colliders) c->refreshObject();
+  std::vector<Body*> bodies;
+  bodies.swap(im.dirtyBodies);
+  for (Body* b : bodies) b->rebuild();
+}
+
+void World::step(float dt) {
+  sync();
+  for (Collider* c : colliders_)
+    if (c->body_ && c->ownsObject()) c->syncObjectPose();
+  impl_->world.stepSimulation(dt, 0);
+  for (Body* b : bodies_)
+    if (b->inWorld_) b->clampAngular();
+  for (Collider* c : colliders_)
+    if (c->body_ && c->ownsObject()) c->syncObjectPose();
+  collectContacts();
+}
+
+void World::forget(Collider* c) {
+  touching_.erase(std::remove_if(touching_.begin(), touching_.end(),
+                                 [c](const Tracked& t) { return t.a == c || t.b == c; }),
+                  touching_.end());
+  for (ContactEvent& e : events_)
+    if (e.a == c || e.b == c) e.a = e.b = nullptr;
+  events_.erase(std::remove_if(events_.begin(), events_.end(), [](const ContactEvent& e) { return !e.a; }),
+                events_.end());
+}
+
+void World::collectContacts() {
+  struct Raw {
+    Collider* a;
+    Collider* b;
+    bool trigger;
+    glm::vec3 impulse;
+    std::vector<ContactPoint> points;
+  };
+  std::vector<Raw> raw;
+  btDispatcher* d = impl_->world.getDispatcher();
+  const int n = d->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    const btPersistentManifold* m = d->getManifoldByIndexInternal(i);
+    const int count = m->getNumContacts();
+    if (count == 0) continue;
+    for (int j = 0; j < count; ++j) {
+      const btManifoldPoint& p = m->getContactPoint(j);
+      Collider* c0 = colliderOf(m->getBody0(), p.m_index0);
+      Collider* c1 = colliderOf(m->getBody1(), p.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      const bool trigger = c0->trigger_ || c1->trigger_;
+      if (p.getDistance() > (trigger ? kTriggerTouch : kSolidTouch)) continue;
+      const bool flip = c1->key_ < c0->key_;
+      Collider* a = flip ? c1 : c0;
+      Collider* b = flip ? c0 : c1;
+      // Points of one manifold share their pair; other duplicates merge after the sort.
+      Raw* r = (!raw.empty() && raw.back().a == a && raw.back().b == b) ? &raw.back() : nullptr;
+      if (!r) {
+        raw.push_back({a, b, trigger, glm::vec3(0.f), {}});
+        r = &raw.back();
+      }
+      // Bullet's normal points from body1 towards body0.
+      const glm::vec3 normalOnA = flip ? -gl(p.m_normalWorldOnB) : gl(p.m_normalWorldOnB);
+      if (!trigger) r->impulse += normalOnA * p.getAppliedImpulse();
+      r->points.push_back({(gl(p.getPositionWorldOnA()) + gl(p.getPositionWorldOnB())) * 0.5f, normalOnA,
+                           p.getDistance()});
+    }
+  }
+  std::sort(raw.begin(), raw.end(), [](const Raw& x, const Raw& y) {
+    return x.a->key_ != y.a->key_ ? x.a->key_ < y.a->key_ : x.b->key_ < y.b->key_;
+  });
+  // Merge duplicates (one pair over several manifolds).
+  std::vector<Raw> pairs;
+  for (Raw& r : raw) {
+    if (!pairs.empty() && pairs.back().a == r.a && pairs.back().b == r.b) {
+      pairs.back().impulse += r.impulse;
+      pairs.back().points.insert(pairs.back().points.end(), r.points.begin(), r.points.end());
+    } else {
+      pairs.push_back(std::move(r));
+    }
+  }
+
+  auto less = [](const Collider* a0, const Collider* b0, const Collider* a1, const Collider* b1) {
+    return a0->key_ != a1->key_ ? a0->key_ < a1->key_ : b0->key_ < b1->key_;
+  };
+  std::vector<ContactEvent> enters, stays, exits;
+  std::vector<Tracked> now;
+  now.reserve(pairs.size());
+  size_t i = 0, j = 0;
+  while (i < pairs.size() || j < touching_.size()) {
+    if (j == touching_.size() || (i < pairs.size() && less(pairs[i].a, pairs[i].b, touching_[j].a, touching_[j].b))) {
+      Raw& r = pairs[i++];
+      enters.push_back({ContactKind::Enter, r.trigger, r.a, r.b, r.impulse, std::move(r.points)});
+      now.push_back({r.a, r.b, r.trigger});
+    } else if (i == pairs.size() || less(touching_[j].a, touching_[j].b, pairs[i].a, pairs[i].b)) {
+      const Tracked& t = touching_[j++];
+      exits.push_back({ContactKind::Exit, t.trigger, t.a, t.b, glm::vec3(0.f), {}});
+    } else {
+      Raw& r = pairs[i++];
+      ++j;
+      stays.push_back({ContactKind::Stay, r.trigger, r.a, r.b, r.impulse, std::move(r.points)});
+      now.push_back({r.a, r.b, r.trigger});
+    }
+  }
+  touching_ = std::move(now);
+  events_ = std::move(enters);
+  events_.insert(events_.end(), std::make_move_iterator(stays.begin()), std::make_move_iterator(stays.end()));
+  events_.insert(events_.end(), std::make_move_iterator(exits.begin()), std::make_move_iterator(exits.end()));
+}
+
+// --- queries -------------------------------------------------------------------------------------
+
+namespace {
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+  LayerMask mask;
+  QueryTriggers triggers;
+  bool all;
+  std::vector<std::pair<float, RayHit>> hits;  // fraction, hit
+  btVector3 from, to;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return queryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* c = colliderOf(r.m_collisionObject, index);
+    if (!hitAccepted(c, mask, triggers)) return m_closestHitFraction;
+    const btVector3 normal = normalInWorldSpace
+                                 ? r.m_hitNormalLocal
+                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    RayHit hit;
+    hit.point = gl(from.lerp(to, r.m_hitFraction));
+    hit.normal = glm::normalize(gl(normal));
+    hit.collider = c;
+    if (all) {
+      hits.push_back({r.m_hitFraction, hit});
+      return m_closestHitFraction;
+    }
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    hits.assign(1, {r.m_hitFraction, hit});
+    return r.m_hitFraction;
+  }
+};
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+  LayerMask mask;
+  QueryTriggers triggers;
+  bool all;
+  std::vector<std::pair<float, RayHit>> hits;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return queryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* c = colliderOf(r.m_hitCollisionObject, index);
+    if (!hitAccepted(c, mask, triggers)) return m_closestHitFraction;
+    const btVector3 normal = normalInWorldSpace
+                                 ? r.m_hitNormalLocal
+                                 : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    RayHit hit;
+    hit.point = gl(r.m_hitPointLocal);
+    hit.normal = glm::normalize(gl(normal));
+    hit.collider = c;
+    if (all) {
+      hits.push_back({r.m_hitFraction, hit});
+      return m_closestHitFraction;
+    }
+    m_closestHitFraction = r.m_hitFraction;
+    hits.assign(1, {r.m_hitFraction, hit});
+    return r.m_hitFraction;
+  }
+};
+
+// Normalised direction and clamped length, or false when nothing can be hit.
+bool prepareCast(const glm::vec3& direction, float& maxDistance, glm::vec3& dir) {
+  const float len = glm::length(direction);
+  if (!(len > 1e-12f) || !std::isfinite(len)) return false;
+  if (!(maxDistance > 0.f)) return false;
+  maxDistance = std::min(maxDistance, kMaxQueryDistance);
+  dir = direction / len;
+  return true;
+}
+
+std::vector<RayHit> finish(std::vector<std::pair<float, RayHit>>& hits, float length) {
+  // One hit per collider (its nearest), nearest first, ties by collider key.
+  std::sort(hits.begin(), hits.end(), [](const auto& x, const auto& y) {
+    if (x.second.collider != y.second.collider) return x.second.collider->key() < y.second.collider->key();
+    return x.first < y.first;
+  });
+  std::vector<RayHit> out;
+  for (size_t i = 0; i < hits.size(); ++i) {
+    if (i > 0 && hits[i].second.collider == hits[i - 1].second.collider) continue;
+    RayHit h = hits[i].second;
+    h.distance = hits[i].first * length;
+    out.push_back(h);
+  }
+  std::sort(out.begin(), out.end(), [](const RayHit& x, const RayHit& y) {
+    return x.distance != y.distance ? x.distance < y.distance : x.collider->key() < y.collider->key();
+  });
+  return out;
+}
+
+}  // namespace
+
+std::vector<RayHit> World::raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                      LayerMask mask, QueryTriggers triggers) {
+  glm::vec3 dir;
+  if (!prepareCast(direction, maxDistance, dir)) return {};
+  sync();
+  RayCallback cb;
+  cb.mask = mask;
+  cb.triggers = triggers;
+  cb.all = true;
+  cb.from = bt(origin);
+  cb.to = bt(origin + dir * maxDistance);
+  impl_->world.rayTest(cb.from, cb.to, cb);
+  return finish(cb.hits, maxDistance);
+}
+
+std::optional<RayHit> World::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                     LayerMask mask, QueryTriggers triggers) {
+  glm::vec3 dir;
+  if (!prepareCast(direction, maxDistance, dir)) return std::nullopt;
+  sync();
+  RayCallback cb;
+  cb.mask = mask;
+  cb.triggers = triggers;
+  cb.all = false;
+  cb.from = bt(origin);
+  cb.to = bt(origin + dir * maxDistance);
+  impl_->world.rayTest(cb.from, cb.to, cb);
+  if (cb.hits.empty()) return std::nullopt;
+  RayHit h = cb.hits.front().second;
+  h.distance = cb.hits.front().first * maxDistance;
+  return h;
+}
+
+std::vector<RayHit> World::sphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                         float maxDistance, LayerMask mask, QueryTriggers triggers) {
+  if (!(radius > 0.f)) return raycastAll(origin, direction, maxDistance, mask, triggers);
+  glm::vec3 dir;
+  if (!prepareCast(direction, maxDistance, dir)) return {};
+  sync();
+  btSphereShape sphere(radius);
+  SweepCallback cb;
+  cb.mask = mask;
+  cb.triggers = triggers;
+  cb.all = true;
+  const btTransform from(btQuaternion::getIdentity(), bt(origin));
+  const btTransform to(btQuaternion::getIdentity(), bt(origin + dir * maxDistance));
+  impl_->world.convexSweepTest(&sphere, from, to, cb);
+  return finish(cb.hits, maxDistance);
+}
+
+std::optional<RayHit> World::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                        float maxDistance, LayerMask mask, QueryTriggers triggers) {
+  if (!(radius > 0.f)) return raycast(origin, direction, maxDistance, mask, triggers);
+  glm::vec3 dir;
+  if (!prepareCast(direction, maxDistance, dir)) return std::nullopt;
+  sync();
+  btSphereShape sphere(radius);
+  SweepCallback cb;
+  cb.mask = mask;
+  cb.triggers = triggers;
+  cb.all = false;
+  const btTransform from(btQuaternion::getIdentity(), bt(origin));
+  const btTransform to(btQuaternion::getIdentity(), bt(origin + dir * maxDistance));
+  impl_->world.convexSweepTest(&sphere, from, to, cb);
+  if (cb.hits.empty()) return std::nullopt;
+  RayHit h = cb.hits.front().second;
+  h.distance = cb.hits.front().first * maxDistance;
+  return h;
+}
+
+}  // namespace eng::phys

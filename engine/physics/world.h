@@ -1,0 +1,287 @@
+#pragma once
+// The physics world over Bullet, free of objects and components: bodies, colliders, one fixed step
+// at a time, contact pairs read from the manifolds after the step, and ray and sphere queries.
+//
+// Colliders are static (no body), solid parts of a body (one compound per body), or triggers (their
+// own sensor volume, following the body they belong to). Pairs form only when at least one party is
+// a dynamic body (solid pairs) or belongs to any body (pairs with a trigger), and when the layer
+// matrix lets the two layers collide. Materials combine by geometric mean.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/physics/layers.h"
+
+class btCollisionObject;
+class btCollisionShape;
+class btRigidBody;
+class btCompoundShape;
+class btTriangleIndexVertexArray;
+
+namespace eng::phys {
+
+class World;
+class Body;
+class Collider;
+struct BodyAccess;
+
+struct Pose {
+  glm::vec3 position{0.f};
+  glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+};
+
+enum class ShapeType : uint8_t { Box, Sphere, Capsule, Mesh };
+
+struct MeshData {
+  std::vector<glm::vec3> vertices;
+  std::vector<uint32_t> indices;  // three per triangle
+};
+
+// Shape in the collider's own frame. `scale` is the collider's world scale, baked into the shape.
+struct ShapeDesc {
+  ShapeType type = ShapeType::Box;
+  glm::vec3 size{1.f};   // box: full extents
+  float radius = 0.5f;   // sphere, capsule
+  float height = 2.f;    // capsule: total height along y, caps included
+  std::shared_ptr<const MeshData> mesh;  // mesh: a convex hull on a body, triangles when static
+  glm::vec3 scale{1.f};
+  friend bool operator==(const ShapeDesc&, const ShapeDesc&) = default;
+};
+
+struct Material {
+  float friction = 0.6f;
+  float bounciness = 0.f;
+  friend bool operator==(const Material&, const Material&) = default;
+};
+
+enum class ForceMode : uint8_t {
+  Force,           // N, acts during the next step only
+  Impulse,         // N s, at once: dv = J / m
+  VelocityChange,  // m/s, at once
+  Acceleration,    // m/s^2, during the next step only
+};
+
+struct BodySettings {
+  float mass = 1.f;
+  float linearDamping = 0.f;    // fraction of velocity lost per second, 0..1
+  float angularDamping = 0.05f;
+  bool useGravity = true;
+  bool isKinematic = false;
+  bool detectCollisions = true;
+  glm::bvec3 freezeRotation{false};  // about the world x, y, z axes
+  bool continuous = false;
+  float maxAngularSpeed = 7.f;  // rad/s
+};
+
+enum class QueryTriggers : uint8_t { Ignore, Collide };
+
+struct RayHit {
+  glm::vec3 point{0.f};
+  glm::vec3 normal{0.f};
+  float distance = 0.f;
+  Collider* collider = nullptr;
+};
+
+struct ContactPoint {
+  glm::vec3 point{0.f};
+  glm::vec3 normal{0.f};  // from the other collider towards the receiving one
+  float separation = 0.f;
+};
+
+enum class ContactKind : uint8_t { Enter, Stay, Exit };
+
+// One pair's event of a step. a->key() < b->key(). `impulse` and the points' normals are as seen
+// by `a` (what b did to a); b sees them negated.
+struct ContactEvent {
+  ContactKind kind = ContactKind::Enter;
+  bool trigger = false;
+  Collider* a = nullptr;
+  Collider* b = nullptr;
+  glm::vec3 impulse{0.f};
+  std::vector<ContactPoint> points;  // empty for exits
+};
+
+class Body {
+ public:
+  Body(World& world, const BodySettings& settings, const Pose& pose, void* user = nullptr);
+  ~Body();
+  Body(const Body&) = delete;
+  Body& operator=(const Body&) = delete;
+
+  void* user() const { return user_; }
+  World* world() const { return world_; }
+  const BodySettings& settings() const { return settings_; }
+  // Applies every setting; kinematic or detect-collisions changes re-add the body.
+  void setSettings(const BodySettings& s);
+
+  // The layer the body's pairs are filtered with.
+  int layer() const { return layer_; }
+  void setLayer(int layer);
+
+  Pose pose() const;
+  // Dynamic: moves the body there at once, keeping its velocity. Kinematic: the target of the next
+  // step (the body sweeps there, pushing what is in the way).
+  void setPose(const Pose& pose);
+  // Moves there at once, whatever the kind (no sweep).
+  void teleport(const Pose& pose);
+
+  glm::vec3 velocity() const;
+  void setVelocity(const glm::vec3& v);
+  glm::vec3 angularVelocity() const;
+  void setAngularVelocity(const glm::vec3& w);
+  void addForce(const glm::vec3& v, ForceMode mode = ForceMode::Force);
+  void wake();
+  bool sleeping() const;
+  // The collision object (the trigger volumes aside); for the world and tests.
+  btRigidBody* native() const { return rb_.get(); }
+
+ private:
+  friend class World;
+  friend class Collider;
+  friend struct BodyAccess;
+  void rebuild();
+  void addToWorld();
+  void removeFromWorld();
+  void clampAngular();
+  void applyFactors();
+  void applyMassProps();
+
+  World* world_;
+  void* user_;
+  BodySettings settings_;
+  int layer_ = 0;
+  std::unique_ptr<btRigidBody> rb_;
+  std::unique_ptr<btCollisionShape> placeholder_;
+  std::unique_ptr<btCompoundShape> compound_;
+  std::vector<Collider*> colliders_;  // attached, in attach order
+  std::vector<Collider*> solids_;     // shapes in the body's collision shape, child order
+  bool inWorld_ = false;
+  bool dirty_ = true;
+};
+
+class Collider {
+ public:
+  // `key` orders contact pairs (unique per collider); `user` is returned by hits and events.
+  Collider(World& world, int64_t key, void* user = nullptr);
+  ~Collider();
+  Collider(const Collider&) = delete;
+  Collider& operator=(const Collider&) = delete;
+
+  int64_t key() const { return key_; }
+  void* user() const { return user_; }
+  World* world() const { return world_; }
+
+  const ShapeDesc& shape() const { return shape_; }
+  void setShape(const ShapeDesc& shape);
+  bool isTrigger() const { return trigger_; }
+  // Switching drops the collider's current pairs without exits.
+  void setTrigger(bool trigger);
+  int layer() const { return layer_; }
+  void setLayer(int layer);
+  const Material& material() const { return material_; }
+  void setMaterial(const Material& m);
+
+  // A part of `body` at `local` (relative to the body's pose), or static when body is null, with
+  // `local` taken as the world pose.
+  void attach(Body* body, const Pose& local);
+  Body* body() const { return body_; }
+  // Static: its world pose. On a body: its pose relative to the body.
+  const Pose& localPose() const { return local_; }
+  void setLocalPose(const Pose& local);
+  Pose worldPose() const;
+
+  // In the world or not. Disabling drops the collider's pairs without exits.
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+
+ private:
+  friend class World;
+  friend class Body;
+  bool ownsObject() const { return enabled_ && (trigger_ || !body_); }
+  void rebuildShape();
+  void refreshObject();
+  void removeObject();
+  void syncObjectPose();
+  void detachFromBody();
+
+  World* world_;
+  int64_t key_;
+  void* user_;
+  ShapeDesc shape_;
+  Material material_;
+  Pose local_;
+  Body* body_ = nullptr;
+  int layer_ = 0;
+  bool trigger_ = false;
+  bool enabled_ = true;
+  bool shapeDirty_ = true;
+  std::unique_ptr<btCollisionShape> btShape_;
+  std::unique_ptr<btTriangleIndexVertexArray> meshArray_;
+  std::vector<float> meshVerts_;
+  std::vector<int> meshIdx_;
+  std::unique_ptr<btCollisionObject> object_;  // static or trigger volume
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  glm::vec3 gravity() const { return gravity_; }
+  void setGravity(const glm::vec3& g);
+  const CollisionMatrix& matrix() const { return matrix_; }
+  // Refilters every pair.
+  void setMatrix(const CollisionMatrix& m);
+
+  // Rebuilds what changed (shapes, compounds, filters); done by step() and every query.
+  void sync();
+  // One step of dt seconds; afterwards events() holds this step's contacts.
+  void step(float dt);
+  const std::vector<ContactEvent>& events() const { return events_; }
+
+  // A zero direction never hits; maxDistance is capped at 10 km.
+  std::optional<RayHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                LayerMask mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore);
+  // One hit per collider, nearest first.
+  std::vector<RayHit> raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                 LayerMask mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore);
+  std::optional<RayHit> sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                   float maxDistance, LayerMask mask = kAllLayers,
+                                   QueryTriggers triggers = QueryTriggers::Ignore);
+  std::vector<RayHit> sphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                    float maxDistance, LayerMask mask = kAllLayers,
+                                    QueryTriggers triggers = QueryTriggers::Ignore);
+
+  int bodyCount() const { return static_cast<int>(bodies_.size()); }
+  int colliderCount() const { return static_cast<int>(colliders_.size()); }
+
+  struct Impl;
+
+ private:
+  friend class Body;
+  friend class Collider;
+  void forget(Collider* c);  // drops its tracked pairs (no exits)
+  void collectContacts();
+
+  std::unique_ptr<Impl> impl_;
+  glm::vec3 gravity_{0.f, -9.81f, 0.f};
+  CollisionMatrix matrix_;
+  std::vector<Body*> bodies_;
+  std::vector<Collider*> colliders_;
+  std::vector<ContactEvent> events_;
+  struct Tracked {
+    Collider* a;
+    Collider* b;
+    bool trigger;
+  };
+  std::vector<Tracked> touching_;  // sorted by (a key, b key)
+};
+
+}  // namespace eng::phys

@@ -1,0 +1,571 @@
+// The Bullet world on its own: settling, contacts, triggers, forces, masks and queries.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <glm/gtx/euler_angles.hpp>
+
+#include "engine/physics/world.h"
+
+namespace eng::phys {
+namespace {
+
+constexpr float kDt = 0.02f;
+
+glm::quat euler(float xDeg, float yDeg, float zDeg) {
+  // z, then x, then y, about world axes.
+  return glm::angleAxis(glm::radians(yDeg), glm::vec3(0, 1, 0)) * glm::angleAxis(glm::radians(xDeg), glm::vec3(1, 0, 0)) *
+         glm::angleAxis(glm::radians(zDeg), glm::vec3(0, 0, 1));
+}
+
+ShapeDesc box(glm::vec3 size) {
+  ShapeDesc s;
+  s.type = ShapeType::Box;
+  s.size = size;
+  return s;
+}
+
+ShapeDesc sphere(float r) {
+  ShapeDesc s;
+  s.type = ShapeType::Sphere;
+  s.radius = r;
+  return s;
+}
+
+// A world with a static ground box whose top is at y = 0, on `groundLayer`.
+struct Scene {
+  World world;
+  std::unique_ptr<Collider> ground;
+  std::vector<std::unique_ptr<Body>> bodies;
+  std::vector<std::unique_ptr<Collider>> colliders;
+  int64_t nextKey = 100;
+
+  explicit Scene(int groundLayer = 6) {
+    ground = std::make_unique<Collider>(world, 1);
+    ground->setShape(box({40, 2, 40}));
+    ground->setLayer(groundLayer);
+    ground->attach(nullptr, {{0, -1, 0}});
+  }
+
+  Collider& addStatic(const ShapeDesc& s, const Pose& pose, int layer = 0, bool trigger = false) {
+    colliders.push_back(std::make_unique<Collider>(world, nextKey++));
+    Collider& c = *colliders.back();
+    c.setShape(s);
+    c.setLayer(layer);
+    c.setTrigger(trigger);
+    c.attach(nullptr, pose);
+    return c;
+  }
+
+  // A body with one collider at its origin.
+  std::pair<Body*, Collider*> addBody(const ShapeDesc& s, const Pose& pose, BodySettings settings = {}, int layer = 0) {
+    bodies.push_back(std::make_unique<Body>(world, settings, pose));
+    Body* b = bodies.back().get();
+    b->setLayer(layer);
+    colliders.push_back(std::make_unique<Collider>(world, nextKey++));
+    Collider* c = colliders.back().get();
+    c->setShape(s);
+    c->setLayer(layer);
+    c->attach(b, {});
+    return {b, c};
+  }
+
+  void steps(int n) {
+    for (int i = 0; i < n; ++i) world.step(kDt);
+  }
+};
+
+// The face of a unit die whose centre stands highest: +x 1, -x 6, +y 2, -y 5, +z 3, -z 4.
+int faceUp(const Pose& p) {
+  const struct {
+    glm::vec3 n;
+    int value;
+  } faces[] = {{{1, 0, 0}, 1}, {{-1, 0, 0}, 6}, {{0, 1, 0}, 2}, {{0, -1, 0}, 5}, {{0, 0, 1}, 3}, {{0, 0, -1}, 4}};
+  int best = faces[0].value;
+  float bestY = -1e9f;
+  for (const auto& f : faces) {
+    const float y = (p.position + p.rotation * (0.5f * f.n)).y;
+    if (y > bestY) {
+      bestY = y;
+      best = f.value;
+    }
+  }
+  return best;
+}
+
+struct RestCase {
+  glm::vec3 euler;  // start rotation, degrees: a few degrees off the resting pose
+  int face;
+};
+
+class DieRest : public ::testing::TestWithParam<RestCase> {};
+
+TEST_P(DieRest, SettlesAndReadsTheHighestFace) {
+  Scene scene;
+  const RestCase c = GetParam();
+  auto [die, col] = scene.addBody(box({1, 1, 1}), {{0.3f, 1.5f, -0.2f}, euler(c.euler.x, c.euler.y, c.euler.z)});
+  die->setAngularVelocity({0.4f, 0.f, -0.3f});
+
+  int quiet = 0, step = 0;
+  for (; step < 400 && quiet < 10; ++step) {
+    scene.world.step(kDt);
+    const bool still = glm::length(die->velocity()) < 0.1f && glm::length(die->angularVelocity()) < 0.15f;
+    quiet = still ? quiet + 1 : 0;
+  }
+  ASSERT_EQ(quiet, 10) << "did not settle in " << step << " steps";
+  const Pose p = die->pose();
+  EXPECT_NEAR(p.position.y, 0.5f, 0.02f);
+  EXPECT_EQ(faceUp(p), c.face);
+}
+
+INSTANTIATE_TEST_SUITE_P(SixFaces, DieRest,
+                         ::testing::Values(RestCase{{4, 30, 6}, 2},      // +y up
+                                           RestCase{{176, 10, 3}, 5},    // -y up
+                                           RestCase{{3, 0, 94}, 1},      // +x up
+                                           RestCase{{-5, 45, -86}, 6},   // -x up
+                                           RestCase{{-85, 20, 4}, 3},    // +z up
+                                           RestCase{{95, -15, -3}, 4})); // -z up
+
+TEST(PhysicsWorld, SameInputsGiveTheSameResult) {
+  auto run = [] {
+    Scene scene;
+    std::vector<Body*> dice;
+    for (int i = 0; i < 5; ++i) {
+      auto [b, c] = scene.addBody(box({1, 1, 1}), {{i * 0.7f, 2.f + i, 0.f}, euler(i * 37.f, i * 11.f, i * 5.f)});
+      b->setVelocity({-i * 0.5f, 0, 1});
+      b->setAngularVelocity({3, 1, 2});
+      dice.push_back(b);
+    }
+    scene.steps(150);
+    std::vector<float> out;
+    for (Body* b : dice) {
+      const Pose p = b->pose();
+      out.insert(out.end(), {p.position.x, p.position.y, p.position.z, p.rotation.x, p.rotation.y, p.rotation.z});
+    }
+    return out;
+  };
+  EXPECT_EQ(run(), run());
+}
+
+// --- contacts ------------------------------------------------------------------------------------
+
+struct EventLog {
+  std::vector<ContactEvent> all;
+  void take(const World& w) { all.insert(all.end(), w.events().begin(), w.events().end()); }
+  int count(ContactKind k, const Collider* a, const Collider* b) const {
+    int n = 0;
+    for (const auto& e : all)
+      if (e.kind == k && ((e.a == a && e.b == b) || (e.a == b && e.b == a))) ++n;
+    return n;
+  }
+};
+
+TEST(PhysicsContacts, LandingGivesOneEnterWithImpulseThenStaysThenOneExit) {
+  Scene scene;
+  auto [die, col] = scene.addBody(box({1, 1, 1}), {{0, 1.5f, 0}});
+  EventLog log;
+  glm::vec3 firstImpulse{0.f};
+  for (int i = 0; i < 80; ++i) {
+    scene.world.step(kDt);
+    for (const auto& e : scene.world.events())
+      if (e.kind == ContactKind::Enter) {
+        firstImpulse = e.a == col ? e.impulse : -e.impulse;
+        EXPECT_FALSE(e.points.empty());
+      }
+    log.take(scene.world);
+  }
+  EXPECT_EQ(log.count(ContactKind::Enter, col, scene.ground.get()), 1);
+  EXPECT_GT(log.count(ContactKind::Stay, col, scene.ground.get()), 30);
+  EXPECT_EQ(log.count(ContactKind::Exit, col, scene.ground.get()), 0);
+  // The ground pushed the die up.
+  EXPECT_GT(firstImpulse.y, 0.01f);
+
+  die->teleport({{0, 5, 0}});
+  scene.world.step(kDt);
+  log.take(scene.world);
+  EXPECT_EQ(log.count(ContactKind::Exit, col, scene.ground.get()), 1);
+}
+
+TEST(PhysicsContacts, EventsAreOrderedEntersStaysExitsThenByKeys) {
+  Scene scene;
+  std::vector<Collider*> cols;
+  for (int i = 0; i < 4; ++i) cols.push_back(scene.addBody(sphere(0.5f), {{i * 2.f, 0.5f, 0}}).second);
+  scene.steps(3);  // all resting: stays
+  scene.bodies[0]->teleport({{0, 4, 0}});      // leaves: exit
+  scene.addBody(sphere(0.5f), {{-3, 0.49f, 0}});  // touches at once: enter
+  scene.world.step(kDt);
+  const auto& ev = scene.world.events();
+  ASSERT_GE(ev.size(), 5u);
+  for (size_t i = 1; i < ev.size(); ++i) {
+    const auto& p = ev[i - 1];
+    const auto& q = ev[i];
+    ASSERT_LE(static_cast<int>(p.kind), static_cast<int>(q.kind));
+    if (p.kind == q.kind) {
+      EXPECT_TRUE(p.a->key() < q.a->key() || (p.a->key() == q.a->key() && p.b->key() < q.b->key()));
+    }
+  }
+  for (const auto& e : ev) EXPECT_LT(e.a->key(), e.b->key());
+  EXPECT_EQ(ev.front().kind, ContactKind::Enter);
+  EXPECT_EQ(ev.back().kind, ContactKind::Exit);
+}
+
+TEST(PhysicsContacts, ChildCollidersOfOneBodyAreReportedApart) {
+  Scene scene;
+  Body body(scene.world, {}, {{0, 3, 0}});
+  Collider left(scene.world, 10), right(scene.world, 11);
+  left.setShape(box({1, 1, 1}));
+  right.setShape(box({1, 1, 1}));
+  left.attach(&body, {{-1, 0, 0}});
+  right.attach(&body, {{1, 0, 0}});
+  Collider wall(scene.world, 12);
+  wall.setShape(box({1, 8, 8}));
+  wall.attach(nullptr, {{3, 4, 0}});
+  body.setVelocity({3, 0, 0});
+  EventLog log;
+  for (int i = 0; i < 60; ++i) {
+    scene.world.step(kDt);
+    log.take(scene.world);
+  }
+  EXPECT_GE(log.count(ContactKind::Enter, &right, &wall), 1);
+  EXPECT_EQ(log.count(ContactKind::Enter, &left, &wall), 0);
+  EXPECT_GE(log.count(ContactKind::Enter, &left, scene.ground.get()), 1);
+  EXPECT_GE(log.count(ContactKind::Enter, &right, scene.ground.get()), 1);
+}
+
+TEST(PhysicsContacts, RestingPairNeitherFlickersNorEndsWhenTheBodySleeps) {
+  Scene scene;
+  auto [die, col] = scene.addBody(box({1, 1, 1}), {{0, 0.5f, 0}});
+  EventLog log;
+  for (int i = 0; i < 200; ++i) {
+    scene.world.step(kDt);
+    log.take(scene.world);
+  }
+  EXPECT_TRUE(die->sleeping());
+  EXPECT_EQ(log.count(ContactKind::Enter, col, scene.ground.get()), 1);
+  EXPECT_EQ(log.count(ContactKind::Stay, col, scene.ground.get()), 199);
+  EXPECT_EQ(log.count(ContactKind::Exit, col, scene.ground.get()), 0);
+}
+
+TEST(PhysicsTriggers, BallThroughATriggerEntersAndExitsOnce) {
+  Scene scene;
+  Collider& zone = scene.addStatic(box({2, 1, 2}), {{0, 3, 0}}, 12, true);
+  auto [ball, col] = scene.addBody(sphere(0.25f), {{0, 5, 0}});
+  EventLog log;
+  bool sawInside = false;
+  for (int i = 0; i < 120; ++i) {
+    scene.world.step(kDt);
+    log.take(scene.world);
+    for (const auto& e : scene.world.events()) {
+      if (e.trigger) {
+        EXPECT_EQ(e.impulse, glm::vec3(0.f));
+      }
+      if (e.kind == ContactKind::Stay && e.trigger) sawInside = true;
+    }
+  }
+  EXPECT_EQ(log.count(ContactKind::Enter, col, &zone), 1);
+  EXPECT_EQ(log.count(ContactKind::Exit, col, &zone), 1);
+  EXPECT_TRUE(sawInside);
+  // The trigger does not stop the ball; the ground does.
+  EXPECT_NEAR(ball->pose().position.y, 0.25f, 0.02f);
+}
+
+TEST(PhysicsTriggers, TriggerOnABodyFollowsItAndSolidPartsStillCollide) {
+  Scene scene;
+  BodySettings floating;
+  floating.useGravity = false;
+  Body body(scene.world, floating, {{0, 1.5f, 0}});
+  Collider solid(scene.world, 10), sensor(scene.world, 11);
+  solid.setShape(box({1, 1, 1}));
+  solid.attach(&body, {});
+  sensor.setShape(sphere(1.5f));
+  sensor.setTrigger(true);
+  sensor.attach(&body, {});
+  Collider& post = scene.addStatic(box({0.5f, 4, 0.5f}), {{5, 2, 0}});
+  body.setVelocity({3, 0, 0});
+  EventLog log;
+  for (int i = 0; i < 100; ++i) {
+    scene.world.step(kDt);
+    log.take(scene.world);
+  }
+  EXPECT_EQ(log.count(ContactKind::Enter, &sensor, &post), 1);
+  EXPECT_EQ(log.count(ContactKind::Enter, &solid, &post), 1);
+  EXPECT_LT(body.pose().position.x, 5.f - 0.25f);  // stopped by the post
+  // The sensor never reports its own body.
+  EXPECT_EQ(log.count(ContactKind::Enter, &sensor, &solid), 0);
+}
+
+TEST(PhysicsTriggers, DisablingOrSwitchingToTriggerDropsPairsWithoutExit) {
+  Scene scene;
+  auto [a, ca] = scene.addBody(box({1, 1, 1}), {{0, 0.5f, 0}});
+  auto [b, cb] = scene.addBody(box({1, 1, 1}), {{3, 0.5f, 0}});
+  scene.steps(5);
+  EventLog log;
+  ca->setEnabled(false);
+  cb->setTrigger(true);
+  for (int i = 0; i < 3; ++i) {
+    scene.world.step(kDt);
+    log.take(scene.world);
+  }
+  EXPECT_EQ(log.count(ContactKind::Exit, ca, scene.ground.get()), 0);
+  EXPECT_EQ(log.count(ContactKind::Exit, cb, scene.ground.get()), 0);
+  // As a trigger the box falls into the ground, and its overlap is a fresh trigger pair.
+  ASSERT_EQ(log.count(ContactKind::Enter, cb, scene.ground.get()), 1);
+  for (const auto& e : log.all)
+    if (e.a == cb || e.b == cb) {
+      EXPECT_TRUE(e.trigger);
+    }
+  EXPECT_LT(b->pose().position.y, 0.5f);
+}
+
+// --- layers --------------------------------------------------------------------------------------
+
+TEST(PhysicsLayers, MatrixLetsABodyFallThroughAnIgnoredLayer) {
+  CollisionMatrix m;
+  m.set(6, 9, false);
+  Scene scene(6);
+  scene.world.setMatrix(m);
+  auto [ghost, cg] = scene.addBody(box({1, 1, 1}), {{0, 1, 0}}, {}, 9);
+  auto [die, cd] = scene.addBody(box({1, 1, 1}), {{3, 1, 0}}, {}, 8);
+  scene.steps(60);
+  EXPECT_LT(ghost->pose().position.y, -2.f);
+  EXPECT_NEAR(die->pose().position.y, 0.5f, 0.02f);
+}
+
+struct MaskCase {
+  const char* name;
+  LayerMask mask;
+  int expectedLayer;  // -1: no hit
+};
+
+class RayMask : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(RayMask, RayPassesLayersOutsideTheMask) {
+  Scene scene(6);
+  // Down the y axis: a minion box (9) above a die box (8) above the ground (6).
+  scene.addStatic(box({1, 1, 1}), {{0, 4, 0}}, 9);
+  scene.addStatic(box({1, 1, 1}), {{0, 2, 0}}, 8);
+  const MaskCase c = GetParam();
+  auto hit = scene.world.raycast({0, 10, 0}, {0, -1, 0}, 100.f, c.mask);
+  if (c.expectedLayer < 0) {
+    EXPECT_FALSE(hit.has_value());
+    return;
+  }
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider->layer(), c.expectedLayer);
+  const float top = c.expectedLayer == 9 ? 4.5f : c.expectedLayer == 8 ? 2.5f : 0.f;
+  EXPECT_NEAR(hit->point.y, top, 1e-3f);
+  EXPECT_NEAR(hit->distance, 10.f - top, 1e-3f);
+  EXPECT_NEAR(hit->normal.y, 1.f, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, RayMask,
+                         ::testing::Values(MaskCase{"all", kAllLayers, 9},
+                                           MaskCase{"diceAndGround", Layers::bit(8) | Layers::bit(6), 8},
+                                           MaskCase{"groundOnly", Layers::bit(6), 6},
+                                           MaskCase{"nothingThere", Layers::bit(13), -1}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(PhysicsQueries, RaycastAllGivesOneHitPerColliderNearestFirst) {
+  Scene scene(6);
+  Collider& upper = scene.addStatic(box({1, 1, 1}), {{0, 4, 0}}, 9);
+  Collider& lower = scene.addStatic(box({1, 1, 1}), {{0, 2, 0}}, 8);
+  auto hits = scene.world.raycastAll({0, 10, 0}, {0, -1, 0}, 100.f);
+  ASSERT_EQ(hits.size(), 3u);
+  EXPECT_EQ(hits[0].collider, &upper);
+  EXPECT_EQ(hits[1].collider, &lower);
+  EXPECT_EQ(hits[2].collider, scene.ground.get());
+  EXPECT_LT(hits[0].distance, hits[1].distance);
+}
+
+TEST(PhysicsQueries, EdgeCasesOfRaysAndSweeps) {
+  Scene scene(6);
+  scene.addStatic(box({1, 1, 1}), {{0, 0.5f, 5}}, 0, true);  // a trigger in the way
+  auto [die, col] = scene.addBody(box({1, 1, 1}), {{0, 0.5f, 8}});
+  scene.world.step(kDt);
+
+  EXPECT_FALSE(scene.world.raycast({0, 0.5f, 0}, {0, 0, 0}, 100.f).has_value()) << "zero direction";
+  EXPECT_FALSE(scene.world.raycast({0, 0.5f, 0}, {0, 0, 1}, 0.f).has_value()) << "zero length";
+  EXPECT_FALSE(scene.world.raycast({0, 0.5f, 0}, {0, 0, 1}, 4.f).has_value()) << "too short";
+
+  auto solid = scene.world.raycast({0, 0.5f, 0}, {0, 0, 3}, 100.f);  // unnormalised direction
+  ASSERT_TRUE(solid.has_value());
+  EXPECT_EQ(solid->collider, col);
+  EXPECT_NEAR(solid->distance, 7.5f, 1e-3f);
+
+  auto withTriggers = scene.world.raycast({0, 0.5f, 0}, {0, 0, 1}, 100.f, kAllLayers, QueryTriggers::Collide);
+  ASSERT_TRUE(withTriggers.has_value());
+  EXPECT_NEAR(withTriggers->distance, 4.5f, 1e-3f);
+
+  auto sweep = scene.world.sphereCast({0, 0.5f, 0}, 0.25f, {0, 0, 1}, 100.f);
+  ASSERT_TRUE(sweep.has_value());
+  EXPECT_EQ(sweep->collider, col);
+  EXPECT_NEAR(sweep->distance, 7.25f, 0.02f);
+  EXPECT_NEAR(sweep->normal.z, -1.f, 1e-3f);
+
+  // Off to the side: the ray misses, the wide sphere grazes.
+  EXPECT_FALSE(scene.world.raycast({0.8f, 0.5f, 0}, {0, 0, 1}, 100.f, Layers::bit(0)).has_value());
+  EXPECT_TRUE(scene.world.sphereCast({0.8f, 0.5f, 0}, 0.5f, {0, 0, 1}, 100.f, Layers::bit(0)).has_value());
+  EXPECT_EQ(scene.world.sphereCastAll({0, 0.5f, 0}, 0.25f, {0, 0, 1}, 100.f, Layers::bit(0), QueryTriggers::Collide).size(), 2u);
+
+  BodySettings off;
+  off.detectCollisions = false;
+  die->setSettings(off);
+  EXPECT_FALSE(scene.world.raycast({0, 0.5f, 0}, {0, 0, 1}, 100.f, Layers::bit(0)).has_value()) << "detect collisions off";
+}
+
+// --- forces and velocities -----------------------------------------------------------------------
+
+struct ForceCase {
+  const char* name;
+  ForceMode mode;
+  glm::vec3 input;
+  float mass;
+  glm::vec3 atOnce;     // velocity right after the call
+  glm::vec3 afterOne;   // after one step
+  glm::vec3 afterTwo;   // after a second step with no new call
+};
+
+class Forces : public ::testing::TestWithParam<ForceCase> {};
+
+TEST_P(Forces, ActAtOnceOrDuringTheNextStepOnly) {
+  World world;
+  const ForceCase c = GetParam();
+  BodySettings s;
+  s.mass = c.mass;
+  s.useGravity = false;
+  s.angularDamping = 0.f;
+  Body body(world, s, {});
+  Collider col(world, 1);
+  col.setShape(sphere(0.5f));
+  col.attach(&body, {});
+  world.step(kDt);
+
+  body.addForce(c.input, c.mode);
+  const float eps = 1e-4f;
+  EXPECT_NEAR(glm::length(body.velocity() - c.atOnce), 0.f, eps);
+  world.step(kDt);
+  EXPECT_NEAR(glm::length(body.velocity() - c.afterOne), 0.f, eps);
+  world.step(kDt);
+  EXPECT_NEAR(glm::length(body.velocity() - c.afterTwo), 0.f, eps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, Forces,
+    ::testing::Values(ForceCase{"force", ForceMode::Force, {10, 0, 0}, 2.f, {0, 0, 0}, {0.1f, 0, 0}, {0.1f, 0, 0}},
+                      ForceCase{"acceleration", ForceMode::Acceleration, {10, 0, 0}, 2.f, {0, 0, 0}, {0.2f, 0, 0}, {0.2f, 0, 0}},
+                      ForceCase{"impulse", ForceMode::Impulse, {0, 4, 0}, 2.f, {0, 2, 0}, {0, 2, 0}, {0, 2, 0}},
+                      ForceCase{"velocityChange", ForceMode::VelocityChange, {0, 0, 3}, 2.f, {0, 0, 3}, {0, 0, 3}, {0, 0, 3}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(PhysicsBodies, ForceWakesASleepingBodyAndActsOnce) {
+  Scene scene;
+  auto [die, col] = scene.addBody(box({1, 1, 1}), {{0, 0.5f, 0}});
+  scene.steps(200);
+  ASSERT_TRUE(die->sleeping());
+  die->addForce({0, 500, 0}, ForceMode::Force);  // 10 m/s up after one step, gravity aside
+  EXPECT_FALSE(die->sleeping());
+  scene.world.step(kDt);
+  EXPECT_NEAR(die->velocity().y, 10.f - 9.81f * kDt, 0.05f);
+  scene.world.step(kDt);
+  EXPECT_NEAR(die->velocity().y, 10.f - 2 * 9.81f * kDt, 0.05f);
+}
+
+TEST(PhysicsBodies, AngularSpeedIsCappedOnSetAndAfterSteps) {
+  World world;
+  BodySettings s;
+  s.useGravity = false;
+  s.angularDamping = 0.f;
+  Body body(world, s, {});
+  Collider col(world, 1);
+  col.setShape(box({1, 1, 1}));
+  col.attach(&body, {});
+  body.setAngularVelocity({100, 0, 0});
+  EXPECT_NEAR(glm::length(body.angularVelocity()), 7.f, 1e-4f);
+  world.step(kDt);
+  EXPECT_LE(glm::length(body.angularVelocity()), 7.f + 1e-4f);
+
+  s.maxAngularSpeed = 2.f;
+  body.setSettings(s);
+  EXPECT_NEAR(glm::length(body.angularVelocity()), 2.f, 1e-4f);
+}
+
+TEST(PhysicsBodies, FrozenRotationAxesStayStill) {
+  Scene scene;
+  BodySettings s;
+  s.freezeRotation = {true, false, true};
+  auto [capsuleBody, c] = scene.addBody(ShapeDesc{ShapeType::Capsule, {1, 1, 1}, 0.3f, 2.f}, {{0, 1, 0}}, s);
+  capsuleBody->setAngularVelocity({5, 1, 5});
+  EXPECT_NEAR(capsuleBody->angularVelocity().x, 0.f, 1e-6f);
+  EXPECT_NEAR(capsuleBody->angularVelocity().z, 0.f, 1e-6f);
+  capsuleBody->addForce({3, 0, 0}, ForceMode::VelocityChange);  // slides; would topple if free
+  scene.steps(50);
+  const glm::vec3 up = capsuleBody->pose().rotation * glm::vec3(0, 1, 0);
+  EXPECT_NEAR(up.y, 1.f, 1e-3f);
+}
+
+TEST(PhysicsBodies, KinematicBodyFollowsItsPoseAndPushesDynamicOnes) {
+  Scene scene;
+  BodySettings k;
+  k.isKinematic = true;
+  auto [pusher, pc] = scene.addBody(box({1, 1, 1}), {{-2, 0.5f, 0}}, k);
+  Body* die = scene.addBody(box({1, 1, 1}), {{0, 0.5f, 0}}).first;
+  for (int i = 1; i <= 50; ++i) {
+    pusher->setPose({{-2 + i * 0.05f, 0.5f, 0}});
+    scene.world.step(kDt);
+  }
+  EXPECT_NEAR(pusher->pose().position.x, 0.5f, 1e-5f);
+  EXPECT_GT(die->pose().position.x, 1.2f);
+  // Gravity does not move it.
+  EXPECT_NEAR(pusher->pose().position.y, 0.5f, 1e-5f);
+}
+
+TEST(PhysicsBodies, RemovingAColliderOrBodyKeepsTheRestConsistent) {
+  Scene scene;
+  auto body = std::make_unique<Body>(scene.world, BodySettings{}, Pose{{0, 2, 0}});
+  auto a = std::make_unique<Collider>(scene.world, 10);
+  auto b = std::make_unique<Collider>(scene.world, 11);
+  a->setShape(box({1, 1, 1}));
+  b->setShape(box({1, 1, 1}));
+  a->attach(body.get(), {{-0.5f, 0, 0}});
+  b->attach(body.get(), {{0.5f, 0, 0}});
+  scene.steps(60);
+  a.reset();  // the body now stands on b alone
+  scene.steps(60);
+  EXPECT_EQ(scene.world.colliderCount(), 2);
+  ASSERT_TRUE(scene.world.raycast({0.5f, 5, 0}, {0, -1, 0}, 10.f).has_value());
+  EXPECT_EQ(scene.world.raycast({0.5f, 5, 0}, {0, -1, 0}, 10.f)->collider, b.get());
+  const glm::vec3 before = b->worldPose().position;
+  body.reset();  // b stays where it was, now static
+  scene.steps(10);
+  EXPECT_NEAR(glm::length(b->worldPose().position - before), 0.f, 1e-5f);
+  EXPECT_EQ(scene.world.raycast({before.x, 5, before.z}, {0, -1, 0}, 10.f)->collider, b.get());
+}
+
+TEST(PhysicsShapes, MeshIsAHullOnABodyAndTrianglesWhenStatic) {
+  Scene scene;
+  auto mesh = std::make_shared<MeshData>();
+  // A unit cube.
+  mesh->vertices = {{-.5f, -.5f, -.5f}, {.5f, -.5f, -.5f}, {.5f, .5f, -.5f}, {-.5f, .5f, -.5f},
+                    {-.5f, -.5f, .5f},  {.5f, -.5f, .5f},  {.5f, .5f, .5f},  {-.5f, .5f, .5f}};
+  mesh->indices = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4, 3, 7, 6, 3, 6, 2, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5};
+  ShapeDesc m;
+  m.type = ShapeType::Mesh;
+  m.mesh = mesh;
+  m.scale = {4, 0.5f, 4};
+  Collider& ramp = scene.addStatic(m, {{0, 1, 0}});  // a 4 x 0.5 x 4 slab, top at 1.25
+  ShapeDesc dieMesh = m;
+  dieMesh.scale = {1, 1, 1};
+  auto [die, dc] = scene.addBody(dieMesh, {{0, 3, 0}});
+  scene.steps(100);
+  EXPECT_NEAR(die->pose().position.y, 1.75f, 0.03f);
+  auto hit = scene.world.raycast({1, 5, 1}, {0, -1, 0}, 10.f);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider, &ramp);
+  EXPECT_NEAR(hit->point.y, 1.25f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace eng::phys
