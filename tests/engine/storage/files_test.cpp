@@ -114,6 +114,13 @@ TEST_F(Files, PersistentPathIsSettableWithoutTrailingSeparator) {
   EXPECT_NE(temp.back(), '/');
   files::setPersistentDataPath(dir.path());
   EXPECT_FALSE(files::exists(temp));  // the temporary folder went with it
+
+  // The platform default: SDL's per-user folder, made on first use.
+  setenv("XDG_DATA_HOME", (dir.path() + "/xdg").c_str(), 1);
+  files::setPersistentDataPath("");
+  EXPECT_EQ(files::persistentDataPath(), dir.path() + "/xdg/DiceBattle/DiceBattle");
+  EXPECT_TRUE(files::exists(files::persistentDataPath()));
+  files::setPersistentDataPath(dir.path());
 }
 
 TEST_F(Files, TemporaryFolderIsRemovedWithItsContent) {
