@@ -215,8 +215,11 @@ struct World {
   // --- services ---
   template <class F>
   void forServices(const char* hook, F&& f) {
-    for (auto& s : engine->services()) {
-      EngineService& svc = *s;
+    // By index: a service added by a hook joins from the next hook on.
+    const auto& list = engine->services();
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+      EngineService& svc = *list[i];
       try {
         f(svc);
       } catch (...) {
