@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/core/log.h"
 #include "engine/storage/storage_detail.h"
 
 namespace fs = std::filesystem;
@@ -76,6 +77,8 @@ std::string persistentDataPath() {
       // No home folder: keep the files for this run at least.
       state.temporary = std::make_unique<TemporaryFolder>("dicebattle-data");
       state.path = state.temporary->path();
+      log::warning(std::string("No per-user data folder (") + SDL_GetError() + "); files go to " + state.path +
+                   " for this run only");
     }
   }
   return state.path;

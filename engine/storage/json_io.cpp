@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
+#include <limits>
 
 #include "engine/util/text_format.h"
 

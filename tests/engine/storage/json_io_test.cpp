@@ -105,95 +105,120 @@ Record start() {
   return r;
 }
 
+enum class Outcome { Missing, Empty, Null, Value, Error };
+
+// Reads a save file the way a loader does: the file, then its JSON.
+Outcome load(const std::string& path, Record& r, std::string& error) {
+  const auto file = eng::files::readText(path);
+  if (file.status.code == eng::files::Status::Code::NotFound) return Outcome::Missing;
+  if (!file.ok()) return error = file.status.error, Outcome::Error;
+  const auto result = eng::readJson(file.text, r);
+  error = result.error;
+  switch (result.kind) {
+    case Result::Empty: return Outcome::Empty;
+    case Result::Null: return Outcome::Null;
+    case Result::Value: return Outcome::Value;
+    case Result::Error: break;
+  }
+  return Outcome::Error;
+}
+
 TEST(JsonRead, LoadInputTable) {
   struct Row {
     const char* name;
-    std::string text;
-    Result kind;
+    std::optional<std::string> text;  // nullopt: no file at all
+    Outcome kind;
     const char* error;                       // part of the error text
     void (*expect)(const Record&) = nullptr; // what the record holds afterwards
   };
   const Row rows[] = {
-      {"empty", "", Result::Empty, ""},
-      {"whitespace", " \r\n\t", Result::Empty, ""},
-      {"bom only", "\xEF\xBB\xBF", Result::Empty, ""},
-      {"null", "null", Result::Null, ""},
-      {"empty object", "{}", Result::Value, "", [](const Record& r) { EXPECT_EQ(r, start()); }},
-      {"garbage", "garbage", Result::Error, "line 1, column 1 (byte 0)"},
-      {"truncated", "{\"count\": 3,", Result::Error, "line 1, column 13"},
-      {"root array", "[1]", Result::Error, "/: expected an object, found an array"},
-      {"string for int", R"({"count": "7"})", Result::Error, "/count: expected an integer, found a string"},
-      {"real for int", R"({"count": 7.5})", Result::Error, "/count: expected an integer, found a real number"},
-      {"null for int", R"({"count": null})", Result::Error, "/count: expected an integer, found null"},
-      {"number for bool", R"({"flag": 1})", Result::Error, "/flag: expected a boolean"},
-      {"beyond int32", R"({"count": 4294967296})", Result::Error, "/count: 4294967296 is outside the 32-bit integer range"},
-      {"below int32", R"({"inner": {"level": -2147483649}})", Result::Error, "/inner/level: -2147483649 is outside"},
-      {"int32 edges", R"({"count": -2147483648, "inner": {"level": 2147483647}})", Result::Value, "",
+      {"missing", std::nullopt, Outcome::Missing, ""},
+      {"empty", "", Outcome::Empty, ""},
+      {"whitespace", " \r\n\t", Outcome::Empty, ""},
+      {"bom only", "\xEF\xBB\xBF", Outcome::Empty, ""},
+      {"null", "null", Outcome::Null, ""},
+      {"empty object", "{}", Outcome::Value, "", [](const Record& r) { EXPECT_EQ(r, start()); }},
+      {"garbage", "garbage", Outcome::Error, "line 1, column 1 (byte 0)"},
+      {"truncated", "{\"count\": 3,", Outcome::Error, "line 1, column 13"},
+      {"root array", "[1]", Outcome::Error, "/: expected an object, found an array"},
+      {"string for int", R"({"count": "7"})", Outcome::Error, "/count: expected an integer, found a string"},
+      {"real for int", R"({"count": 7.5})", Outcome::Error, "/count: expected an integer, found a real number"},
+      {"null for int", R"({"count": null})", Outcome::Error, "/count: expected an integer, found null"},
+      {"number for bool", R"({"flag": 1})", Outcome::Error, "/flag: expected a boolean"},
+      {"beyond int32", R"({"count": 4294967296})", Outcome::Error, "/count: 4294967296 is outside the 32-bit integer range"},
+      {"below int32", R"({"inner": {"level": -2147483649}})", Outcome::Error, "/inner/level: -2147483649 is outside"},
+      {"int32 edges", R"({"count": -2147483648, "inner": {"level": 2147483647}})", Outcome::Value, "",
        [](const Record& r) {
          EXPECT_EQ(r.count, INT32_MIN);
          EXPECT_EQ(r.inner->level, INT32_MAX);
        }},
-      {"deep path", R"({"inner": {"list": [1, "x"]}})", Result::Error, "/inner/list/1: expected an integer"},
-      {"unknown keys", R"({"count": 7, "extra": [1, {"a": 2}], "Count": 9})", Result::Value, "",
+      {"deep path", R"({"inner": {"list": [1, "x"]}})", Outcome::Error, "/inner/list/1: expected an integer"},
+      {"unknown keys", R"({"count": 7, "extra": [1, {"a": 2}], "Count": 9})", Outcome::Value, "",
        [](const Record& r) {
          EXPECT_EQ(r.count, 7);
          EXPECT_EQ(r.flag, false);
        }},
-      {"enum by name", R"({"kind": "Archer", "squad": ["Archer", "None"]})", Result::Value, "",
+      {"enum by name", R"({"kind": "Archer", "squad": ["Archer", "None"]})", Outcome::Value, "",
        [](const Record& r) {
          EXPECT_EQ(r.kind, Kind::Archer);
          EXPECT_EQ(r.squad, (std::vector<Kind>{Kind::Archer, Kind::None}));
        }},
-      {"enum by number", R"({"kind": 2, "squad": [0, 1]})", Result::Value, "",
+      {"enum by number", R"({"kind": 2, "squad": [0, 1]})", Outcome::Value, "",
        [](const Record& r) {
          EXPECT_EQ(r.kind, Kind::Archer);
          EXPECT_EQ(r.squad, (std::vector<Kind>{Kind::None, Kind::Soldier}));
        }},
-      {"enum name wrong case", R"({"kind": "archer"})", Result::Error, "/kind: \"archer\" names no value"},
-      {"enum number out of range", R"({"squad": [1, 42]})", Result::Error, "/squad/1: 42 is outside the enumeration"},
-      {"enum negative", R"({"kind": -1})", Result::Error, "/kind: -1 is outside"},
-      {"enum keys by name and number", R"({"levels": {"Archer": 3, "1": 2}})", Result::Value, "",
+      {"enum name wrong case", R"({"kind": "archer"})", Outcome::Error, "/kind: \"archer\" names no value"},
+      {"enum number out of range", R"({"squad": [1, 42]})", Outcome::Error, "/squad/1: 42 is outside the enumeration"},
+      {"enum negative", R"({"kind": -1})", Outcome::Error, "/kind: -1 is outside"},
+      {"enum keys by name and number", R"({"levels": {"Archer": 3, "1": 2}})", Outcome::Value, "",
        [](const Record& r) {
          ASSERT_TRUE(r.levels);
          ASSERT_EQ(r.levels->entries.size(), 2u);
          EXPECT_EQ(r.levels->entries[0], (std::pair{Kind::Archer, 3}));
          EXPECT_EQ(r.levels->entries[1], (std::pair{Kind::Soldier, 2}));
        }},
-      {"enum key unknown", R"({"levels": {"Wizard": 3}})", Result::Error, "/levels/Wizard: key \"Wizard\" names no value"},
-      {"null clears optionals", R"({"name": null, "inner": null, "levels": null})", Result::Value, "",
+      {"enum key unknown", R"({"levels": {"Wizard": 3}})", Outcome::Error, "/levels/Wizard: key \"Wizard\" names no value"},
+      {"null clears optionals", R"({"name": null, "inner": null, "levels": null})", Outcome::Value, "",
        [](const Record& r) {
          EXPECT_FALSE(r.name);
          EXPECT_FALSE(r.inner);
          EXPECT_FALSE(r.levels);
        }},
-      {"null for a list", R"({"squad": null})", Result::Error, "/squad: expected an array, found null"},
-      {"collections are replaced", R"({"squad": [], "balances": {"Hard": 3}})", Result::Value, "",
+      {"null for a list", R"({"squad": null})", Outcome::Error, "/squad: expected an array, found null"},
+      {"collections are replaced", R"({"squad": [], "balances": {"Hard": 3}})", Outcome::Value, "",
        [](const Record& r) {
          EXPECT_TRUE(r.squad.empty());
          EXPECT_EQ(r.balances, (std::map<std::string, int>{{"Hard", 3}}));
        }},
-      {"missing members keep their value", R"({"inner": {}})", Result::Value, "",
+      {"missing members keep their value", R"({"inner": {}})", Outcome::Value, "",
        [](const Record& r) {
          EXPECT_EQ(r.inner->level, 1);
          EXPECT_EQ(r.count, 5);
          EXPECT_EQ(r.squad, std::vector<Kind>{Kind::Soldier});
        }},
-      {"crlf and bom", "\xEF\xBB\xBF{\r\n  \"count\": 3,\r\n  \"name\": \"a\\r\\nb\"\r\n}\r\n", Result::Value, "",
+      {"crlf and bom", "\xEF\xBB\xBF{\r\n  \"count\": 3,\r\n  \"name\": \"a\\r\\nb\"\r\n}\r\n", Outcome::Value, "",
        [](const Record& r) {
          EXPECT_EQ(r.count, 3);
          EXPECT_EQ(r.name, "a\r\nb");
        }},
-      {"too deep", "{\"inner\": {\"list\": " + nested(63) + "}}", Result::Error, "nesting deeper than 64 levels"},
-      {"deep but allowed", "{\"extra\": " + nested(63) + "}", Result::Value, ""},
-      {"trailing text", "{} x", Result::Error, "line 1, column 4"},
+      {"too deep", "{\"inner\": {\"list\": " + nested(63) + "}}", Outcome::Error, "nesting deeper than 64 levels"},
+      {"deep but allowed", "{\"extra\": " + nested(63) + "}", Outcome::Value, ""},
+      {"trailing text", "{} x", Outcome::Error, "line 1, column 4"},
   };
+  eng::files::TemporaryFolder dir;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
+    const std::string path = dir.path() + "/save.savefile";
+    ASSERT_TRUE(eng::files::remove(path));
+    if (row.text) {
+      ASSERT_TRUE(eng::files::writeTextAtomic(path, *row.text));
+    }
     Record r = start();
-    const auto result = eng::readJson(row.text, r);
-    EXPECT_EQ(result.kind, row.kind) << result.error;
-    EXPECT_NE(result.error.find(row.error), std::string::npos) << result.error;
-    if (row.kind == Result::Empty || row.kind == Result::Null) {
+    std::string error;
+    EXPECT_EQ(load(path, r, error), row.kind) << error;
+    EXPECT_NE(error.find(row.error), std::string::npos) << error;
+    if (row.kind == Outcome::Missing || row.kind == Outcome::Empty || row.kind == Outcome::Null) {
       EXPECT_EQ(r, start());
     }
     if (row.expect) row.expect(r);
