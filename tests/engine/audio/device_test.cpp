@@ -36,6 +36,7 @@ template <class F> bool waitFor(F done) {
 class Device : public ::testing::Test {
  protected:
   void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);  // as CTest sets it, so a run by hand stays quiet too
     ASSERT_EQ(Audio::open(), "dummy");
     Audio::setBusVolume(eng::kSfxBus, 1);
     Audio::setBusVolume(eng::kMusicBus, 1);
