@@ -85,7 +85,7 @@ class Component : public Tracked {
   // addComponent. Refs copied meanwhile that point into the source tree are remapped automatically.
   virtual std::unique_ptr<Component> clone() const;
   // Called on each copy after the automatic remap, for anything else that points into the source.
-  virtual void remapRefs(const RefRemap& remap) {}
+  virtual void remapRefs(const RefRemap& /*remap*/) {}
 
   // Lifecycle hooks; see the top of this file. Don't call the base versions.
   virtual void onWake() {}

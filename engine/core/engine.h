@@ -38,9 +38,9 @@ class EngineService {
   virtual void onFrameBegin() {}                  // phase 0, after the clock
   virtual void onInput() {}                       // phase 1
   virtual void onFixedStepBegin() {}              // phase 2, before fixed updates
-  virtual void onPhysicsStep(float dt) {}         // phase 2, after fixed updates
+  virtual void onPhysicsStep(float /*dt*/) {}       // phase 2, after fixed updates
   virtual void onFixedStepEnd() {}                // phase 2, before nextFixedStep resumes
-  virtual void onNavigation(float dt) {}          // phase 3, before updates (scaled delta)
+  virtual void onNavigation(float /*dt*/) {}        // phase 3, before updates (scaled delta)
   virtual void onTweens() {}                      // phase 4
   virtual void onLateUpdateBegin() {}             // phase 6, before late updates
   virtual void onLateEngine() {}                  // phase 6, after late updates

@@ -45,6 +45,14 @@ Context::Context(const Component* c) {
   }
 }
 
+Context::Context(const RefBase& r) {
+  Tracked* t = r.resolve();
+  if (auto* c = dynamic_cast<Component*>(t))
+    *this = Context(c);
+  else if (auto* o = dynamic_cast<Object*>(t))
+    *this = Context(o);
+}
+
 void write(Level level, std::string_view text, std::string_view context) {
   LogState& s = state();
   Line line{level, std::string(text), std::string(context), Time::frameCount()};

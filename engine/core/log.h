@@ -13,6 +13,7 @@ namespace eng {
 
 class Object;
 class Component;
+class RefBase;
 
 namespace log {
 
@@ -34,6 +35,7 @@ struct Context {
   Context(const Object& o) : Context(&o) {}
   Context(const Component* c);
   Context(const Component& c) : Context(&c) {}
+  Context(const RefBase& r);  // a Ref<Object> or Ref<Component>; empty when dead
   std::string text;
 };
 
