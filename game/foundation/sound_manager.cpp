@@ -1,10 +1,58 @@
 #include "game/foundation/sound_manager.h"
 
+#include "engine/audio/audio.h"
 #include "engine/util/random.h"
 #include "engine/core/log.h"
 #include "game/foundation/registry.h"
 
 namespace game {
+
+namespace {
+
+// A source over an audio-source component on the manager's object.
+class EngineSource final : public SoundSource {
+ public:
+  explicit EngineSource(eng::AudioSource& s) : source_(s) {}
+  bool hasClip() const override { return source_ && source_->clip() != nullptr; }
+  void playOneShot() override {
+    if (source_) source_->playOneShot(source_->clip());
+  }
+  void play() override {
+    if (source_) source_->play();
+  }
+  void stop() override {
+    if (source_) source_->stop();
+  }
+  bool isPlaying() const override { return source_ && source_->isPlaying(); }
+  float volume() const override { return source_ ? source_->volume() : 0.0f; }
+  void setVolume(float v) override {
+    if (source_) source_->setVolume(v);
+  }
+
+ private:
+  eng::Ref<eng::AudioSource> source_;
+};
+
+class EngineBackend final : public SoundBackend {
+ public:
+  std::unique_ptr<SoundSource> createSource(eng::Object& owner, const std::string& clip, bool loop, float volume,
+                                            const std::string& mixer) override {
+    auto& s = owner.addComponent<eng::AudioSource>();
+    s.setClip(eng::soundBank().clip(clip));
+    s.setLoop(loop);
+    s.setPlayOnStart(false);
+    s.setVolume(volume);
+    s.setBus(mixer);
+    return std::make_unique<EngineSource>(s);
+  }
+};
+
+SoundBackend& currentBackend() {
+  static EngineBackend engineBackend;
+  return SoundManager::backend ? *SoundManager::backend : engineBackend;
+}
+
+}  // namespace
 
 void SoundManager::setTable(const SoundTable& table) {
   DefaultSFXMixer = table.DefaultSFXMixer;
@@ -27,8 +75,8 @@ void SoundManager::Init() {
     for (const auto& [name, data] : dict) {
       std::vector<std::shared_ptr<SoundSource>> list;
       const std::string& mixer = data.mixer.empty() ? DefaultSFXMixer : data.mixer;
-      if (backend)
-        for (const auto& clip : data.clips) list.push_back(backend->createSource(object(), clip, loop, data.volume, mixer));
+      for (const auto& clip : data.clips)
+        list.push_back(currentBackend().createSource(object(), clip, loop, data.volume, mixer));
       sounds.set(name, std::move(list));
     }
   };

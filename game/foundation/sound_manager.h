@@ -36,7 +36,8 @@ class SoundBackend {
 class SoundManager : public eng::Component {
  public:
   static inline SoundManager* get = nullptr;
-  // Where sources come from; the app sets the audio module's backend.
+  // Where sources come from; null means audio sources of the audio module
+  // playing clips of its sound bank.
   static inline SoundBackend* backend = nullptr;
 
   std::string DefaultSFXMixer = "SFX";

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/audio.h"
 #include "fixture.h"
 #include "game/foundation/content.h"
 
@@ -41,6 +42,13 @@ TEST(Content, ShippedContentLoadsAndPassesTheChecks) {
   EXPECT_EQ(soldier->GetIntStatAtLevel(Stat::HP, 20, false), 400);
   EXPECT_EQ(soldier->GetIntStatAtLevel(Stat::HP, 1, false), 100);
   EXPECT_LT(content->minionClass("Healer")->GetIntStatAtLevel(Stat::Attack, 5, false), 0);
+
+  // Every clip of the sound table is one of the sound bank's.
+  const auto& bank = eng::SoundBank::names();
+  for (const auto* dict : {&content->soundTable()->dicoSFX, &content->soundTable()->dicoLoops})
+    for (const auto& [name, sound] : *dict)
+      for (const auto& clip : sound.clips)
+        EXPECT_NE(std::find(bank.begin(), bank.end(), clip), bank.end()) << name << ": " << clip;
 }
 
 // A copy of the shipped content that a test may break.

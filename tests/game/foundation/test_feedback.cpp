@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio.h"
 #include "fixture.h"
 
 namespace game::test {
@@ -171,6 +172,26 @@ TEST_F(FeedbackTest, HapticPulsesAreRateLimited) {
   h.ChangeHaptic();
   EXPECT_TRUE(h.HapticActived());
   EXPECT_EQ(w.prefs->getInt("HasHaptic", -1), 1);
+}
+
+TEST(SoundManagerAudio, PlaysThroughAudioSources) {
+  EngineWorld w;
+  w.start();
+  SoundManager::backend = nullptr;  // the audio module's sources
+  w.loadScene(Mode::Menu, [](eng::Object& root) {
+    SoundData d;
+    d.clips = {"CoinGain", "NoSuchClip"};
+    root.child("Sounds")->getComponent<SoundManager>()->dicoSFX.set("Coin", d);
+  });
+  SoundManager& s = *SoundManager::get;
+  const auto sources = s.object().getComponents<eng::AudioSource>();
+  ASSERT_EQ(sources.size(), 5u);  // three gain sounds and the two clips of "Coin"
+  EXPECT_EQ(sources[0]->bus(), "SFX");
+  EXPECT_FALSE(sources[0]->loop());
+  LogCapture log;
+  for (int i = 0; i < 20; ++i) s.Play("Coin");
+  EXPECT_GT(log.count(LogLevel::Info, "<color=purple> Should play : <b>Coin</b> but clip is null </color>"), 0);
+  EXPECT_LT(log.count(LogLevel::Info, "but clip is null"), 20);
 }
 
 int plays = 0;
