@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/storage/files.h"
 #include "engine/util/random.h"
+#include "game/scenes/scenes.h"
 
 namespace app {
 namespace {
@@ -16,10 +17,8 @@ bool hasDisplay() {
   return (x && *x) || (wl && *wl);
 }
 
-void registerScenes() {
-  // The boot scene; the game's scenes register over and after it.
-  if (eng::sceneIndex("Loading") < 0) eng::registerScene(0, "Loading", [] {});
-}
+// The game's scenes; false (with the error) when its content is bad.
+bool registerScenes(std::string& error) { return game::scenes::registerScenes(error); }
 
 }  // namespace
 
@@ -52,7 +51,7 @@ Runtime boot(const Options& options) {
       eng::log::warning("screenshot " + path + ": no renderer to capture from");
     };
   }
-  registerScenes();
+  if (!registerScenes(rt.error)) return rt;
   eng::loadScene(0);
   rt.error.clear();
   rt.window = std::move(window);
