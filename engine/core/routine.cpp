@@ -214,6 +214,17 @@ void World::stopRoutinesOf(Component& c) {
     if (RoutineState* s = lookup(index, gen)) stop(*s);
 }
 
+// False when a frame of the chain belongs to a component that is gone.
+static bool chainAlive(const RoutineState& s) {
+  std::coroutine_handle<> h = s.leaf;
+  while (h) {
+    const Routine::promise_type& p = Routine::Handle::from_address(h.address()).promise();
+    if (p.self.isSet() && !p.self.resolve()) return false;
+    h = p.continuation;
+  }
+  return true;
+}
+
 bool World::waitMet(RoutineState& s) {
   if (frame <= s.frame) return false;
   switch (s.wait) {
@@ -245,6 +256,10 @@ void World::runRoutines() {
   for (size_t i = 0; i < n; ++i) {
     RoutineState* s = routineOrder[i];
     if (!s->alive || s->executing || s->stopRequested || s->wait == RoutineState::Wait::Fixed) continue;
+    if (!chainAlive(*s)) {
+      finish(*s);
+      continue;
+    }
     if (waitMet(*s) && s->alive) resume(*s);
   }
   compactRoutines();
@@ -263,6 +278,10 @@ void World::runFixedRoutines() {
   for (size_t i = 0; i < n; ++i) {
     RoutineState* s = routineOrder[i];
     if (!s->alive || s->executing || s->stopRequested || s->wait != RoutineState::Wait::Fixed) continue;
+    if (!chainAlive(*s)) {
+      finish(*s);
+      continue;
+    }
     if (physicsSteps > s->fixedSteps) resume(*s);
   }
 }

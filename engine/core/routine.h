@@ -7,13 +7,18 @@
 // The first segment runs synchronously inside startRoutine (the handle field is written before it).
 // Later segments resume in phase 5 of the frame, in start order. Deactivating or destroying the owner
 // stops its routines at once; a routine stopped from inside runs on to its next suspension and ends there.
+// A routine that is a member of a component (or takes one as its first parameter) also ends, instead of
+// resuming, once that component is gone, even when another component owns it.
+// Lambda coroutines must not capture: pass what they need as parameters (those are copied into the frame).
 
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
+#include "engine/core/handle.h"
 #include "engine/core/load_op.h"
 
 namespace eng {
@@ -39,6 +44,15 @@ class Routine {
     detail::RoutineState* state = nullptr;
     std::coroutine_handle<> continuation;  // the awaiting parent, for child routines
     std::exception_ptr error;
+    RefBase self;  // the component the coroutine belongs to, if any
+
+    promise_type() = default;
+    // Member coroutines receive their object first.
+    template <class S, class... A>
+    explicit promise_type(S& s, A&&...) {
+      // (GCC deduces S as a reference for the object argument.)
+      if constexpr (std::is_base_of_v<Component, std::remove_cvref_t<S>>) self = RefBase(&s);
+    }
 
     Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() const noexcept { return {}; }

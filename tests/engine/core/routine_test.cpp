@@ -186,6 +186,29 @@ TEST_F(CoreTest, DeactivationStopsRoutinesOfTheSubtreeButDisablingStopsNone) {
   EXPECT_EQ(take(), (Trace{"arena"}));
 }
 
+TEST_F(CoreTest, RoutineOwnedElsewhereEndsOnceTheComponentItBelongsToIsGone) {
+  struct Minion : Component {
+    int hits = 0;
+    Routine attack() {
+      for (;;) {
+        co_await wait::nextFrame;
+        ++hits;  // touches the minion
+        note("hit");
+      }
+    }
+  };
+  Script& arena = Object::create("Arena").addComponent<Script>();
+  Minion& minion = Object::create("Minion").addComponent<Minion>();
+  RoutineHandle h = arena.startRoutine(minion.attack());  // owned by the arena
+  engine.tick();
+  destroy(minion.object());
+  EXPECT_TRUE(h.running());  // the owner lives on
+  engine.tick();             // the minion still exists until this flush
+  engine.tick();
+  EXPECT_EQ(take(), (Trace{"hit", "hit"}));
+  EXPECT_FALSE(h.running());
+}
+
 TEST_F(CoreTest, DestroyStopsRoutinesAtOnce) {
   Script& s = Object::create("S").addComponent<Script>();
   RoutineHandle h = s.startRoutine(s.loop("x"));
