@@ -76,6 +76,7 @@ struct BodySettings {
   glm::bvec3 freezeRotation{false};  // about the world x, y, z axes
   bool continuous = false;
   float maxAngularSpeed = 7.f;  // rad/s
+  friend bool operator==(const BodySettings&, const BodySettings&) = default;
 };
 
 enum class QueryTriggers : uint8_t { Ignore, Collide };

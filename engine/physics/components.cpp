@@ -1,0 +1,123 @@
+#include "engine/physics/components.h"
+
+#include "engine/physics/physics_service.h"
+
+namespace eng {
+
+// --- Rigidbody -----------------------------------------------------------------------------------
+
+phys::BodySettings Rigidbody::settings() const {
+  phys::BodySettings s;
+  s.mass = mass;
+  s.linearDamping = linearDamping;
+  s.angularDamping = angularDamping;
+  s.useGravity = useGravity;
+  s.isKinematic = isKinematic;
+  s.detectCollisions = detectCollisions;
+  s.freezeRotation = freezeRotation;
+  s.continuous = continuous;
+  s.maxAngularSpeed = maxAngularSpeed;
+  return s;
+}
+
+phys::Body* Rigidbody::synced() {
+  phys::Body* b = slot_.impl.get();
+  if (!b) return nullptr;
+  const phys::BodySettings s = settings();
+  if (!(s == b->settings())) b->setSettings(s);
+  return b;
+}
+
+glm::vec3 Rigidbody::velocity() const {
+  return slot_.impl ? slot_.impl->velocity() : pendingVelocity_;
+}
+
+void Rigidbody::setVelocity(const glm::vec3& v) {
+  if (phys::Body* b = synced())
+    b->setVelocity(v);
+  else
+    pendingVelocity_ = v;
+}
+
+glm::vec3 Rigidbody::angularVelocity() const {
+  return slot_.impl ? slot_.impl->angularVelocity() : pendingAngular_;
+}
+
+void Rigidbody::setAngularVelocity(const glm::vec3& w) {
+  if (phys::Body* b = synced()) {
+    b->setAngularVelocity(w);
+    return;
+  }
+  const float len = glm::length(w);
+  pendingAngular_ = (maxAngularSpeed >= 0.f && len > maxAngularSpeed) ? w * (maxAngularSpeed / len) : w;
+}
+
+void Rigidbody::addForce(const glm::vec3& v, ForceMode mode) {
+  if (phys::Body* b = synced()) {
+    b->addForce(v, mode);
+    return;
+  }
+  // Not simulated yet: only the immediate kinds can be kept.
+  if (isKinematic) return;
+  if (mode == ForceMode::Impulse && mass > 0.f) pendingVelocity_ += v / mass;
+  if (mode == ForceMode::VelocityChange) pendingVelocity_ += v;
+}
+
+void Rigidbody::wake() {
+  if (phys::Body* b = synced()) b->wake();
+}
+
+bool Rigidbody::isSleeping() const { return slot_.impl && slot_.impl->sleeping(); }
+
+void Rigidbody::onEnable() { PhysicsService::get().add(*this); }
+
+void Rigidbody::onDisable() {
+  if (auto* s = PhysicsService::find()) s->remove(*this);
+}
+
+void Rigidbody::onDestroy() {
+  if (auto* s = PhysicsService::find()) s->remove(*this);
+}
+
+// --- colliders -----------------------------------------------------------------------------------
+
+void Collider::onEnable() { PhysicsService::get().add(*this); }
+
+void Collider::onDisable() {
+  if (auto* s = PhysicsService::find()) s->remove(*this);
+}
+
+void Collider::onDestroy() {
+  if (auto* s = PhysicsService::find()) s->remove(*this);
+}
+
+phys::ShapeDesc BoxCollider::shape() const {
+  phys::ShapeDesc s;
+  s.type = phys::ShapeType::Box;
+  s.size = size;
+  return s;
+}
+
+phys::ShapeDesc SphereCollider::shape() const {
+  phys::ShapeDesc s;
+  s.type = phys::ShapeType::Sphere;
+  s.radius = radius;
+  return s;
+}
+
+phys::ShapeDesc CapsuleCollider::shape() const {
+  phys::ShapeDesc s;
+  s.type = phys::ShapeType::Capsule;
+  s.radius = radius;
+  s.height = height;
+  return s;
+}
+
+phys::ShapeDesc MeshCollider::shape() const {
+  phys::ShapeDesc s;
+  s.type = phys::ShapeType::Mesh;
+  s.mesh = mesh;
+  return s;
+}
+
+}  // namespace eng

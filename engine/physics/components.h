@@ -1,0 +1,181 @@
+#pragma once
+// Physics components: Rigidbody, the colliders and the Collision a contact hook receives.
+//
+// Fields are plain data; the physics service reads them before every fixed step and every query,
+// so `collider.isTrigger = true` or `body.isKinematic = true` takes effect from then on. A collider
+// belongs to the nearest Rigidbody on its object or an ancestor (several colliders under one body
+// form one compound); a collider with no body is static.
+
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/physics/world.h"
+
+namespace eng {
+
+using ForceMode = phys::ForceMode;
+using QueryTriggers = phys::QueryTriggers;
+using MeshData = phys::MeshData;
+class PhysicsService;
+class Rigidbody;
+
+struct PhysicsMaterial {
+  float friction = 0.6f;
+  float bounciness = 0.f;
+  friend bool operator==(const PhysicsMaterial&, const PhysicsMaterial&) = default;
+};
+
+namespace detail {
+// Run-time state of a physics component: never copied by instantiate.
+template <class T>
+struct PhysicsSlot {
+  std::unique_ptr<T> impl;
+  uint32_t version = 0;  // transform version last pushed or pulled
+  PhysicsSlot() = default;
+  PhysicsSlot(const PhysicsSlot&) {}
+  PhysicsSlot& operator=(const PhysicsSlot&) { return *this; }
+};
+}  // namespace detail
+
+class Rigidbody : public Component {
+ public:
+  float mass = 1.f;
+  float linearDamping = 0.f;    // fraction of velocity lost per second, 0..1
+  float angularDamping = 0.05f;
+  bool useGravity = true;
+  bool isKinematic = false;     // follows its transform; pushes, is not pushed
+  bool detectCollisions = true; // off: no contacts, no triggers, no query hits
+  glm::bvec3 freezeRotation{false};
+  bool continuous = false;
+  float maxAngularSpeed = 7.f;  // rad/s, enforced after each step and each set
+
+  // m/s and rad/s in world axes.
+  glm::vec3 velocity() const;
+  void setVelocity(const glm::vec3& v);
+  glm::vec3 angularVelocity() const;
+  void setAngularVelocity(const glm::vec3& w);
+  float speed() const { return glm::length(velocity()); }
+  // Force and Acceleration act during the next fixed step only (the current one when called from
+  // a fixed update); Impulse and VelocityChange change the velocity at once. Each wakes the body.
+  void addForce(const glm::vec3& v, ForceMode mode = ForceMode::Force);
+  void wake();
+  bool isSleeping() const;
+
+  phys::Body* native() const { return slot_.impl.get(); }
+
+ protected:
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+
+ private:
+  friend class PhysicsService;
+  phys::BodySettings settings() const;
+  // The body with this component's current fields, or null while the component is not live.
+  phys::Body* synced();
+
+  detail::PhysicsSlot<phys::Body> slot_;
+  Ref<Collider> firstCollider_;  // gives the body its layer
+  uint64_t epochSeen_ = 0;
+  glm::vec3 pendingVelocity_{0.f};
+  glm::vec3 pendingAngular_{0.f};
+};
+
+class Collider : public Component {
+ public:
+  glm::vec3 center{0.f};  // in the object's local frame
+  bool isTrigger = false;
+  PhysicsMaterial material;
+
+  // The body this collider belongs to, if any.
+  Rigidbody* attachedRigidbody() const { return body_.get(); }
+  phys::Collider* native() const { return slot_.impl.get(); }
+
+ protected:
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+  // The shape at unit scale, in the object's frame (center aside).
+  virtual phys::ShapeDesc shape() const = 0;
+
+ private:
+  friend class PhysicsService;
+  detail::PhysicsSlot<phys::Collider> slot_;
+  Ref<Rigidbody> body_;
+  Object* parentSeen_ = nullptr;
+  uint64_t epochSeen_ = 0;
+  phys::Pose poseSent_;
+  bool resolved_ = false;
+};
+
+class BoxCollider : public Collider {
+ public:
+  glm::vec3 size{1.f};
+
+ protected:
+  phys::ShapeDesc shape() const override;
+};
+
+class SphereCollider : public Collider {
+ public:
+  float radius = 0.5f;
+
+ protected:
+  phys::ShapeDesc shape() const override;
+};
+
+// Along the object's y axis; `height` includes both caps.
+class CapsuleCollider : public Collider {
+ public:
+  float radius = 0.5f;
+  float height = 2.f;
+
+ protected:
+  phys::ShapeDesc shape() const override;
+};
+
+// A convex hull of the vertices on a body; the triangles themselves when static and solid.
+class MeshCollider : public Collider {
+ public:
+  std::shared_ptr<const MeshData> mesh;
+
+ protected:
+  phys::ShapeDesc shape() const override;
+};
+
+struct ContactPoint {
+  glm::vec3 point{0.f};
+  glm::vec3 normal{0.f};  // from the other collider towards this one
+  float separation = 0.f;
+};
+
+// What a collision hook receives: the other party and the contact of this step.
+class Collision {
+ public:
+  // The other collider, its object, and its body (null when static).
+  Collider& collider() const { return *other_; }
+  Object& object() const { return other_->object(); }
+  Rigidbody* rigidbody() const { return other_->attachedRigidbody(); }
+  // The collider of the receiving side.
+  Collider& thisCollider() const { return *self_; }
+  // Sum over the contact points of normal x applied impulse for the step, as received by this side
+  // (N s); its length is the contact impulse. Zero for exits.
+  glm::vec3 impulse() const { return impulse_; }
+  // This side's velocity minus the other's.
+  glm::vec3 relativeVelocity() const { return relativeVelocity_; }
+  const std::vector<ContactPoint>& contacts() const { return contacts_; }
+
+ private:
+  friend class PhysicsService;
+  Collider* self_ = nullptr;
+  Collider* other_ = nullptr;
+  glm::vec3 impulse_{0.f};
+  glm::vec3 relativeVelocity_{0.f};
+  std::vector<ContactPoint> contacts_;
+};
+
+}  // namespace eng

@@ -1,0 +1,341 @@
+#include "engine/physics/physics_service.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/guard.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+
+namespace eng {
+namespace {
+
+constexpr float kPoseEpsilon = 1e-5f;
+
+bool nearPose(const phys::Pose& a, const phys::Pose& b) {
+  if (glm::length(a.position - b.position) > kPoseEpsilon) return false;
+  return std::abs(glm::dot(a.rotation, b.rotation)) > 1.f - 1e-9f;
+}
+
+phys::Pose poseOf(const Transform& t) { return {t.position(), t.rotation()}; }
+
+// A collider or body that is being destroyed takes no part in contacts or hits.
+bool pending(const Collider& c) {
+  if (c.isDestroying()) return true;
+  const Rigidbody* rb = c.attachedRigidbody();
+  return rb && rb->isDestroying();
+}
+
+Collider* componentOf(const phys::Collider* c) { return c ? static_cast<Collider*>(c->user()) : nullptr; }
+
+}  // namespace
+
+PhysicsService::PhysicsService() = default;
+
+PhysicsService::~PhysicsService() {
+  // Components that outlive the service keep no pointer into its world.
+  for (Collider* c : colliders_) c->slot_.impl.reset();
+  for (Rigidbody* rb : bodies_) rb->slot_.impl.reset();
+}
+
+PhysicsService* PhysicsService::find() {
+  Engine* e = Engine::current();
+  return e ? e->service<PhysicsService>() : nullptr;
+}
+
+PhysicsService& PhysicsService::get() {
+  Engine* e = Engine::current();
+  if (!e) throw std::logic_error("physics needs a running engine");
+  return install(*e);
+}
+
+PhysicsService& PhysicsService::install(Engine& engine) {
+  if (auto* s = engine.service<PhysicsService>()) return *s;
+  return engine.addService<PhysicsService>();
+}
+
+// --- registration --------------------------------------------------------------------------------
+
+void PhysicsService::add(Rigidbody& rb) {
+  if (rb.slot_.impl) return;
+  Transform& t = rb.object().transform();
+  rb.slot_.impl = std::make_unique<phys::Body>(world_, rb.settings(), poseOf(t), &rb);
+  rb.slot_.version = t.version();
+  rb.slot_.impl->setVelocity(rb.pendingVelocity_);
+  rb.slot_.impl->setAngularVelocity(rb.pendingAngular_);
+  rb.epochSeen_ = 0;
+  bodies_.push_back(&rb);
+  ++epoch_;
+}
+
+void PhysicsService::remove(Rigidbody& rb) {
+  if (rb.slot_.impl) {
+    rb.pendingVelocity_ = rb.slot_.impl->velocity();
+    rb.pendingAngular_ = rb.slot_.impl->angularVelocity();
+    rb.slot_.impl.reset();
+    ++epoch_;
+  }
+  std::erase(bodies_, &rb);
+}
+
+void PhysicsService::add(Collider& c) {
+  if (!c.slot_.impl) c.slot_.impl = std::make_unique<phys::Collider>(world_, c.instanceId(), &c);
+  c.slot_.impl->setEnabled(true);
+  c.resolved_ = false;
+  if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end()) colliders_.push_back(&c);
+  ++epoch_;
+}
+
+void PhysicsService::remove(Collider& c) {
+  if (c.slot_.impl) {
+    // Disabled or destroyed: its pairs end without exits.
+    c.slot_.impl.reset();
+    ++epoch_;
+  }
+  c.body_ = {};
+  c.resolved_ = false;
+  std::erase(colliders_, &c);
+}
+
+void PhysicsService::onComponentDestroyed(Component& c) {
+  if (auto* rb = dynamic_cast<Rigidbody*>(&c)) remove(*rb);
+  if (auto* col = dynamic_cast<Collider*>(&c)) remove(*col);
+}
+
+void PhysicsService::onShutdown() {
+  for (Collider* c : colliders_) c->slot_.impl.reset();
+  for (Rigidbody* rb : bodies_) rb->slot_.impl.reset();
+  colliders_.clear();
+  bodies_.clear();
+}
+
+// --- pushing the objects to the world ------------------------------------------------------------
+
+void PhysicsService::pushBody(Rigidbody& rb) {
+  phys::Body* b = rb.synced();
+  Transform& t = rb.object().transform();
+  if (t.version() != rb.slot_.version) {
+    b->setPose(poseOf(t));
+    rb.slot_.version = t.version();
+  }
+}
+
+void PhysicsService::pushCollider(Collider& c) {
+  phys::Collider* impl = c.slot_.impl.get();
+  Object* parent = c.object().parent();
+  if (!c.resolved_ || c.epochSeen_ != epoch_ || c.parentSeen_ != parent) {
+    Ref<Rigidbody> rb = c.getComponentInParent<Rigidbody>();
+    c.body_ = (rb && rb->native()) ? rb : Ref<Rigidbody>();
+    c.resolved_ = true;
+    c.epochSeen_ = epoch_;
+    c.parentSeen_ = parent;
+    c.slot_.version = 0;  // recompute the pose
+  }
+  Transform& t = c.object().transform();
+  phys::ShapeDesc shape = c.shape();
+  shape.scale = t.worldScale();
+  impl->setShape(shape);
+  impl->setTrigger(c.isTrigger);
+  impl->setMaterial({c.material.friction, c.material.bounciness});
+  impl->setLayer(c.object().layer());
+
+  Rigidbody* rb = c.body_.get();
+  phys::Body* body = rb ? rb->native() : nullptr;
+  if (t.version() == c.slot_.version && impl->body() == body) return;
+  phys::Pose world{t.transformPoint(c.center), t.rotation()};
+  c.slot_.version = t.version();
+  phys::Pose local = world;
+  if (body) {
+    const Transform& bt = rb->object().transform();
+    const glm::quat inv = glm::inverse(bt.rotation());
+    local = {inv * (world.position - bt.position()), glm::normalize(inv * world.rotation)};
+  }
+  if (impl->body() != body || !nearPose(local, c.poseSent_)) {
+    impl->attach(body, local);
+    c.poseSent_ = local;
+  }
+}
+
+void PhysicsService::sync() {
+  if (!(world_.matrix() == Layers::matrix())) world_.setMatrix(Layers::matrix());
+  for (Rigidbody* rb : bodies_) pushBody(*rb);
+  for (Collider* c : colliders_) pushCollider(*c);
+  // A body filters its pairs by the layer of its first collider's object.
+  for (Rigidbody* rb : bodies_) {
+    if (rb->epochSeen_ != epoch_) {
+      rb->firstCollider_ = rb->getComponentInChildren<Collider>();
+      rb->epochSeen_ = epoch_;
+    }
+    const Collider* first = rb->firstCollider_.get();
+    rb->native()->setLayer(first ? first->object().layer() : rb->object().layer());
+  }
+  world_.sync();
+}
+
+void PhysicsService::onFixedStepBegin() { sync(); }
+
+// --- the step ------------------------------------------------------------------------------------
+
+void PhysicsService::onPhysicsStep(float dt) {
+  sync();  // fixed updates may have changed fields
+  world_.step(dt);
+  pullPoses();
+  deliverContacts();
+}
+
+void PhysicsService::pullPoses() {
+  for (Rigidbody* rb : bodies_) {
+    phys::Body* b = rb->native();
+    if (b->settings().isKinematic || b->sleeping()) continue;
+    Transform& t = rb->object().transform();
+    const phys::Pose p = b->pose();
+    t.setPositionAndRotation(p.position, p.rotation);
+    (void)t.position();  // leaves the chain clean, so later moves show in the version
+    rb->slot_.version = t.version();
+  }
+}
+
+void PhysicsService::deliverContacts() {
+  const std::vector<phys::ContactEvent> events = world_.events();
+  std::vector<Component*> targets;
+  auto deliverSide = [&](const phys::ContactEvent& e, Collider& self, Collider& other, bool flip) {
+    targets.clear();
+    auto collect = [&](Object& o) {
+      for (const auto& comp : o.components())
+        if (!comp->isDestroying()) targets.push_back(comp.get());
+    };
+    collect(self.object());
+    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->object() != &self.object()) collect(rb->object());
+
+    if (e.trigger) {
+      const char* hook = e.kind == phys::ContactKind::Enter  ? "onTriggerEnter"
+                         : e.kind == phys::ContactKind::Stay ? "onTriggerStay"
+                                                             : "onTriggerExit";
+      for (Component* comp : targets) {
+        guarded(GuardContext(hook, comp), [&] {
+          switch (e.kind) {
+            case phys::ContactKind::Enter: comp->onTriggerEnter(other); break;
+            case phys::ContactKind::Stay: comp->onTriggerStay(other); break;
+            case phys::ContactKind::Exit: comp->onTriggerExit(other); break;
+          }
+        });
+      }
+      return;
+    }
+    Collision col;
+    col.self_ = &self;
+    col.other_ = &other;
+    const float sign = flip ? -1.f : 1.f;
+    col.impulse_ = e.impulse * sign;
+    col.contacts_.reserve(e.points.size());
+    for (const phys::ContactPoint& p : e.points) col.contacts_.push_back({p.point, p.normal * sign, p.separation});
+    const Rigidbody* mine = self.attachedRigidbody();
+    const Rigidbody* theirs = other.attachedRigidbody();
+    col.relativeVelocity_ = (mine ? mine->velocity() : glm::vec3(0.f)) - (theirs ? theirs->velocity() : glm::vec3(0.f));
+    const char* hook = e.kind == phys::ContactKind::Enter  ? "onCollisionEnter"
+                       : e.kind == phys::ContactKind::Stay ? "onCollisionStay"
+                                                           : "onCollisionExit";
+    for (Component* comp : targets) {
+      guarded(GuardContext(hook, comp), [&] {
+        switch (e.kind) {
+          case phys::ContactKind::Enter: comp->onCollisionEnter(col); break;
+          case phys::ContactKind::Stay: comp->onCollisionStay(col); break;
+          case phys::ContactKind::Exit: comp->onCollisionExit(col); break;
+        }
+      });
+    }
+  };
+
+  for (const phys::ContactEvent& e : events) {
+    Collider* a = componentOf(e.a);
+    Collider* b = componentOf(e.b);
+    if (!a || !b || pending(*a) || pending(*b)) continue;
+    deliverSide(e, *a, *b, false);
+    // The first side's hooks may have destroyed the second.
+    if (pending(*a) || pending(*b)) continue;
+    deliverSide(e, *b, *a, true);
+  }
+}
+
+// --- queries -------------------------------------------------------------------------------------
+
+std::optional<RayHit> PhysicsService::convert(const std::optional<phys::RayHit>& h) const {
+  if (!h) return std::nullopt;
+  return RayHit{h->point, h->normal, h->distance, componentOf(h->collider)};
+}
+
+std::vector<RayHit> PhysicsService::convert(const std::vector<phys::RayHit>& hs) const {
+  std::vector<RayHit> out;
+  out.reserve(hs.size());
+  for (const phys::RayHit& h : hs) {
+    Collider* c = componentOf(h.collider);
+    if (c && !pending(*c)) out.push_back({h.point, h.normal, h.distance, c});
+  }
+  return out;
+}
+
+std::optional<RayHit> PhysicsService::raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                              float maxDistance, LayerMask mask, QueryTriggers triggers) {
+  sync();
+  auto hit = convert(world_.raycast(origin, direction, maxDistance, mask, triggers));
+  if (hit && pending(*hit->collider)) {
+    // The nearest one is going away: take the nearest that stays.
+    auto all = convert(world_.raycastAll(origin, direction, maxDistance, mask, triggers));
+    if (all.empty()) return std::nullopt;
+    return all.front();
+  }
+  return hit;
+}
+
+std::vector<RayHit> PhysicsService::raycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                               float maxDistance, LayerMask mask, QueryTriggers triggers) {
+  sync();
+  return convert(world_.raycastAll(origin, direction, maxDistance, mask, triggers));
+}
+
+std::optional<RayHit> PhysicsService::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                                 float maxDistance, LayerMask mask, QueryTriggers triggers) {
+  sync();
+  auto hit = convert(world_.sphereCast(origin, radius, direction, maxDistance, mask, triggers));
+  if (hit && pending(*hit->collider)) {
+    auto all = convert(world_.sphereCastAll(origin, radius, direction, maxDistance, mask, triggers));
+    if (all.empty()) return std::nullopt;
+    return all.front();
+  }
+  return hit;
+}
+
+std::vector<RayHit> PhysicsService::sphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                                  float maxDistance, LayerMask mask, QueryTriggers triggers) {
+  sync();
+  return convert(world_.sphereCastAll(origin, radius, direction, maxDistance, mask, triggers));
+}
+
+// --- facade --------------------------------------------------------------------------------------
+
+glm::vec3 Physics::gravity() {
+  if (auto* s = PhysicsService::find()) return s->world().gravity();
+  return {0.f, -9.81f, 0.f};
+}
+
+std::optional<RayHit> Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                       LayerMask mask, QueryTriggers triggers) {
+  return PhysicsService::get().raycast(origin, direction, maxDistance, mask, triggers);
+}
+
+std::vector<RayHit> Physics::raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                        LayerMask mask, QueryTriggers triggers) {
+  return PhysicsService::get().raycastAll(origin, direction, maxDistance, mask, triggers);
+}
+
+std::optional<RayHit> Physics::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                          float maxDistance, LayerMask mask, QueryTriggers triggers) {
+  return PhysicsService::get().sphereCast(origin, radius, direction, maxDistance, mask, triggers);
+}
+
+std::vector<RayHit> Physics::sphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                           float maxDistance, LayerMask mask, QueryTriggers triggers) {
+  return PhysicsService::get().sphereCastAll(origin, radius, direction, maxDistance, mask, triggers);
+}
+
+}  // namespace eng

@@ -1,0 +1,288 @@
+// Physics through objects and components: poses both ways, contact hooks, triggers, run-time
+// switches, layers, destruction and queries.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "engine/physics/physics.h"
+
+namespace eng {
+namespace {
+
+constexpr double kStep = 0.02;  // one fixed step per frame
+
+// Writes every contact hook it receives as "<label> <hook> <other object>".
+struct Probe : Component {
+  std::string label;
+  std::vector<std::string>* out = nullptr;
+  glm::vec3 lastImpulse{0.f};
+  Probe() = default;
+  Probe(std::string l, std::vector<std::string>* o) : label(std::move(l)), out(o) {}
+  void note(const char* hook, const Object& other) { out->push_back(label + " " + hook + " " + other.name()); }
+  void onCollisionEnter(const Collision& c) override {
+    note("enter", c.object());
+    lastImpulse = c.impulse();
+  }
+  void onCollisionExit(const Collision& c) override { note("exit", c.object()); }
+  void onTriggerEnter(Collider& c) override { note("trigger-enter", c.object()); }
+  void onTriggerExit(Collider& c) override { note("trigger-exit", c.object()); }
+};
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  PhysicsTest() {
+    log::setEcho(false);
+    Layers::resetToDefaults();
+  }
+  ~PhysicsTest() override {
+    Layers::resetToDefaults();
+    log::setEcho(true);
+  }
+
+  Object& ground() {
+    Object& g = Object::create("Ground");
+    g.setLayer(6);
+    g.transform().setPosition({0, -1, 0});
+    g.addComponent<BoxCollider>().size = {40, 2, 40};
+    return g;
+  }
+
+  // A die: a root with the body, a child model with the collider.
+  Object& die(glm::vec3 at, int modelLayer = 7) {
+    Object& root = Object::create("Die");
+    root.transform().setPosition(at);
+    root.addComponent<Rigidbody>();
+    Object& model = Object::create("Model", &root);
+    model.setLayer(modelLayer);
+    model.addComponent<BoxCollider>();
+    return root;
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine.tick(kStep);
+  }
+
+  int count(const std::string& line) const {
+    int n = 0;
+    for (const auto& l : lines)
+      if (l == line) ++n;
+    return n;
+  }
+
+  std::vector<std::string> lines;
+  log::Capture logs;
+  Engine engine;
+};
+
+TEST_F(PhysicsTest, DieLandsItsTransformFollowsAndBothObjectsHearTheContact) {
+  Object& g = ground();
+  g.addComponent<Probe>("ground", &lines);
+  Object& d = die({0, 2, 0});
+  Probe& rootProbe = d.addComponent<Probe>("root", &lines);
+  d.children()[0]->addComponent<Probe>("model", &lines);
+  frames(120);
+
+  EXPECT_NEAR(d.transform().position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(d.children()[0]->transform().position().y, 0.5f, 0.02f);
+  EXPECT_EQ(count("root enter Ground"), 1);
+  EXPECT_EQ(count("model enter Ground"), 1);
+  EXPECT_EQ(count("ground enter Model"), 1);
+  EXPECT_EQ(count("root exit Ground"), 0);
+  EXPECT_GT(rootProbe.lastImpulse.y, 0.f) << "the ground pushes the die up";
+  EXPECT_EQ(logs.count(log::Level::Error), 0u);
+}
+
+TEST_F(PhysicsTest, CodeMovedTransformsReachTheBodies) {
+  ground();
+  Object& d = die({0, 0.5f, 0});
+  frames(5);
+  d.transform().setPosition({3, 4, 0});  // dynamic: teleported, keeps falling from there
+  frames(1);
+  EXPECT_NEAR(d.transform().position().x, 3.f, 1e-4f);
+  EXPECT_GT(d.transform().position().y, 3.9f);
+
+  Object& k = Object::create("Kinematic");
+  Rigidbody& rb = k.addComponent<Rigidbody>();
+  rb.isKinematic = true;
+  k.addComponent<SphereCollider>();
+  k.transform().setPosition({-5, 3, 0});
+  frames(30);
+  EXPECT_NEAR(k.transform().position().y, 3.f, 1e-5f) << "no gravity on a kinematic body";
+  k.transform().setPosition({-5, 2, 0});
+  frames(1);
+  EXPECT_NEAR(rb.velocity().y, -50.f, 0.1f) << "the move over one step is its velocity";
+}
+
+TEST_F(PhysicsTest, TriggerReportsEnterAndExitOnceToBothSides) {
+  ground();
+  Object& zone = Object::create("Zone");
+  zone.setLayer(12);
+  zone.transform().setPosition({0, 3, 0});
+  BoxCollider& box = zone.addComponent<BoxCollider>();
+  box.size = {3, 1, 3};
+  box.isTrigger = true;
+  zone.addComponent<Probe>("zone", &lines);
+  Object& d = die({0, 6, 0});
+  d.addComponent<Probe>("die", &lines);
+  frames(150);
+  EXPECT_EQ(count("die trigger-enter Zone"), 1);
+  EXPECT_EQ(count("die trigger-exit Zone"), 1);
+  EXPECT_EQ(count("zone trigger-enter Model"), 1);
+  EXPECT_EQ(count("zone trigger-exit Model"), 1);
+  EXPECT_EQ(count("die enter Ground"), 1);
+}
+
+TEST_F(PhysicsTest, MadeATriggerAtRunTimeItPassesThroughAndReportsNoExit) {
+  ground();
+  Object& d = die({0, 0.5f, 0});
+  d.addComponent<Probe>("die", &lines);
+  frames(10);
+  ASSERT_EQ(count("die enter Ground"), 1);
+  d.children()[0]->getComponent<Collider>()->isTrigger = true;
+  frames(60);
+  EXPECT_EQ(count("die exit Ground"), 0);
+  EXPECT_LT(d.transform().position().y, -1.f) << "no longer held up by the ground";
+  EXPECT_EQ(count("die trigger-enter Ground"), 1);
+}
+
+TEST_F(PhysicsTest, BodyLayerFollowsItsFirstColliderObject) {
+  CollisionMatrix m;
+  m.set(7, 6, false);  // HandDice pass through the ground
+  Layers::setMatrix(m);
+  ground();
+  Object& d = die({0, 0.5f, 0}, 8);
+  frames(30);
+  EXPECT_NEAR(d.transform().position().y, 0.5f, 0.02f);
+  d.children()[0]->setLayer(7);
+  frames(30);
+  EXPECT_LT(d.transform().position().y, -1.f);
+}
+
+// Adds a force from a fixed update, once.
+struct FixedPush : Component {
+  glm::vec3 force{0.f};
+  bool done = false;
+  void onFixedUpdate() override {
+    if (done) return;
+    done = true;
+    getComponent<Rigidbody>()->addForce(force, ForceMode::Force);
+  }
+};
+
+TEST_F(PhysicsTest, ForceFromAFixedUpdateActsInThatStepOnly) {
+  Object& o = Object::create("Floater");
+  Rigidbody& rb = o.addComponent<Rigidbody>();
+  rb.useGravity = false;
+  rb.mass = 2.f;
+  o.addComponent<SphereCollider>();
+  o.addComponent<FixedPush>().force = {0, 0, 100};
+  frames(1);
+  EXPECT_NEAR(rb.velocity().z, 1.f, 1e-4f);  // 100 N / 2 kg x 0.02 s
+  frames(3);
+  EXPECT_NEAR(rb.velocity().z, 1.f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, KinematicAndDetectCollisionsSwitchAtRunTime) {
+  ground();
+  Object& d = die({0, 3, 0});
+  Rigidbody& rb = *d.getComponent<Rigidbody>();
+  rb.isKinematic = true;
+  frames(20);
+  EXPECT_NEAR(d.transform().position().y, 3.f, 1e-5f);
+  rb.isKinematic = false;
+  rb.setVelocity({0, 0, 0});
+  frames(80);
+  EXPECT_NEAR(d.transform().position().y, 0.5f, 0.02f);
+  EXPECT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10.f, Layers::bit(7)).has_value());
+  rb.detectCollisions = false;
+  EXPECT_FALSE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10.f, Layers::bit(7)).has_value());
+  frames(30);
+  EXPECT_LT(d.transform().position().y, -1.f);
+}
+
+TEST_F(PhysicsTest, RaycastReturnsTheColliderComponentAndSkipsDyingOnes) {
+  ground();
+  Object& a = die({0, 3, 0}, 8);
+  a.getComponent<Rigidbody>()->isKinematic = true;
+  frames(1);
+  auto hit = Physics::raycast({0, 10, 0}, {0, -1, 0});
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(&hit->collider->object(), a.children()[0]);
+  EXPECT_EQ(hit->collider->attachedRigidbody(), a.getComponent<Rigidbody>().get());
+  EXPECT_NEAR(hit->distance, 6.5f, 1e-3f);
+
+  destroy(a);  // pending until the flush: hits skip it already
+  hit = Physics::raycast({0, 10, 0}, {0, -1, 0});
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider->object().name(), "Ground");
+  EXPECT_EQ(Physics::raycastAll({0, 10, 0}, {0, -1, 0}).size(), 1u);
+  frames(1);
+  EXPECT_EQ(PhysicsService::get().world().bodyCount(), 0);
+  EXPECT_EQ(PhysicsService::get().world().colliderCount(), 1);
+}
+
+// Destroys the other party on its first collision.
+struct Destroyer : Component {
+  void onCollisionEnter(const Collision& c) override { destroy(c.object()); }
+};
+
+TEST_F(PhysicsTest, PairsWithADyingPartyAreNotDelivered) {
+  Object& g = ground();
+  g.addComponent<Destroyer>();
+  g.addComponent<Probe>("ground", &lines);
+  Object& d = die({0, 0.6f, 0});
+  d.addComponent<Probe>("die", &lines);
+  frames(20);
+  // The ground's own hooks ran in add order, so its probe heard the enter; the die never did.
+  EXPECT_EQ(count("ground enter Model"), 1);
+  EXPECT_EQ(count("die enter Ground"), 0);
+  EXPECT_EQ(count("ground exit Model"), 0);
+}
+
+TEST_F(PhysicsTest, DeactivatingAndReactivatingRemovesAndRestoresTheBody) {
+  ground();
+  Object& d = die({0, 0.5f, 0});
+  d.addComponent<Probe>("die", &lines);
+  frames(10);
+  d.setActive(false);
+  EXPECT_FALSE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10.f, Layers::bit(7)).has_value());
+  frames(5);
+  EXPECT_EQ(count("die exit Ground"), 0);
+  d.setActive(true);
+  frames(5);
+  EXPECT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10.f, Layers::bit(7)).has_value());
+  EXPECT_EQ(count("die enter Ground"), 2);
+}
+
+TEST_F(PhysicsTest, InstantiatedCopiesCollideOnTheirOwn) {
+  ground();
+  Object& tpl = Templates::create("DieTemplate");
+  Rigidbody& rb = tpl.addComponent<Rigidbody>();
+  rb.mass = 3.f;
+  Object& model = Object::create("Model", &tpl);
+  model.addComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+  Object& a = instantiate(tpl, nullptr, AtWorld({0, 1, 0}));
+  Object& b = instantiate(tpl, nullptr, AtWorld({0, 3, 0}));
+  frames(150);
+  EXPECT_NEAR(a.transform().position().y, 0.25f, 0.02f);
+  EXPECT_NEAR(b.transform().position().y, 0.75f, 0.03f) << "stacked on the first";
+  EXPECT_EQ(a.getComponent<Rigidbody>()->mass, 3.f);
+  EXPECT_EQ(PhysicsService::get().world().bodyCount(), 2);
+}
+
+TEST_F(PhysicsTest, ScaledObjectsScaleTheirShapes) {
+  ground();
+  Object& d = die({0, 3, 0});
+  d.transform().setLocalScale({2, 2, 2});
+  frames(120);
+  EXPECT_NEAR(d.transform().position().y, 1.f, 0.03f);
+  d.transform().setLocalScale({1, 1, 1});
+  frames(120);
+  EXPECT_NEAR(d.transform().position().y, 0.5f, 0.03f);
+}
+
+}  // namespace
+}  // namespace eng
