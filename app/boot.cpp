@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/analytics/analytics.h"
+#include "engine/audio/audio.h"
 #include "engine/input/input.h"
+#include "engine/tween/tween.h"
 #include "engine/storage/files.h"
 #include "engine/util/random.h"
 #include "game/scenes/scenes.h"
@@ -37,6 +40,9 @@ Runtime boot(const Options& options) {
   wc.backend = options.headless ? eng::DisplayBackend::Headless : eng::DisplayBackend::Window;
   auto window = eng::Window::create(wc, &rt.error);
   if (!window) return rt;
+
+  // Headless runs keep the silent audio driver.
+  if (!options.headless) eng::Audio::open();
 
   eng::EngineOptions eo;
   eo.headless = options.headless;
@@ -97,6 +103,8 @@ int runApp(int argc, const char* const* argv) {
     return 2;
   }
   runLoop(rt, options);
+  rt.engine.reset();
+  eng::Audio::close();
   return 0;
 }
 

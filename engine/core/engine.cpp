@@ -135,6 +135,7 @@ void Engine::tick(double realDelta) {
 
   // 5. Timers, then routines.
   w.phase = FramePhase::Routines;
+  w.forServices("onRoutinesBegin", [](EngineService& s) { s.onRoutinesBegin(); });
   w.runTimers();
   w.runRoutines();
 

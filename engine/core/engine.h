@@ -9,7 +9,7 @@
 //                  poses, contacts), onFixedStepEnd, resume nextFixedStep waits; excess dropped with a warning
 //   3 per-frame    onNavigation, start pass, updates
 //   4 tweens       onTweens
-//   5 routines     due timers, then routines whose wait is met, in start order
+//   5 routines     onRoutinesBegin, due timers, then routines whose wait is met, in start order
 //   6 late         start pass, onLateUpdateBegin, late updates, onLateEngine (particles, audio voices)
 //   7 destruction  the flush: per destroyed subtree, parent first: onDisable and onDestroy,
 //                  onComponentDestroyed / onObjectDestroyed (bodies, agents, tweens), then slots freed
@@ -42,6 +42,7 @@ class EngineService {
   virtual void onFixedStepEnd() {}                // phase 2, before nextFixedStep resumes
   virtual void onNavigation(float /*dt*/) {}        // phase 3, before updates (scaled delta)
   virtual void onTweens() {}                      // phase 4
+  virtual void onRoutinesBegin() {}               // phase 5, before timers and routines
   virtual void onLateUpdateBegin() {}             // phase 6, before late updates
   virtual void onLateEngine() {}                  // phase 6, after late updates
   virtual void onObjectDestroyed(Object&) {}      // phase 7 (and switches), after onDestroy

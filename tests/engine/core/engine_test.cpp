@@ -17,6 +17,7 @@ struct PhaseProbe : EngineService {
   void onFixedStepEnd() override { note(name + " fixed end"); }
   void onNavigation(float) override { note(name + " nav"); }
   void onTweens() override { note(name + " tweens"); }
+  void onRoutinesBegin() override { note(name + " routines"); }
   void onLateUpdateBegin() override { note(name + " late begin"); }
   void onLateEngine() override { note(name + " late end"); }
   void onObjectDestroyed(Object& o) override { note(name + " destroyed " + o.name()); }
@@ -46,15 +47,15 @@ TEST_F(CoreTest, FramePhasesRunInOrder) {
   loadScene(0);
   engine.tick(0.02);
   EXPECT_EQ(take(), (Trace{"s begin", "s input", "s fixed begin", "s physics 0.02", "s fixed end", "s nav",
-                           "s tweens", "timer", "s late begin", "s late end", "s unloaded", "s loaded", "s render"}));
+                           "s tweens", "s routines", "timer", "s late begin", "s late end", "s unloaded", "s loaded", "s render"}));
   // The start pass of the step starts the routine; it resumes after that same step's physics.
   engine.tick(0.02);
   EXPECT_EQ(take(), (Trace{"s begin", "s input", "s fixed begin", "fixed update", "s physics 0.02", "s fixed end",
-                           "nextFixedStep resumed", "s nav", "update", "s tweens", "s late begin", "late update",
+                           "nextFixedStep resumed", "s nav", "update", "s tweens", "s routines", "s late begin", "late update",
                            "s late end", "s render"}));
   engine.tick(0.02);
   EXPECT_EQ(take(), (Trace{"s begin", "s input", "s fixed begin", "fixed update", "s physics 0.02", "s fixed end",
-                           "s nav", "update", "s tweens", "routine", "s late begin", "late update", "s late end",
+                           "s nav", "update", "s tweens", "s routines", "routine", "s late begin", "late update", "s late end",
                            "s render"}));
   Trace t;
   destroy(*findByName("F"));
