@@ -239,3 +239,24 @@ TEST(Registry, EventHub) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST(Registry, ClassDataThroughTheRegistry) {
+  EngineWorld w;
+  w.start();
+  EXPECT_EQ(MinionClassData::GetCorrespondingClassData(MinionClass::Soldier), nullptr);  // no registry yet
+  w.loadScene(Mode::Menu);
+  const MinionClassData* soldier = MinionClassData::GetCorrespondingClassData(MinionClass::Soldier);
+  ASSERT_EQ(soldier, w.data.classOf(MinionClass::Soldier));
+  EXPECT_EQ(MinionClassData::GetCorrespondingClassData(MinionClass::Healer), nullptr);
+  const auto dice = soldier->GetAllDices();
+  ASSERT_EQ(dice.size(), 3u);
+  EXPECT_EQ(dice[0]->name, "SoldierDefault");
+  EXPECT_EQ(dice[1]->name, "SoldierGuard");
+  EXPECT_EQ(dice[2]->name, "SoldierVeteran");
+}
+
+}  // namespace
+}  // namespace game::test
