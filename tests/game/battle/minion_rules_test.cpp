@@ -1,0 +1,86 @@
+#include "game/battle/minion_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+namespace game {
+namespace {
+
+TEST(MinionRules, BumpForcesAndReductions) {
+  const glm::vec3 at{1, 0, 0}, origin{0, 0, 0};
+  const struct {
+    const char* what;
+    float force, reduction;
+    bool fromTower, fromDice;
+    std::optional<glm::vec3> impulse;
+  } cases[] = {
+      {"weak bump", 1, 0, false, false, std::nullopt},
+      {"plain", 4, 0, false, false, glm::vec3(4, 0, 0)},
+      {"capped at the max", 20, 0, false, false, glm::vec3(10, 0, 0)},
+      {"whole reduction", 4, 0.5f, false, false, glm::vec3(2, 0, 0)},
+      {"tower: half the reduction", 4, 0.5f, true, false, glm::vec3(3, 0, 0)},
+      {"die: no reduction", 4, 0.5f, false, true, glm::vec3(4, 0, 0)},
+      {"die from a tower", 4, 0.5f, true, true, glm::vec3(4, 0, 0)},
+      {"full reduction", 4, 1, false, false, glm::vec3(0, 0, 0)},
+  };
+  for (const auto& c : cases) {
+    const auto got = BumpImpulse(at, origin, c.force, 10, c.reduction, c.fromTower, c.fromDice);
+    ASSERT_EQ(got.has_value(), c.impulse.has_value()) << c.what;
+    if (got) {
+      EXPECT_NEAR(got->x, c.impulse->x, 1e-5f) << c.what;
+      EXPECT_NEAR(got->y, c.impulse->y, 1e-5f) << c.what;
+      EXPECT_NEAR(got->z, c.impulse->z, 1e-5f) << c.what;
+    }
+  }
+}
+
+TEST(MinionRules, BumpNeverPushesDownAndLiftsAtMostOne) {
+  const auto down = BumpImpulse({0, 0, 0}, {0, 5, 0}, 6, 10, 0, false, false);
+  ASSERT_TRUE(down);
+  EXPECT_EQ(down->y, 0);
+  const auto up = BumpImpulse({0, 5, 0}, {0, 0, 0}, 6, 10, 0, false, false);
+  ASSERT_TRUE(up);
+  EXPECT_EQ(up->y, 1);
+  const auto same = BumpImpulse({2, 0, 2}, {2, 0, 2}, 6, 10, 0, false, false);
+  ASSERT_TRUE(same);
+  EXPECT_EQ(*same, glm::vec3(0));
+}
+
+TEST(MinionRules, PriorityFromSpeed) {
+  EXPECT_EQ(RoundHalfEven(7.5f), 8);
+  EXPECT_EQ(RoundHalfEven(2.5f), 2);
+  for (int r = -5; r <= 4; ++r) EXPECT_FLOAT_EQ(AvoidancePriorityForSpeed(1.5f, r), 1 - (8 + r) / 100.0f) << r;
+  EXPECT_LT(AvoidancePriorityForSpeed(3, 0), AvoidancePriorityForSpeed(1, 0)) << "faster yields";
+}
+
+TEST(MinionRules, ReachAndFacing) {
+  EXPECT_TRUE(WithinReach(2.0f, 1, 0.5f, 0.5f));
+  EXPECT_FALSE(WithinReach(2.01f, 1, 0.5f, 0.5f));
+  EXPECT_TRUE(FacingWithin15Degrees({0, 0, 1}, {0, 0, 5}));
+  EXPECT_TRUE(FacingWithin15Degrees({0, 0, 1}, {glm::tan(glm::radians(14.0f)), 0, 1}));
+  EXPECT_FALSE(FacingWithin15Degrees({0, 0, 1}, {glm::tan(glm::radians(16.0f)), 0, 1}));
+  EXPECT_FALSE(FacingWithin15Degrees({0, 0, 1}, {0, 0, -1}));
+  EXPECT_TRUE(FacingWithin15Degrees({0, 0, 1}, {0, 0, 0}));
+}
+
+TEST(MinionRules, NearestTakesTheFirstOfEquals) {
+  EXPECT_EQ(NearestIndex({}, {0, 0, 0}), -1);
+  EXPECT_EQ(NearestIndex({{1.5f, 0, 0}, {-1.5f, 0, 0}}, {0, 0, 0}), 0);
+  EXPECT_EQ(NearestIndex({{3, 0, 0}, {0, 0, 2}, {0, 0, -2}}, {0, 0, 0}), 1);
+}
+
+TEST(MinionRules, WalkTimingAndSelfDamage) {
+  EXPECT_FLOAT_EQ(WalkCycleSeconds(3, 1), 0.1f);
+  EXPECT_FLOAT_EQ(WalkCycleSeconds(3, 0.3f), 0.03f);
+  EXPECT_EQ(WalkCycleSeconds(0, 1), 0);
+  EXPECT_EQ(SelfDamage(10, 25), 2);
+  EXPECT_EQ(SelfDamage(0, 25), 0);
+  EXPECT_EQ(SelfDamage(50, -7), -4) << "a heal rounds down";
+  EXPECT_TRUE(IsBeingBumped(0.3f, 9.81f, 0.02f));
+  EXPECT_FALSE(IsBeingBumped(0.29f, 9.81f, 0.02f));
+}
+
+}  // namespace
+}  // namespace game
