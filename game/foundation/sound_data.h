@@ -24,3 +24,10 @@ struct SoundTable {
 };
 
 }  // namespace game
+
+namespace game {
+
+// Sound names exist only as keys of the sound table and as the gain sounds of the currencies.
+class SoundKeywords {};
+
+}  // namespace game

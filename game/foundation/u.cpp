@@ -142,6 +142,20 @@ std::vector<glm::vec3> U::CreatePointsAroundCenter(glm::vec3 center, float maxDi
   return out;
 }
 
+std::vector<eng::RayHit> U::ConeCastAll(glm::vec3 origin, float maxRadius, glm::vec3 direction, float maxDistance,
+                                        float coneAngle, eng::LayerMask mask) {
+  std::vector<eng::RayHit> kept;
+  if (glm::length(direction) <= 0) return kept;
+  const glm::vec3 dir = glm::normalize(direction);
+  for (const auto& hit : eng::Physics::sphereCastAll(origin - dir * maxRadius, maxRadius, dir, maxDistance, mask)) {
+    const glm::vec3 to = hit.point - origin;
+    const float len = glm::length(to);
+    const float angle = len > 0 ? glm::degrees(std::acos(std::clamp(glm::dot(to / len, dir), -1.0f, 1.0f))) : 0.0f;
+    if (angle < coneAngle) kept.push_back(hit);
+  }
+  return kept;
+}
+
 bool U::CheckIfPosIsOnScreen(glm::vec2 p) { return p.x > -0.05f && p.x < 1.05f && p.y > -0.1f && p.y < 1.0f; }
 
 int U::CountCornersVisibleFrom(const glm::vec2 (&corners)[4], glm::vec4 margins, glm::vec2 screenSize) {

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/core.h"
+#include "engine/physics/physics.h"
 
 namespace game {
 
@@ -55,6 +56,10 @@ class U {
   // "mm:ss:hh" (75.5 s gives "01:15:50").
   static std::string TimeToString(float time);
   static std::vector<glm::vec3> CreatePointsAroundCenter(glm::vec3 center, float maxDistance, int amount, glm::vec3 axis);
+  // A sphere cast of radius maxRadius starting maxRadius behind origin, keeping
+  // the hits within coneAngle degrees of the direction.
+  static std::vector<eng::RayHit> ConeCastAll(glm::vec3 origin, float maxRadius, glm::vec3 direction, float maxDistance,
+                                              float coneAngle, eng::LayerMask mask);
   // Viewport point inside (-0.05, 1.05) x (-0.1, 1).
   static bool CheckIfPosIsOnScreen(glm::vec2 viewportPoint);
   // How many of four screen points lie in the screen rectangle shrunk by the margins.

@@ -108,6 +108,26 @@ TEST(U, ScreenChecks) {
   EXPECT_TRUE(U::IsRectTransformFullyVisible(corners, {0, 0, -1, 0}, {100, 100}));
 }
 
+TEST(U, ConeCast) {
+  eng::log::setEcho(false);
+  eng::Engine engine;
+  eng::PhysicsService::install(engine);
+  const auto ball = [](const char* name, glm::vec3 at) {
+    eng::Object& o = eng::Object::create(name);
+    o.transform().setPosition(at);
+    o.addComponent<eng::SphereCollider>().radius = 0.5f;
+  };
+  ball("Ahead", {0, 0, 5});
+  ball("Aside", {1.2f, 0, 2});  // swept through, but about 19 degrees off
+  ball("Behind", {0, 0, -5});
+  const auto hits = U::ConeCastAll({0, 0, 0}, 1.0f, {0, 0, 2}, 10, 10, eng::kAllLayers);
+  EXPECT_EQ(eng::Physics::sphereCastAll({0, 0, -1}, 1.0f, {0, 0, 1}, 10).size(), 2u);
+  std::vector<std::string> names;
+  for (const auto& h : hits) names.push_back(h.collider->name());
+  EXPECT_EQ(names, std::vector<std::string>{"Ahead"});
+  eng::log::setEcho(true);
+}
+
 TEST(U, ListsAndHierarchies) {
   eng::log::setEcho(false);
   eng::Engine engine;
