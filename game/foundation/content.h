@@ -23,6 +23,19 @@ class ContentError : public std::runtime_error {
   ContentError(std::string file, std::string path, const std::string& why)
       : std::runtime_error(file + ": " + (path.empty() ? "/" : path) + ": " + why),
         file_(std::move(file)), path_(std::move(path)) {}
+  // A failed cross-asset check; `problem` starts with the file it concerns.
+  static ContentError check(const std::string& dataDir, const std::string& problem) {
+    const auto colon = problem.find(": ");
+    const std::string file = dataDir + "/" + problem.substr(0, colon);
+    std::string rest = colon == std::string::npos ? std::string() : problem.substr(colon + 2);
+    std::string path;
+    if (!rest.empty() && rest[0] == '/') {
+      const auto end = rest.find(' ');
+      path = rest.substr(0, end);
+      rest = end == std::string::npos ? std::string() : rest.substr(end + 1);
+    }
+    return ContentError(file, path, rest);
+  }
   const std::string& file() const { return file_; }
   const std::string& jsonPath() const { return path_; }
 

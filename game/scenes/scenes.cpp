@@ -22,7 +22,7 @@ const Content& content() {
   if (!loaded) {
     auto c = Content::load(contentDir());
     const auto problems = c->validate();
-    if (!problems.empty()) throw ContentError(contentDir(), "", problems.front());
+    if (!problems.empty()) throw ContentError::check(contentDir(), problems.front());
     loaded = std::move(c);
   }
   return *loaded;

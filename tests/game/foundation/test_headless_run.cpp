@@ -68,6 +68,18 @@ TEST(HeadlessRun, BadContentStopsTheGameWithTheFileAndPath) {
   EXPECT_NE(r.output.find(content + "/MinionClassData/Tank.json: /Speed: expected a number"), std::string::npos)
       << r.output;
   EXPECT_FALSE(std::filesystem::exists(dir.str() + "/data/SaveFiles"));
+
+  // Content that reads but breaks a rule across assets stops it too.
+  std::filesystem::copy_file(std::string(DICE_SOURCE_DIR) + "/content/data/MinionClassData/Tank.json",
+                             content + "/MinionClassData/Tank.json", std::filesystem::copy_options::overwrite_existing);
+  auto league = nlohmann::ordered_json::parse(readFile(content + "/LeagueData/Gold.json"));
+  league["trophyThreshold"] = 5;
+  writeFile(content + "/LeagueData/Gold.json", league.dump(2));
+  const GameRun bad = runGame(dir.str() + "/data", "DICE_CONTENT_DIR='" + content + "'");
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_NE(bad.output.find(content + "/LeagueSettings/LeagueSettings.json: /leagues/3: (Gold) must have a higher threshold"),
+            std::string::npos)
+      << bad.output;
 }
 
 }  // namespace
