@@ -1,0 +1,310 @@
+#include "engine/nav/crowd.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
+
+namespace eng::nav {
+namespace {
+
+constexpr int kAvoidanceSlots = 8;
+constexpr int kMaxPath = 256;
+constexpr float kArriveDistance = 0.05f;  // arrival when the stopping distance is smaller
+constexpr float kSlowFraction = 0.1f;     // "slow" below this share of the maximum speed
+constexpr float kCrowdedTime = 0.2f;      // seconds slow before a crowded end counts
+constexpr float kTouchMargin = 0.2f;
+constexpr float kClosingRange = 1.5f;
+
+glm::vec3 gl(const float* v) { return {v[0], v[1], v[2]}; }
+
+int avoidanceSlot(float priority) { return std::clamp(static_cast<int>(std::floor(8.f * priority)), 0, 7); }
+
+}  // namespace
+
+struct Crowd::State {
+  bool active = false;
+  AgentParams params;
+  bool hasDest = false;
+  glm::vec3 dest{0.f};  // the destination, snapped to the mesh
+  glm::vec3 end{0.f};   // the end of the path: the destination or the nearest reachable point
+  bool partial = false;
+  bool arrived = false;
+  float remaining = kInfinity;
+  float slowTime = 0.f;
+  bool crowdedEnd = false;
+  bool closing = false;      // near its end: walks straight in instead of steering round others
+  glm::vec3 lastPos{0.f};
+};
+
+Crowd::Crowd(const NavMesh& mesh, int maxAgents, float maxAgentRadius) : mesh_(&mesh) {
+  crowd_ = dtAllocCrowd();
+  states_.resize(std::max(maxAgents, 1));
+  if (!crowd_ || !mesh.valid() || !crowd_->init(static_cast<int>(states_.size()), maxAgentRadius, mesh.detourMesh())) {
+    dtFreeCrowd(crowd_);
+    crowd_ = nullptr;
+    return;
+  }
+  crowd_->getEditableFilter(0)->setIncludeFlags(mesh.filter().getIncludeFlags());
+  crowd_->getEditableFilter(0)->setExcludeFlags(0);
+  for (int slot = 0; slot < kAvoidanceSlots; ++slot) {
+    dtObstacleAvoidanceParams p = *crowd_->getObstacleAvoidanceParams(0);
+    p.velBias = 0.5f;
+    p.adaptiveDivs = 7;
+    p.adaptiveRings = 2;
+    p.adaptiveDepth = 2;
+    p.weightDesVel = 1.f + 2.f * static_cast<float>(slot) / 7.f;
+    crowd_->setObstacleAvoidanceParams(slot, &p);
+  }
+}
+
+Crowd::~Crowd() { dtFreeCrowd(crowd_); }
+
+bool Crowd::valid(int id) const {
+  return crowd_ && id >= 0 && id < static_cast<int>(states_.size()) && states_[id].active;
+}
+
+int Crowd::count() const {
+  int n = 0;
+  for (const State& s : states_) n += s.active ? 1 : 0;
+  return n;
+}
+
+int Crowd::add(const glm::vec3& position, const AgentParams& params) {
+  if (!crowd_) return -1;
+  auto at = mesh_->snap(position);
+  if (!at) return -1;
+  dtCrowdAgentParams ap{};
+  ap.radius = params.radius;
+  ap.height = params.height;
+  const float p[3] = {at->x, at->y, at->z};
+  const int id = crowd_->addAgent(p, &ap);
+  if (id < 0) return -1;
+  states_[id] = State{};
+  states_[id].active = true;
+  states_[id].params = params;
+  applyParams(id);
+  return id;
+}
+
+void Crowd::remove(int id) {
+  if (!valid(id)) return;
+  crowd_->removeAgent(id);
+  states_[id] = State{};
+}
+
+void Crowd::setParams(int id, const AgentParams& params) {
+  if (!valid(id) || states_[id].params == params) return;
+  states_[id].params = params;
+  applyParams(id);
+}
+
+const AgentParams& Crowd::params(int id) const {
+  static const AgentParams none;
+  return valid(id) ? states_[id].params : none;
+}
+
+void Crowd::applyParams(int id) {
+  const AgentParams& a = states_[id].params;
+  dtCrowdAgentParams ap{};
+  ap.radius = std::max(a.radius, 0.01f);
+  ap.height = std::max(a.height, 0.01f);
+  ap.maxAcceleration = std::max(a.acceleration, 0.f);
+  ap.maxSpeed = std::max(a.maxSpeed, 0.f);
+  ap.collisionQueryRange = ap.radius * 12.f;
+  ap.pathOptimizationRange = ap.radius * 30.f;
+  unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  if (a.maxNeighbours > 0 && !states_[id].closing) flags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  ap.updateFlags = flags;
+  ap.obstacleAvoidanceType = static_cast<unsigned char>(avoidanceSlot(a.priority));
+  ap.separationWeight = std::max(0.5f + 2.f * (1.f - a.priority), 0.f);
+  ap.queryFilterType = 0;
+  crowd_->updateAgentParameters(id, &ap);
+}
+
+bool Crowd::setDestination(int id, const glm::vec3& destination) {
+  if (!valid(id)) return false;
+  uint32_t ref = 0;
+  auto to = mesh_->snap(destination, &ref);
+  if (!to) return false;
+  const float target[3] = {to->x, to->y, to->z};
+  if (!crowd_->requestMoveTarget(id, ref, target)) return false;
+  State& st = states_[id];
+  st.hasDest = true;
+  st.dest = *to;
+  st.end = *to;
+  st.partial = false;
+  st.arrived = false;
+  st.slowTime = 0.f;
+  st.crowdedEnd = false;
+  st.remaining = kInfinity;
+
+  // Plan the whole path now instead of leaving it to the crowd's next update.
+  dtCrowdAgent* ag = crowd_->getEditableAgent(id);
+  const dtPolyRef start = ag->corridor.getFirstPoly();
+  if (start == 0) return true;  // off the mesh: the crowd keeps the request
+  dtPolyRef path[kMaxPath];
+  int n = 0;
+  dtNavMeshQuery* q = mesh_->query();
+  if (dtStatusFailed(q->findPath(start, ref, ag->npos, target, &mesh_->filter(), path, &n, kMaxPath)) || n == 0)
+    return true;
+  float end[3] = {target[0], target[1], target[2]};
+  const bool partial = path[n - 1] != ref;
+  if (partial) q->closestPointOnPoly(path[n - 1], target, end, nullptr);
+  ag->corridor.setCorridor(end, path, n);
+  ag->boundary.reset();
+  ag->partial = partial;
+  ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+  ag->targetReplan = false;
+  ag->targetReplanTime = 0.f;
+  ag->targetPathqRef = DT_PATHQ_INVALID;
+  ag->ncorners = 0;
+  st.partial = partial;
+  st.end = gl(end);
+  st.remaining = computeRemaining(id);
+  if (st.remaining <= std::max(st.params.stoppingDistance, kArriveDistance)) {
+    st.arrived = true;
+    stopHere(id);
+  }
+  st.crowdedEnd = st.arrived;
+  return true;
+}
+
+void Crowd::stopHere(int id) {
+  const float zero[3] = {0.f, 0.f, 0.f};
+  crowd_->requestMoveVelocity(id, zero);
+}
+
+void Crowd::clearDestination(int id) {
+  if (!valid(id)) return;
+  stopHere(id);
+  State& st = states_[id];
+  st.hasDest = false;
+  st.arrived = false;
+  st.partial = false;
+  st.remaining = kInfinity;
+  st.crowdedEnd = false;
+  st.slowTime = 0.f;
+}
+
+bool Crowd::hasDestination(int id) const { return valid(id) && states_[id].hasDest; }
+glm::vec3 Crowd::destination(int id) const { return valid(id) ? states_[id].dest : glm::vec3(0.f); }
+
+bool Crowd::warp(int id, const glm::vec3& position) {
+  if (!valid(id)) return false;
+  uint32_t ref = 0;
+  auto at = mesh_->snap(position, &ref);
+  if (!at) return false;
+  dtCrowdAgent* ag = crowd_->getEditableAgent(id);
+  const float p[3] = {at->x, at->y, at->z};
+  ag->corridor.reset(ref, p);
+  ag->boundary.reset();
+  ag->partial = false;
+  ag->topologyOptTime = 0.f;
+  ag->targetReplanTime = 0.f;
+  ag->nneis = 0;
+  ag->ncorners = 0;
+  dtVset(ag->dvel, 0, 0, 0);
+  dtVset(ag->nvel, 0, 0, 0);
+  dtVset(ag->vel, 0, 0, 0);
+  dtVset(ag->disp, 0, 0, 0);
+  dtVcopy(ag->npos, p);
+  ag->desiredSpeed = 0.f;
+  ag->state = DT_CROWDAGENT_STATE_WALKING;
+  clearDestination(id);
+  return true;
+}
+
+glm::vec3 Crowd::position(int id) const { return valid(id) ? gl(crowd_->getAgent(id)->npos) : glm::vec3(0.f); }
+glm::vec3 Crowd::velocity(int id) const { return valid(id) ? gl(crowd_->getAgent(id)->vel) : glm::vec3(0.f); }
+float Crowd::remainingDistance(int id) const { return valid(id) ? states_[id].remaining : kInfinity; }
+bool Crowd::partialPath(int id) const { return valid(id) && states_[id].partial; }
+bool Crowd::reachedCrowdedEnd(int id) const { return valid(id) && states_[id].crowdedEnd; }
+bool Crowd::arrived(int id) const { return valid(id) && states_[id].arrived; }
+
+float Crowd::computeRemaining(int id) const {
+  const State& st = states_[id];
+  const dtCrowdAgent* ag = crowd_->getAgent(id);
+  if (!st.hasDest) return kInfinity;
+  if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return st.remaining;  // replanning: keep the last
+  const glm::vec3 from = gl(ag->npos);
+  if (ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+    float len = glm::distance(from, gl(&ag->cornerVerts[0]));
+    for (int i = 1; i < ag->ncorners; ++i) len += glm::distance(gl(&ag->cornerVerts[3 * (i - 1)]), gl(&ag->cornerVerts[3 * i]));
+    return len;
+  }
+  float pts[kMaxPath * 3];
+  int count = 0;
+  const dtPathCorridor& c = ag->corridor;
+  if (dtStatusFailed(mesh_->query()->findStraightPath(ag->npos, c.getTarget(), c.getPath(), c.getPathCount(), pts,
+                                                      nullptr, nullptr, &count, kMaxPath)) ||
+      count == 0)
+    return glm::distance(from, gl(c.getTarget()));
+  float len = glm::distance(from, gl(pts));
+  for (int i = 1; i < count; ++i) len += glm::distance(gl(&pts[3 * (i - 1)]), gl(&pts[3 * i]));
+  return len;
+}
+
+void Crowd::update(float dt) {
+  if (!crowd_ || !(dt > 0.f)) return;
+  for (int id = 0; id < static_cast<int>(states_.size()); ++id) {
+    State& st = states_[id];
+    if (!st.active) continue;
+    st.lastPos = gl(crowd_->getAgent(id)->npos);
+    // Close to its end an agent presses on, so a taken spot ends in a crowd, not a detour.
+    const bool closing = st.hasDest && !st.arrived &&
+                         st.remaining <= st.params.stoppingDistance + 2.f * st.params.radius + kClosingRange;
+    if (closing != st.closing) {
+      st.closing = closing;
+      applyParams(id);
+    }
+  }
+  crowd_->update(dt, nullptr);
+  for (int id = 0; id < static_cast<int>(states_.size()); ++id) {
+    State& st = states_[id];
+    if (!st.active) continue;
+    const dtCrowdAgent* ag = crowd_->getAgent(id);
+    if (!st.hasDest) continue;
+    // The distance actually covered: pushing against others shows as slow, whatever the velocity.
+    const float speed = glm::distance(gl(ag->npos), st.lastPos) / dt;
+    st.slowTime = speed < kSlowFraction * st.params.maxSpeed ? st.slowTime + dt : 0.f;
+    const float stop = std::max(st.params.stoppingDistance, kArriveDistance);
+    if (!st.arrived) {
+      if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+        st.partial = ag->partial;
+        st.end = gl(ag->corridor.getTarget());
+      }
+      st.remaining = computeRemaining(id);
+      if (st.remaining <= stop) {
+        st.arrived = true;
+        stopHere(id);
+      }
+    } else {
+      st.remaining = glm::distance(gl(ag->npos), st.end);
+      // Pushed away from its end: walk back.
+      if (st.remaining > stop + std::max(0.2f, st.params.radius)) {
+        const glm::vec3 dest = st.dest;
+        setDestination(id, dest);
+        continue;
+      }
+    }
+    bool crowded = st.arrived;
+    // At the end of a partial path, pressed against the edge of the reachable area.
+    if (!crowded && st.partial && st.slowTime >= kCrowdedTime &&
+        st.remaining <= st.params.stoppingDistance + st.params.radius + 0.1f)
+      crowded = true;
+    if (!crowded && st.remaining <= st.params.stoppingDistance + 2.f * st.params.radius + 0.5f &&
+        st.slowTime >= kCrowdedTime) {
+      for (int j = 0; j < ag->nneis && !crowded; ++j) {
+        const dtCrowdAgent* other = crowd_->getAgent(ag->neis[j].idx);
+        const float reach = st.params.radius + other->params.radius + kTouchMargin;
+        crowded = dtVdist2DSqr(ag->npos, other->npos) <= reach * reach;
+      }
+    }
+    st.crowdedEnd = crowded;
+  }
+}
+
+}  // namespace eng::nav

@@ -1,0 +1,170 @@
+// Crowd agents: synchronous paths, arrival, the crowded end, priorities and avoidance.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "nav_fixture.h"
+
+namespace eng::nav {
+namespace {
+
+constexpr float kDt = 1.f / 60.f;
+
+class CrowdTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(mesh.build(navtest::arena()).ok);
+    crowd = std::make_unique<Crowd>(mesh);
+  }
+  AgentParams walker(float priority = 0.5f) {
+    AgentParams p;
+    p.radius = 0.3f;
+    p.maxSpeed = 2.f;
+    p.priority = priority;
+    return p;
+  }
+  void run(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) crowd->update(kDt);
+  }
+
+  NavMesh mesh;
+  std::unique_ptr<Crowd> crowd;
+};
+
+TEST_F(CrowdTest, RemainingDistanceIsKnownAtOnceAndTheAgentArrives) {
+  const int a = crowd->add({0.2f, 0, -6}, walker());
+  ASSERT_GE(a, 0);
+  EXPECT_EQ(crowd->remainingDistance(a), kInfinity) << "no path yet";
+  EXPECT_FALSE(crowd->reachedCrowdedEnd(a));
+  ASSERT_TRUE(crowd->setDestination(a, {-0.2f, 0, 6}));
+  const float planned = mesh.findPath({0.2f, 0, -6}, {-0.2f, 0, 6})->length;
+  EXPECT_NEAR(crowd->remainingDistance(a), planned, 0.05f) << "valid before any update";
+  EXPECT_FALSE(crowd->reachedCrowdedEnd(a));
+
+  run(1.f);
+  const float after1s = crowd->remainingDistance(a);
+  EXPECT_LT(after1s, planned - 1.5f);
+  EXPECT_GT(after1s, planned - 2.1f) << "about 2 m/s";
+  run(10.f);
+  EXPECT_TRUE(crowd->arrived(a));
+  EXPECT_TRUE(crowd->reachedCrowdedEnd(a));
+  EXPECT_LE(crowd->remainingDistance(a), 0.06f);
+  EXPECT_LT(glm::distance(crowd->position(a), glm::vec3(-0.2f, 0, 6)), 0.1f);
+  EXPECT_LT(glm::length(crowd->velocity(a)), 0.05f);
+}
+
+TEST_F(CrowdTest, StoppingDistanceEndsTheWalkEarly) {
+  AgentParams p = walker();
+  p.stoppingDistance = 1.5f;
+  const int a = crowd->add({-4, 0, -8}, p);
+  ASSERT_TRUE(crowd->setDestination(a, {-4, 0, -2}));
+  run(6.f);
+  EXPECT_TRUE(crowd->reachedCrowdedEnd(a));
+  const float d = glm::distance(crowd->position(a), glm::vec3(-4, 0, -2));
+  EXPECT_GT(d, 1.2f);
+  EXPECT_LT(d, 1.6f);
+  // Already within the stopping distance: arrived at once.
+  ASSERT_TRUE(crowd->setDestination(a, crowd->position(a) + glm::vec3(0.5f, 0, 0)));
+  EXPECT_TRUE(crowd->reachedCrowdedEnd(a));
+}
+
+TEST_F(CrowdTest, CrowdedEndWhenAnotherAgentStandsOnTheDestination) {
+  AgentParams blockerParams = walker(1.f);
+  blockerParams.radius = 0.5f;
+  const int blocker = crowd->add({-4, 0, 4}, blockerParams);
+  const int a = crowd->add({-4, 0, -6}, walker(0.f));
+  ASSERT_TRUE(crowd->setDestination(blocker, {-4, 0, 4}));
+  ASSERT_TRUE(crowd->setDestination(a, {-4, 0, 4}));
+  run(8.f);
+  EXPECT_FALSE(crowd->arrived(a)) << "the spot is taken";
+  EXPECT_GT(crowd->remainingDistance(a), 0.2f);
+  EXPECT_TRUE(crowd->reachedCrowdedEnd(a));
+
+  // Once the blocker leaves, the agent walks on to its destination.
+  ASSERT_TRUE(crowd->setDestination(blocker, {4, 0, -6}));
+  run(8.f);
+  EXPECT_TRUE(crowd->arrived(a));
+}
+
+TEST_F(CrowdTest, PartialPathEndsCrowdedAtTheNearestReachablePoint) {
+  NavMesh raised;
+  ASSERT_TRUE(raised.build(navtest::arena(false, true)).ok);
+  Crowd c(raised);
+  const int a = c.add({-4, 0, -8}, walker());
+  ASSERT_TRUE(c.setDestination(a, {4.5f, 1.3f, 8.5f}));
+  EXPECT_TRUE(c.partialPath(a));
+  EXPECT_LT(c.remainingDistance(a), kInfinity);
+  for (int i = 0; i < 20 * 60; ++i) c.update(kDt);
+  EXPECT_TRUE(c.reachedCrowdedEnd(a));
+  EXPECT_NEAR(c.position(a).y, 0.f, 0.15f);
+}
+
+// Two agents walk head-on along x = -3; returns each one's largest sideways step off that line.
+std::pair<float, float> headOn(Crowd& crowd, AgentParams pa, AgentParams pb) {
+  const int a = crowd.add({-3, 0, -8}, pa);
+  const int b = crowd.add({-3, 0, 8}, pb);
+  crowd.setDestination(a, {-3, 0, 8});
+  crowd.setDestination(b, {-3, 0, -8});
+  float da = 0.f, db = 0.f;
+  for (int i = 0; i < 12 * 60; ++i) {
+    crowd.update(kDt);
+    da = std::max(da, std::abs(crowd.position(a).x + 3.f));
+    db = std::max(db, std::abs(crowd.position(b).x + 3.f));
+  }
+  EXPECT_TRUE(crowd.arrived(a));
+  EXPECT_TRUE(crowd.arrived(b));
+  return {da, db};
+}
+
+TEST_F(CrowdTest, LowerPriorityGivesWay) {
+  auto [high, low] = headOn(*crowd, walker(0.95f), walker(0.05f));
+  EXPECT_GT(low, high + 0.1f) << "high " << high << ", low " << low;
+  EXPECT_GT(low, 0.3f);
+}
+
+TEST_F(CrowdTest, WithoutNeighboursAnAgentHoldsItsLineAndTheOtherAvoidsIt) {
+  AgentParams stubborn = walker(0.5f);
+  stubborn.maxNeighbours = 0;
+  auto [straight, other] = headOn(*crowd, stubborn, walker(0.5f));
+  EXPECT_LT(straight, 0.15f);
+  EXPECT_GT(other, 0.3f);
+}
+
+TEST_F(CrowdTest, WarpMovesAndClearsTheDestination) {
+  const int a = crowd->add({-4, 0, -8}, walker());
+  ASSERT_TRUE(crowd->setDestination(a, {4, 0, 8}));
+  run(0.5f);
+  ASSERT_TRUE(crowd->warp(a, {4, 3, -8}));  // snapped down to the floor
+  EXPECT_NEAR(crowd->position(a).x, 4.f, 0.05f);
+  EXPECT_NEAR(crowd->position(a).y, 0.f, 0.15f);
+  EXPECT_FALSE(crowd->hasDestination(a));
+  EXPECT_EQ(crowd->remainingDistance(a), kInfinity);
+  run(0.5f);
+  EXPECT_LT(glm::distance(crowd->position(a), glm::vec3(4, 0, -8)), 0.05f);
+  EXPECT_FALSE(crowd->warp(a, {40, 0, 0}));
+}
+
+TEST_F(CrowdTest, AddRefusesPointsOffTheMeshAndAFullCrowd) {
+  EXPECT_EQ(crowd->add({40, 0, 0}, walker()), -1);
+  Crowd small(mesh, 2);
+  EXPECT_GE(small.add({-4, 0, -8}, walker()), 0);
+  EXPECT_GE(small.add({-4, 0, -6}, walker()), 0);
+  EXPECT_EQ(small.add({-4, 0, -4}, walker()), -1);
+  EXPECT_EQ(small.count(), 2);
+  EXPECT_FALSE(crowd->setDestination(7, {0, 0, 0})) << "no such agent";
+  const int a = crowd->add({-4, 0, -8}, walker());
+  EXPECT_FALSE(crowd->setDestination(a, {40, 0, 0})) << "destination off the mesh";
+  EXPECT_FALSE(crowd->hasDestination(a));
+}
+
+TEST_F(CrowdTest, NothingMovesWithoutTime) {
+  const int a = crowd->add({-4, 0, -8}, walker());
+  ASSERT_TRUE(crowd->setDestination(a, {4, 0, 8}));
+  const glm::vec3 at = crowd->position(a);
+  for (int i = 0; i < 10; ++i) crowd->update(0.f);
+  EXPECT_EQ(crowd->position(a), at);
+}
+
+}  // namespace
+}  // namespace eng::nav
