@@ -49,6 +49,18 @@ std::unique_ptr<Font> Font::load(const std::string& path, const FontSettings& se
   return font;
 }
 
+std::unique_ptr<Font> Font::load(const std::string& path, const FontSettings& settings, SpriteAtlas& shared,
+                                 std::string* error) {
+  FontSettings own = settings;
+  own.atlasSize = 64;  // unused
+  auto font = load(path, own, error);
+  if (!font) return nullptr;
+  font->settings_.atlasSize = shared.pixels().width;
+  font->atlas_ = Bitmap();
+  font->shared_ = &shared;
+  return font;
+}
+
 void Font::prepare(std::u32string_view chars) {
   for (char32_t c : chars) glyph(c);
 }
@@ -77,18 +89,31 @@ const Glyph* Font::glyph(char32_t c) {
   if (rendered && slot->bitmap.width > 0 && slot->bitmap.rows > 0) {
     const FT_Bitmap& bm = slot->bitmap;
     const int w = int(bm.width), h = int(bm.rows);
-    // One texel of empty border keeps bilinear sampling from bleeding into neighbours.
-    const glm::ivec2 at = packer_.insert(w + 2, h + 2);
-    if (at.x < 0) {
+    auto overflow = [&]() -> const Glyph* {
       ++overflow_;
       unplaced_.insert(c);
       return nullptr;
+    };
+    if (shared_) {
+      Bitmap rgba(w, h);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const uint8_t v = bm.buffer[y * bm.pitch + x];
+          uint8_t* p = rgba.at(x, y);
+          p[0] = p[1] = p[2] = settings_.sdf ? 255 : v;
+          p[3] = v;
+        }
+      if (!shared_->pack(rgba, g.uvMin, g.uvMax)) return overflow();
+    } else {
+      // One texel of empty border keeps bilinear sampling from bleeding into neighbours.
+      const glm::ivec2 at = packer_.insert(w + 2, h + 2);
+      if (at.x < 0) return overflow();
+      for (int y = 0; y < h; ++y)
+        std::memcpy(atlas_.at(at.x + 1, at.y + 1 + y), bm.buffer + y * bm.pitch, size_t(w));
+      const float inv = 1.f / settings_.atlasSize;
+      g.uvMin = glm::vec2(at.x + 1, at.y + 1) * inv;
+      g.uvMax = glm::vec2(at.x + 1 + w, at.y + 1 + h) * inv;
     }
-    for (int y = 0; y < h; ++y)
-      std::memcpy(atlas_.at(at.x + 1, at.y + 1 + y), bm.buffer + y * bm.pitch, size_t(w));
-    const float inv = 1.f / settings_.atlasSize;
-    g.uvMin = glm::vec2(at.x + 1, at.y + 1) * inv;
-    g.uvMax = glm::vec2(at.x + 1 + w, at.y + 1 + h) * inv;
     g.size = glm::vec2(w, h);
     g.offset = glm::vec2(float(slot->bitmap_left), float(slot->bitmap_top - h));
     g.visible = true;

@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/text/bitmap.h"
+#include "engine/text/sprite_atlas.h"
 
 namespace eng {
 
@@ -40,6 +41,11 @@ class Font {
   // Loads a font file; nullptr and an error text on failure.
   static std::unique_ptr<Font> load(const std::string& path, const FontSettings& settings = {},
                                     std::string* error = nullptr);
+  // The same, with glyphs packed into a shared RGBA sprite atlas instead of an own atlas, so text
+  // and sprites can share one texture. Distance-field texels are (255, 255, 255, distance),
+  // coverage texels premultiplied white. The atlas must outlive the font.
+  static std::unique_ptr<Font> load(const std::string& path, const FontSettings& settings, SpriteAtlas& shared,
+                                    std::string* error = nullptr);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
@@ -61,8 +67,10 @@ class Font {
   // Kerning adjustment between two code points, in pixels at pixelSize (usually <= 0).
   float kerning(char32_t left, char32_t right) const;
 
+  // The own atlas (empty when sharing a sprite atlas).
   const Bitmap& atlas() const { return atlas_; }
-  // Increases whenever the atlas pixels change.
+  SpriteAtlas* sharedAtlas() const { return shared_; }
+  // Increases whenever a glyph is added to the atlas.
   uint32_t revision() const { return revision_; }
   // Glyphs that could not be placed because the atlas was full.
   int overflowCount() const { return overflow_; }
@@ -74,6 +82,7 @@ class Font {
   FontSettings settings_;
   float ascender_ = 0, descender_ = 0, lineHeight_ = 0;
   Bitmap atlas_;
+  SpriteAtlas* shared_ = nullptr;
   ShelfPacker packer_{1, 1};
   std::unordered_map<char32_t, Glyph> glyphs_;
   std::unordered_set<char32_t> unplaced_;  // did not fit; not retried

@@ -17,15 +17,15 @@ SpriteAtlas::SpriteAtlas(int size) : pixels_(size, size, Bitmap::Format::Rgba8),
   for (auto& p : white.pixels) p = 255;
   white_ = add("white", white);
   // Sample the white sprite at its centre only, so neighbours never bleed in.
-  auto* w = const_cast<Sprite*>(white_);
+  auto* w = const_cast<AtlasSprite*>(white_);
   const glm::vec2 mid = (w->uvMin + w->uvMax) * 0.5f;
   w->uvMin = w->uvMax = mid;
 }
 
-const Sprite* SpriteAtlas::add(const std::string& name, const Bitmap& image, glm::vec4 border) {
-  if (image.empty() || image.format != Bitmap::Format::Rgba8) return nullptr;
+glm::ivec2 SpriteAtlas::place(const Bitmap& image) {
+  if (image.empty() || image.format != Bitmap::Format::Rgba8) return {-1, -1};
   const glm::ivec2 at = packer_.insert(image.width + 2 * kPad, image.height + 2 * kPad);
-  if (at.x < 0) return nullptr;
+  if (at.x < 0) return at;
   const int x0 = at.x + kPad, y0 = at.y + kPad;
   blit(pixels_, image, x0, y0);
   // Extrude the edge texels into the padding so bilinear filtering at the rim stays clean.
@@ -37,20 +37,48 @@ const Sprite* SpriteAtlas::add(const std::string& name, const Bitmap& image, glm
       std::copy_n(image.at(sx, sy), 4, pixels_.at(x0 + x, y0 + y));
     }
   }
-  auto s = std::make_unique<Sprite>();
+  ++revision_;
+  const glm::ivec2 lo = at, hi = at + glm::ivec2(image.width + 2 * kPad, image.height + 2 * kPad);
+  if (dirtyHi_.x <= dirtyLo_.x) {
+    dirtyLo_ = lo, dirtyHi_ = hi;
+  } else {
+    dirtyLo_ = glm::min(dirtyLo_, lo), dirtyHi_ = glm::max(dirtyHi_, hi);
+  }
+  return {x0, y0};
+}
+
+glm::ivec4 SpriteAtlas::takeDirtyRect() {
+  const glm::ivec4 r(dirtyLo_, glm::max(dirtyHi_ - dirtyLo_, glm::ivec2(0)));
+  dirtyLo_ = dirtyHi_ = glm::ivec2(0);
+  return r;
+}
+
+bool SpriteAtlas::pack(const Bitmap& image, glm::vec2& uvMin, glm::vec2& uvMax) {
+  const glm::ivec2 at = place(image);
+  if (at.x < 0) return false;
+  const float inv = 1.f / pixels_.width;
+  uvMin = glm::vec2(at) * inv;
+  uvMax = glm::vec2(at.x + image.width, at.y + image.height) * inv;
+  return true;
+}
+
+const AtlasSprite* SpriteAtlas::add(const std::string& name, const Bitmap& image, glm::vec4 border) {
+  const glm::ivec2 at = place(image);
+  if (at.x < 0) return nullptr;
+  const int x0 = at.x, y0 = at.y;
+  auto s = std::make_unique<AtlasSprite>();
   s->name = name;
   s->size = {image.width, image.height};
   const float inv = 1.f / pixels_.width;
   s->uvMin = glm::vec2(x0, y0) * inv;
   s->uvMax = glm::vec2(x0 + image.width, y0 + image.height) * inv;
   s->border = border;
-  const Sprite* out = s.get();
+  const AtlasSprite* out = s.get();
   sprites_[name] = std::move(s);
-  ++revision_;
   return out;
 }
 
-const Sprite* SpriteAtlas::find(std::string_view name) const {
+const AtlasSprite* SpriteAtlas::find(std::string_view name) const {
   auto it = sprites_.find(name);
   return it == sprites_.end() ? nullptr : it->second.get();
 }

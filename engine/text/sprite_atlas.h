@@ -14,7 +14,7 @@
 
 namespace eng {
 
-struct Sprite {
+struct AtlasSprite {
   std::string name;
   glm::ivec2 size{0};     // pixels
   glm::vec2 uvMin{0};     // top-left texel corner in the atlas, v downwards
@@ -29,20 +29,26 @@ class SpriteAtlas {
 
   // Packs a premultiplied RGBA image under `name`. Replacing an existing name keeps the old
   // pixels in the atlas but points the name at the new ones. nullptr when the atlas is full.
-  const Sprite* add(const std::string& name, const Bitmap& image, glm::vec4 border = glm::vec4(0));
-  const Sprite* find(std::string_view name) const;
-  const Sprite& white() const { return *white_; }
+  const AtlasSprite* add(const std::string& name, const Bitmap& image, glm::vec4 border = glm::vec4(0));
+  const AtlasSprite* find(std::string_view name) const;
+  // Packs an unnamed image (glyphs of a font sharing this atlas); false when full.
+  bool pack(const Bitmap& image, glm::vec2& uvMin, glm::vec2& uvMax);
+  const AtlasSprite& white() const { return *white_; }
 
   const Bitmap& pixels() const { return pixels_; }
   uint32_t revision() const { return revision_; }
+  // The pixels changed since the last call (x, y, width, height; zero size when none), then clears it.
+  glm::ivec4 takeDirtyRect();
   size_t count() const { return sprites_.size(); }
 
  private:
+  glm::ivec2 place(const Bitmap& image);
   Bitmap pixels_;
   ShelfPacker packer_;
-  std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites_;
-  const Sprite* white_ = nullptr;
+  std::map<std::string, std::unique_ptr<AtlasSprite>, std::less<>> sprites_;
+  const AtlasSprite* white_ = nullptr;
   uint32_t revision_ = 1;
+  glm::ivec2 dirtyLo_{0}, dirtyHi_{0};
 };
 
 // Colour emoji from a bitmap emoji font (one fixed strike), rendered to premultiplied RGBA.

@@ -13,7 +13,7 @@ struct Item {
   RichElement::Kind kind;
   char32_t ch = 0;
   const Glyph* glyph = nullptr;
-  const Sprite* sprite = nullptr;
+  const AtlasSprite* sprite = nullptr;
   float advance = 0;   // pen advance including spacing
   float spacing = 0;   // the part of advance that is spacing after the character
   float width = 0;     // sprite width (sprites) or glyph advance (glyphs) before monospace

@@ -30,7 +30,7 @@ struct TextLayoutSettings {
 struct TextQuad {
   glm::vec2 min{0}, max{0};     // box-local corners
   glm::vec2 uvMin{0}, uvMax{0}; // uvMin at the top-left corner
-  const Sprite* sprite = nullptr;  // inline sprite (sampled from the sprite atlas), else a glyph
+  const AtlasSprite* sprite = nullptr;  // inline sprite (sampled from the sprite atlas), else a glyph
   bool hasColor = false;        // a colour tag applies; otherwise the label colour
   glm::vec4 color{1};
   bool bold = false;

@@ -138,7 +138,7 @@ TEST(SpriteAtlas, PacksNamedImagesAndKeepsTheirPixelsAndBorders) {
   SpriteAtlas atlas(256);
   EXPECT_NE(atlas.find("white"), nullptr);
   const Bitmap panel = art::roundedRect(40, 30, 8);
-  const Sprite* s = atlas.add("panel", panel, glm::vec4(8));
+  const AtlasSprite* s = atlas.add("panel", panel, glm::vec4(8));
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(atlas.find("panel"), s);
   EXPECT_EQ(s->size, glm::ivec2(40, 30));
@@ -174,6 +174,31 @@ TEST(Art, ShapesAreWhiteAntialiasedAndPremultiplied) {
   for (const Bitmap* b : {&r, &c, &ring, &g}) EXPECT_TRUE(premultiplied(*b));
   EXPECT_TRUE(premultiplied(art::star(32)));
   EXPECT_GT(art::star(32).at(16, 16)[3], 200);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST(SharedAtlasFont, GlyphsLandInTheSpriteAtlasAsWhiteWithDistanceAlpha) {
+  SpriteAtlas atlas(512);
+  auto font = Font::load(kDefaultFontPath, {}, atlas);
+  ASSERT_NE(font, nullptr);
+  EXPECT_TRUE(font->atlas().empty());
+  const uint32_t before = atlas.revision();
+  const Glyph* g = font->glyph(U'O');
+  ASSERT_NE(g, nullptr);
+  EXPECT_GT(atlas.revision(), before);
+  const int x = int(g->uvMin.x * 512 + 0.5f), y = int(g->uvMin.y * 512 + 0.5f);
+  const int w = int(g->size.x), h = int(g->size.y);
+  EXPECT_EQ(int(g->uvMax.x * 512 + 0.5f) - x, w);
+  const uint8_t* ring = atlas.pixels().at(x + w / 2, y + 9);  // the top of the O's stroke
+  EXPECT_EQ(ring[0], 255);
+  EXPECT_GT(ring[3], 128);
+  EXPECT_LT(atlas.pixels().at(x + w / 2, y + h / 2)[3], 128);  // the hole
+  EXPECT_EQ(atlas.find("white")->size, glm::ivec2(4, 4));       // sprites still there
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/object.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/ui_system.h"
+#include "engine/window/window.h"
+
+namespace eng {
+
+float uiScaleFactor(glm::vec2 screen, glm::vec2 reference, float match) {
+  if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+  const float m = std::clamp(match, 0.f, 1.f);
+  const float lw = std::log2(screen.x / reference.x);
+  const float lh = std::log2(screen.y / reference.y);
+  return std::exp2(lw + (lh - lw) * m);
+}
+
+float UIScaler::scaleFor(glm::vec2 screen) const { return uiScaleFactor(screen, referenceResolution, match); }
+
+UIRect& UICanvas::rect() const { return uiRect(object()); }
+
+glm::vec2 UICanvas::size() const { return rect().size(); }
+
+void UICanvas::refresh() {
+  if (mode != CanvasMode::ScreenOverlay) {
+    scale_ = 1;
+    return;
+  }
+  const glm::vec2 screen(Screen::width(), Screen::height());
+  const auto scaler = getComponent<UIScaler>();
+  scale_ = scaler ? scaler->scaleFor(screen) : 1.f;
+  if (!(scale_ > 0) || !std::isfinite(scale_)) scale_ = 1;
+  UIRect& r = rect();
+  r.setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  r.setPivot({0.5f, 0.5f});
+  r.setSizeDelta(screen / scale_);
+  // A root canvas: its local space is the screen's, scaled.
+  Transform& t = transform();
+  t.setLocalRotation(glm::quat(1, 0, 0, 0));
+  t.setLocalScale({scale_, scale_, 1});
+  r.setAnchoredPosition(screen * 0.5f);
+}
+
+void UICanvas::onWake() {
+  uiRect(object());
+  static uint64_t counter = 0;
+  order_ = ++counter;
+  refresh();
+}
+
+void UICanvas::onEnable() { UI::registerCanvas(this); }
+void UICanvas::onDisable() { UI::unregisterCanvas(this); }
+
+}  // namespace eng

@@ -1,0 +1,58 @@
+#pragma once
+// Canvases: roots of UI trees. A screen-overlay canvas spans the window; its world units are
+// screen pixels with the origin at the bottom-left, y up. A world canvas sits in the 3D scene
+// (its Transform places it, its UIRect sizes it) and draws with the camera.
+// Canvases draw in ascending sortOrder (equal orders in creation order); hits go highest first.
+
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+
+namespace eng {
+
+class UIRect;
+
+enum class CanvasMode { ScreenOverlay, World };
+
+class UICanvas : public Component {
+ public:
+  CanvasMode mode = CanvasMode::ScreenOverlay;
+  int sortOrder = 0;
+
+  // Canvas units per screen pixel are 1 / scaleFactor(); 1 without a UIScaler.
+  float scaleFactor() const { return scale_; }
+  // The canvas rectangle's size in canvas units.
+  glm::vec2 size() const;
+  UIRect& rect() const;
+
+  // Re-reads the screen size and the scaler, and lays the canvas over the screen (overlay mode).
+  void refresh();
+  // Canvas units to screen pixels and back (overlay canvases).
+  glm::vec2 canvasToScreen(glm::vec2 canvasPoint) const { return canvasPoint * scale_; }
+  glm::vec2 screenToCanvas(glm::vec2 pixels) const { return pixels / scale_; }
+
+  uint64_t order() const { return order_; }
+
+  void onWake() override;
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  float scale_ = 1;
+  uint64_t order_ = 0;
+};
+
+// Scales an overlay canvas from a reference resolution: s = W / refW at match 0, H / refH at
+// match 1, interpolated in log space in between. The canvas is the screen divided by s.
+class UIScaler : public Component {
+ public:
+  glm::vec2 referenceResolution{1125, 2436};
+  float match = 1;
+
+  float scaleFor(glm::vec2 screenPixels) const;
+};
+
+// The scale factor a scaler with these settings gives for a screen size.
+float uiScaleFactor(glm::vec2 screen, glm::vec2 reference, float match);
+
+}  // namespace eng

@@ -1,0 +1,378 @@
+#include "engine/ui/effects.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/time.h"
+#include "engine/text/art.h"
+#include "engine/text/font.h"
+#include "engine/text/sprite_atlas.h"
+#include "engine/ui/ui_system.h"
+
+namespace eng {
+
+// --- gradient ---------------------------------------------------------------------------------
+
+glm::vec4 UIColorGradient::evaluate(float t) const {
+  auto color = [&]() -> glm::vec3 {
+    if (colorKeys.empty()) return glm::vec3(1);
+    if (t <= colorKeys.front().time) return colorKeys.front().color;
+    for (size_t i = 1; i < colorKeys.size(); ++i)
+      if (t <= colorKeys[i].time) {
+        const auto& a = colorKeys[i - 1];
+        const auto& b = colorKeys[i];
+        const float span = b.time - a.time;
+        return glm::mix(a.color, b.color, span > 0 ? (t - a.time) / span : 1.f);
+      }
+    return colorKeys.back().color;
+  };
+  auto alpha = [&]() -> float {
+    if (alphaKeys.empty()) return 1;
+    if (t <= alphaKeys.front().time) return alphaKeys.front().alpha;
+    for (size_t i = 1; i < alphaKeys.size(); ++i)
+      if (t <= alphaKeys[i].time) {
+        const auto& a = alphaKeys[i - 1];
+        const auto& b = alphaKeys[i];
+        const float span = b.time - a.time;
+        return glm::mix(a.alpha, b.alpha, span > 0 ? (t - a.time) / span : 1.f);
+      }
+    return alphaKeys.back().alpha;
+  };
+  return glm::vec4(color(), alpha());
+}
+
+UIColorGradient UIColorGradient::twoColors(glm::vec4 a, glm::vec4 b) {
+  UIColorGradient g;
+  g.colorKeys = {{0, glm::vec3(a)}, {1, glm::vec3(b)}};
+  g.alphaKeys = {{0, a.a}, {1, b.a}};
+  return g;
+}
+
+bool UIColorGradient::operator==(const UIColorGradient& o) const {
+  if (colorKeys.size() != o.colorKeys.size() || alphaKeys.size() != o.alphaKeys.size()) return false;
+  for (size_t i = 0; i < colorKeys.size(); ++i)
+    if (colorKeys[i].time != o.colorKeys[i].time || colorKeys[i].color != o.colorKeys[i].color) return false;
+  for (size_t i = 0; i < alphaKeys.size(); ++i)
+    if (alphaKeys[i].time != o.alphaKeys[i].time || alphaKeys[i].alpha != o.alphaKeys[i].alpha) return false;
+  return true;
+}
+
+void UIGradient::setGradient(const UIColorGradient& g) {
+  gradient_ = g;
+  std::stable_sort(gradient_.colorKeys.begin(), gradient_.colorKeys.end(),
+                   [](const auto& a, const auto& b) { return a.time < b.time; });
+  std::stable_sort(gradient_.alphaKeys.begin(), gradient_.alphaKeys.end(),
+                   [](const auto& a, const auto& b) { return a.time < b.time; });
+  setGraphicDirty();
+}
+
+void UIGradient::setDirection(Direction d) {
+  direction_ = d;
+  setGraphicDirty();
+}
+
+namespace {
+
+bool axisAligned(const UIQuad& q) {
+  return q.v[0].position.x == q.v[1].position.x && q.v[2].position.x == q.v[3].position.x &&
+         q.v[0].position.y == q.v[3].position.y && q.v[1].position.y == q.v[2].position.y;
+}
+
+UIVertex lerpVertex(const UIVertex& a, const UIVertex& b, float t) {
+  UIVertex v = a;
+  v.position = glm::mix(a.position, b.position, t);
+  v.uv = glm::mix(a.uv, b.uv, t);
+  v.color = glm::mix(a.color, b.color, t);
+  return v;
+}
+
+// Splits axis-aligned quads at the given cut positions along `axis` (local coordinates).
+void splitQuads(std::vector<UIQuad>& quads, int axis, const std::vector<float>& cuts) {
+  if (cuts.empty()) return;
+  std::vector<UIQuad> out;
+  out.reserve(quads.size() * 2);
+  for (const UIQuad& q : quads) {
+    if (!axisAligned(q)) {
+      out.push_back(q);
+      continue;
+    }
+    // Along y: bottom edge v0-v3, top edge v1-v2. Along x: left edge v0-v1, right edge v3-v2.
+    const float lo = axis == 1 ? q.v[0].position.y : q.v[0].position.x;
+    const float hi = axis == 1 ? q.v[1].position.y : q.v[3].position.x;
+    std::vector<float> ts{0.f};
+    for (float c : cuts)
+      if (c > lo && c < hi) ts.push_back((c - lo) / (hi - lo));
+    ts.push_back(1.f);
+    if (ts.size() == 2) {
+      out.push_back(q);
+      continue;
+    }
+    for (size_t i = 0; i + 1 < ts.size(); ++i) {
+      UIQuad p;
+      const float t0 = ts[i], t1 = ts[i + 1];
+      if (axis == 1) {
+        p.v[0] = lerpVertex(q.v[0], q.v[1], t0);
+        p.v[1] = lerpVertex(q.v[0], q.v[1], t1);
+        p.v[2] = lerpVertex(q.v[3], q.v[2], t1);
+        p.v[3] = lerpVertex(q.v[3], q.v[2], t0);
+      } else {
+        p.v[0] = lerpVertex(q.v[0], q.v[3], t0);
+        p.v[1] = lerpVertex(q.v[1], q.v[2], t0);
+        p.v[2] = lerpVertex(q.v[1], q.v[2], t1);
+        p.v[3] = lerpVertex(q.v[0], q.v[3], t1);
+      }
+      out.push_back(p);
+    }
+  }
+  quads = std::move(out);
+}
+
+}  // namespace
+
+void UIGradient::modifyMesh(UIMesh& mesh, const UIGraphic& graphic) {
+  const UIRectF r = graphic.rect().rect();
+  const int axis = direction_ == Direction::Vertical ? 1 : 0;
+  if (r.size[axis] <= 0) return;
+  std::vector<float> cuts;
+  for (const auto& k : gradient_.colorKeys) cuts.push_back(r.min[axis] + k.time * r.size[axis]);
+  for (const auto& k : gradient_.alphaKeys) cuts.push_back(r.min[axis] + k.time * r.size[axis]);
+  splitQuads(mesh.base, axis, cuts);
+  for (UIQuad& q : mesh.base)
+    for (UIVertex& v : q.v) v.color *= gradient_.evaluate((v.position[axis] - r.min[axis]) / r.size[axis]);
+}
+
+// --- shadows ----------------------------------------------------------------------------------
+
+void appendSliced(std::vector<UIQuad>& out, const UIRectF& r, glm::vec2 uvMin, glm::vec2 uvMax, glm::ivec2 size,
+                  glm::vec4 borderPx, glm::vec4 borderUnits, glm::vec4 color) {
+  glm::vec2 lo(borderUnits.x, borderUnits.y), hi(borderUnits.z, borderUnits.w);
+  for (int a = 0; a < 2; ++a) {
+    const float sum = lo[a] + hi[a];
+    if (sum > r.size[a] && sum > 0) {
+      const float k = r.size[a] / sum;
+      lo[a] *= k;
+      hi[a] *= k;
+    }
+  }
+  const glm::vec2 texel = (uvMax - uvMin) / glm::vec2(size);
+  const float xs[4] = {r.min.x, r.min.x + lo.x, r.max().x - hi.x, r.max().x};
+  const float ys[4] = {r.min.y, r.min.y + lo.y, r.max().y - hi.y, r.max().y};
+  const float us[4] = {uvMin.x, uvMin.x + borderPx.x * texel.x, uvMax.x - borderPx.z * texel.x, uvMax.x};
+  const float vs[4] = {uvMax.y, uvMax.y - borderPx.y * texel.y, uvMin.y + borderPx.w * texel.y, uvMin.y};
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) {
+      if (xs[x + 1] - xs[x] <= 0 || ys[y + 1] - ys[y] <= 0) continue;
+      out.push_back(makeQuad({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, {us[x], vs[y + 1]}, {us[x + 1], vs[y]}, color));
+    }
+}
+
+namespace {
+
+// Separable Gaussian blur of a one-channel float image.
+void gaussianBlur(std::vector<float>& img, int w, int h, float sigma) {
+  if (sigma < 0.3f) return;
+  const int radius = int(std::ceil(3 * sigma));
+  std::vector<float> kernel(2 * radius + 1);
+  float sum = 0;
+  for (int i = -radius; i <= radius; ++i) sum += kernel[i + radius] = std::exp(-0.5f * i * i / (sigma * sigma));
+  for (float& k : kernel) k /= sum;
+  std::vector<float> tmp(img.size());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float acc = 0;
+      for (int i = -radius; i <= radius; ++i) acc += img[y * w + std::clamp(x + i, 0, w - 1)] * kernel[i + radius];
+      tmp[y * w + x] = acc;
+    }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float acc = 0;
+      for (int i = -radius; i <= radius; ++i) acc += tmp[std::clamp(y + i, 0, h - 1) * w + x] * kernel[i + radius];
+      img[y * w + x] = acc;
+    }
+}
+
+float roundBoxCoverage(glm::vec2 p, glm::vec2 lo, glm::vec2 hi, float r) {
+  const glm::vec2 c = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
+  const glm::vec2 q = glm::abs(p - c) - half + glm::vec2(r);
+  const float d = glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.f) - r;
+  return std::clamp(0.5f - d, 0.f, 1.f);
+}
+
+}  // namespace
+
+Bitmap bakeShadow(float radius, float blur, glm::vec2 offset, bool inset, glm::vec4& border) {
+  const float e = shadowReach(blur);
+  const float sigma = blur * 0.5f;
+  if (!inset) {
+    // The shape sits e pixels in from every side; slices take in the blur on both sides of the edge.
+    const int b = int(std::ceil(radius + 2 * e));
+    const int side = 2 * b + 2;
+    std::vector<float> img(size_t(side) * side);
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x)
+        img[size_t(y) * side + x] = roundBoxCoverage({x + 0.5f, y + 0.5f}, glm::vec2(e), glm::vec2(side - e), radius);
+    gaussianBlur(img, side, side, sigma);
+    Bitmap out(side, side);
+    for (int i = 0; i < side * side; ++i) out.setRgba(i % side, i / side, glm::vec4(img[size_t(i)]));
+    border = glm::vec4(float(b));
+    return out;
+  }
+  // Inset: inside the shape, where the offset shape (blurred) does not reach.
+  const float reach = e + std::max(std::abs(offset.x), std::abs(offset.y));
+  const int b = int(std::ceil(radius + reach + e));
+  const int side = 2 * b + 2;
+  const int pad = int(std::ceil(reach + e));
+  const int full = side + 2 * pad;
+  std::vector<float> moved(size_t(full) * full);
+  // Image y runs down, so an upward offset moves the shape towards smaller y.
+  const glm::vec2 lo = glm::vec2(pad) + glm::vec2(offset.x, -offset.y), hi = lo + glm::vec2(side);
+  for (int y = 0; y < full; ++y)
+    for (int x = 0; x < full; ++x)
+      moved[size_t(y) * full + x] = roundBoxCoverage({x + 0.5f, y + 0.5f}, lo, hi, radius);
+  gaussianBlur(moved, full, full, sigma);
+  Bitmap out(side, side);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const float inside = roundBoxCoverage({x + 0.5f, y + 0.5f}, glm::vec2(0), glm::vec2(side), radius);
+      const float a = inside * (1.f - moved[size_t(y + pad) * full + x + pad]);
+      out.setRgba(x, y, glm::vec4(a));
+    }
+  border = glm::vec4(float(b));
+  return out;
+}
+
+void UISoftShadow::setColor(glm::vec4 c) {
+  color_ = c;
+  setGraphicDirty();
+}
+void UISoftShadow::setAngle(float a) {
+  angle_ = a;
+  setGraphicDirty();
+}
+void UISoftShadow::setDistance(float d) {
+  distance_ = d;
+  setGraphicDirty();
+}
+void UISoftShadow::setBlur(float b) {
+  blur_ = std::max(0.f, b);
+  setGraphicDirty();
+}
+void UISoftShadow::setInset(bool on) {
+  inset_ = on;
+  setGraphicDirty();
+}
+
+glm::vec2 UISoftShadow::offset() const {
+  const float a = glm::radians(angle_);
+  return glm::vec2(std::cos(a), std::sin(a)) * distance_;
+}
+
+void UISoftShadow::modifyMesh(UIMesh& mesh, const UIGraphic& graphic) {
+  UI* ui = UI::current();
+  const glm::vec2 off = offset();
+  UIShadowShape shape;
+  if (ui && graphic.shadowShape(shape) && shape.rect.size.x > 0 && shape.rect.size.y > 0) {
+    const float blur = std::max(blur_, 0.5f);
+    const AtlasSprite* s = ui->shadowSprite(shape.cornerRadius, blur, off, inset_);
+    if (!s) return;
+    // Sprite pixels per canvas unit, as baked.
+    const float k = 24.f / std::max({shape.cornerRadius, blur, 1e-3f});
+    UIRectF r = shape.rect;
+    if (!inset_) {
+      const float e = shadowReach(blur * k) / k;
+      r.min += off - glm::vec2(e);
+      r.size += glm::vec2(2 * e);
+    }
+    appendSliced(inset_ ? mesh.over : mesh.under, r, s->uvMin, s->uvMax, s->size, s->border, s->border / k, color_);
+    return;
+  }
+  if (inset_) return;
+  // Any other content: an offset copy of every base quad in the shadow colour.
+  std::vector<UIQuad> copies;
+  copies.reserve(mesh.base.size());
+  const float atlasSide = ui ? float(ui->atlas().pixels().width) : 1.f;
+  const float range = ui ? 2.f * float(ui->font().settings().spread) : 16.f;  // texels per distance unit
+  for (UIQuad q : mesh.base) {
+    float softness = 0;
+    if (q.v[0].sdf.x > 0.5f) {
+      // Canvas units per atlas texel of this glyph, from its size on screen and in the atlas.
+      const float texels = std::abs(q.v[2].uv.x - q.v[0].uv.x) * atlasSide;
+      const float units = std::abs(q.v[2].position.x - q.v[0].position.x);
+      if (texels > 0 && units > 0) softness = blur_ / (units / texels) / range;
+    }
+    for (UIVertex& v : q.v) {
+      v.position += glm::vec3(off, 0);
+      v.color = glm::vec4(glm::vec3(color_), color_.a * v.color.a);
+      if (v.sdf.x > 0.5f) v.sdf.y = std::max(v.sdf.y, softness);
+    }
+    copies.push_back(q);
+  }
+  mesh.under.insert(mesh.under.end(), copies.begin(), copies.end());
+}
+
+// --- shine ------------------------------------------------------------------------------------
+
+void UIShine::setEffectFactor(float f) {
+  if (f == factor_) return;
+  factor_ = f;
+  setGraphicDirty();
+}
+
+void UIShine::play() {
+  playing_ = true;
+  wait_ = 0;
+  setEffectFactor(0);
+}
+
+void UIShine::stop() { playing_ = false; }
+
+void UIShine::onUpdate() {
+  if (!playing_) return;
+  const float dt = ignoreTimeScale ? Time::realDelta() : Time::delta();
+  if (wait_ > 0) {
+    wait_ -= dt;
+    if (wait_ > 0) return;
+    setEffectFactor(0);
+    return;
+  }
+  const float f = factor_ + (duration > 0 ? dt / duration : 1.f);
+  if (f >= 1) {
+    setEffectFactor(1);
+    if (loop)
+      wait_ = std::max(loopDelay, 1e-4f);
+    else
+      playing_ = false;
+    return;
+  }
+  setEffectFactor(f);
+}
+
+void UIShine::modifyMesh(UIMesh& mesh, const UIGraphic& graphic) {
+  if (factor_ <= 0 || factor_ >= 1 || brightness <= 0) return;
+  const UIRectF r = graphic.rect().rect();
+  if (r.size.x <= 0 || r.size.y <= 0) return;
+  const float w = std::max(width, 0.01f);
+  // Band centre in rect fractions; it travels from fully left of the rect to fully right of it.
+  const float c = glm::mix(-w - skew, 1.f + w + skew, factor_);
+  auto profile = [&](glm::vec3 p) {
+    const glm::vec2 n = (glm::vec2(p) - r.min) / r.size;
+    const float u = n.x + skew * (n.y - 0.5f);
+    return std::max(0.f, 1.f - std::abs(u - c) / w);
+  };
+  std::vector<UIQuad> quads = mesh.base;
+  std::vector<float> cuts;
+  for (float t : {c - w, c, c + w})
+    for (float dy : {-0.5f, 0.f, 0.5f}) cuts.push_back(r.min.x + (t - skew * dy) * r.size.x);
+  splitQuads(quads, 0, cuts);
+  for (UIQuad& q : quads) {
+    float peak = 0;
+    for (UIVertex& v : q.v) {
+      const float a = brightness * profile(v.position);
+      v.color = glm::vec4(1, 1, 1, a * v.color.a);
+      peak = std::max(peak, a);
+    }
+    if (peak > 0) mesh.additive.push_back(q);
+  }
+}
+
+}  // namespace eng

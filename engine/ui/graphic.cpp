@@ -1,0 +1,73 @@
+#include "engine/ui/graphic.h"
+
+#include "engine/core/object.h"
+#include "engine/ui/ui_system.h"
+
+namespace eng {
+
+UIQuad makeQuad(glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi, glm::vec4 color, glm::vec3 sdf) {
+  UIQuad q;
+  q.v[0] = {{lo.x, lo.y, 0}, {uvLo.x, uvHi.y}, color, sdf};
+  q.v[1] = {{lo.x, hi.y, 0}, {uvLo.x, uvLo.y}, color, sdf};
+  q.v[2] = {{hi.x, hi.y, 0}, {uvHi.x, uvLo.y}, color, sdf};
+  q.v[3] = {{hi.x, lo.y, 0}, {uvHi.x, uvHi.y}, color, sdf};
+  return q;
+}
+
+void UIMeshEffect::setGraphicDirty() {
+  if (auto g = getComponent<UIGraphic>()) g->setDirty();
+}
+
+UIGraphic::UIGraphic(const UIGraphic& o) : Component(o), raycastTarget(o.raycastTarget), color_(o.color_) {}
+
+void UIGraphic::setColor(glm::vec4 c) {
+  if (glm::vec3(c) != glm::vec3(color_)) dirty_ = true;
+  color_ = c;
+}
+
+void UIGraphic::setAlpha(float a) { color_.a = a; }
+
+UIRect& UIGraphic::rect() const {
+  if (UIRect* r = rect_.get(); r && &r->object() == &object()) return *r;
+  UIRect& r = uiRect(object());
+  rect_ = Ref<UIRect>(&r);
+  return r;
+}
+
+bool UIGraphic::hitTest(glm::vec2 local) const { return rect().rect().contains(local); }
+
+const UIMesh& UIGraphic::mesh() {
+  const UIRectF r = rect().rect();
+  const uint64_t stamp = contentStamp();
+  if (dirty_ || r != builtRect_ || stamp != builtStamp_) {
+    mesh_.clear();
+    populate(mesh_, r);
+    for (const auto& c : object().components())
+      if (auto* e = dynamic_cast<UIMeshEffect*>(c.get()); e && e->enabled()) e->modifyMesh(mesh_, *this);
+    builtRect_ = r;
+    builtStamp_ = stamp;
+    dirty_ = false;
+  }
+  return mesh_;
+}
+
+void UIGraphic::onEnable() { rect(); }
+void UIGraphic::onDisable() {}
+
+void UIGroup::setAlpha(float a) { alpha_ = a; }
+
+UIGroupState groupStateOf(const Object& object) {
+  UIGroupState s;
+  for (const Object* o = &object; o; o = o->parent()) {
+    for (const auto& c : o->components()) {
+      auto* g = dynamic_cast<UIGroup*>(c.get());
+      if (!g || !g->enabled()) continue;
+      s.alpha *= g->alpha();
+      s.interactable = s.interactable && g->interactable;
+      s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
+    }
+  }
+  return s;
+}
+
+}  // namespace eng

@@ -1,0 +1,131 @@
+#include "engine/ui/label.h"
+
+#include "engine/core/log.h"
+#include "engine/text/font.h"
+#include "engine/ui/ui_system.h"
+
+namespace eng {
+
+namespace {
+bool sameSettings(const TextLayoutSettings& a, const TextLayoutSettings& b) {
+  return a.size == b.size && a.lineSpacing == b.lineSpacing && a.characterSpacing == b.characterSpacing &&
+         a.align == b.align && a.valign == b.valign && a.wrap == b.wrap && a.box == b.box;
+}
+constexpr float kBoldBias = 0.035f;  // distance units the strokes of bold text grow by
+}  // namespace
+
+void UILabel::setText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  parsed_ = false;
+  hasLayout_ = hasMeasure_ = false;
+  warned_ = false;
+  setDirty();
+}
+
+void UILabel::setFontSize(float size) {
+  settings_.size = size;
+  setDirty();
+}
+void UILabel::setAlignment(TextAlign a) {
+  settings_.align = a;
+  setDirty();
+}
+void UILabel::setVerticalAlignment(TextVAlign a) {
+  settings_.valign = a;
+  setDirty();
+}
+void UILabel::setWrap(bool on) {
+  settings_.wrap = on;
+  setDirty();
+}
+void UILabel::setLineSpacing(float s) {
+  settings_.lineSpacing = s;
+  setDirty();
+}
+void UILabel::setCharacterSpacing(float s) {
+  settings_.characterSpacing = s;
+  setDirty();
+}
+void UILabel::setRichText(bool on) {
+  if (on == richText_) return;
+  richText_ = on;
+  parsed_ = false;
+  hasLayout_ = hasMeasure_ = false;
+  setDirty();
+}
+
+bool UILabel::usesDistanceField() const {
+  UI* ui = UI::current();
+  return ui && ui->distanceFieldText();
+}
+
+void UILabel::parse() {
+  if (parsed_) return;
+  elements_ = parseRichText(text_, richText_);
+  parsed_ = true;
+}
+
+const TextLayout& UILabel::layoutFor(glm::vec2 box, bool wrap) {
+  parse();
+  TextLayoutSettings s = settings_;
+  s.box = box;
+  s.wrap = wrap;
+  // The rect's own layout and a measuring layout are cached apart, so content fitting does not
+  // throw away the drawn one.
+  const bool forRect = box == rect().size() && wrap == settings_.wrap;
+  TextLayout& cache = forRect ? layout_ : measure_;
+  TextLayoutSettings& key = forRect ? laidOut_ : measured_;
+  bool& valid = forRect ? hasLayout_ : hasMeasure_;
+  if (valid && sameSettings(key, s)) return cache;
+  UI* ui = UI::current();
+  if (!ui) {
+    cache = TextLayout{};
+  } else {
+    cache = layoutText(ui->font(), &ui->atlas(), elements_, s);
+    if (cache.missingSprites > 0 && !warned_) {
+      warned_ = true;
+      log::warning("UILabel: a <sprite> name in \"" + text_ + "\" is not in the UI atlas", this);
+    }
+  }
+  key = s;
+  valid = true;
+  return cache;
+}
+
+const TextLayout& UILabel::layout() { return layoutFor(rect().size(), settings_.wrap); }
+
+glm::vec2 UILabel::preferredSize(float width) {
+  if (width < 0) return layoutFor({0, 0}, false).preferredSize;
+  const glm::vec2 unwrapped = layoutFor({0, 0}, false).preferredSize;
+  if (!settings_.wrap || unwrapped.x <= width) return unwrapped;
+  return {unwrapped.x, layoutFor({width, 0}, true).preferredSize.y};
+}
+
+std::u32string UILabel::plainText() {
+  parse();
+  return plainTextOf(elements_);
+}
+
+void UILabel::populate(UIMesh& mesh, const UIRectF& r) {
+  const TextLayout& l = layout();
+  const glm::vec3 tint(color());
+  const bool sdf = usesDistanceField();
+  for (const TextQuad& q : l.quads) {
+    const glm::vec2 lo = r.min + q.min, hi = r.min + q.max;
+    if (q.sprite) {
+      mesh.base.push_back(makeQuad(lo, hi, q.uvMin, q.uvMax, glm::vec4(1)));
+      continue;
+    }
+    const glm::vec4 c = q.hasColor ? q.color : glm::vec4(tint, 1);
+    const glm::vec3 field = sdf ? glm::vec3(1, 0, q.bold ? kBoldBias : 0) : glm::vec3(0);
+    mesh.base.push_back(makeQuad(lo, hi, q.uvMin, q.uvMax, c, field));
+    if (q.bold && !sdf) {
+      // Coverage glyphs: thicken by a second copy a little to the right.
+      const glm::vec2 shift(settings_.size * 0.02f, 0);
+      mesh.base.push_back(makeQuad(lo + shift, hi + shift, q.uvMin, q.uvMax, c));
+    }
+  }
+}
+
+}  // namespace eng

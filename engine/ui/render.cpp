@@ -1,0 +1,130 @@
+// Drawing the canvases: meshes of every visible graphic, in hierarchy order, transformed and
+// merged into as few device batches as their clip rects, grey-out and blending allow.
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "engine/core/object.h"
+#include "engine/core/time.h"
+#include "engine/gfx/device.h"
+#include "engine/gfx/renderer.h"
+#include "engine/gfx/texture.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/draw_list.h"
+
+namespace eng {
+
+void UI::emitMesh(const UIMesh& mesh, const glm::mat4& world, float alpha, DrawState& s) {
+  s.addQuads(mesh.under, world, alpha, mesh.greyscale, false);
+  s.addQuads(mesh.base, world, alpha, mesh.greyscale, false);
+  s.addQuads(mesh.over, world, alpha, mesh.greyscale, false);
+  s.addQuads(mesh.additive, world, alpha, mesh.greyscale, true);
+  ++s.graphics;
+}
+
+void UI::drawObject(Object& o, DrawState& s, float alpha) {
+  if (!o.activeInHierarchy() || o.isDestroying()) return;
+  for (const auto& c : o.components())
+    if (auto* g = dynamic_cast<UIGroup*>(c.get()); g && g->enabled()) alpha *= g->alpha();
+  if (alpha <= 0) return;
+  const std::optional<ScissorRect> savedClip = s.clip;
+  auto mask = o.getComponent<UIMask>();
+  const bool masked = mask && mask->enabled() && !s.world;
+  if (masked) {
+    const UIRectF b = uiRect(o).worldBounds();
+    const int x0 = int(std::floor(b.min.x)), y0 = int(std::floor(b.min.y));
+    const int x1 = int(std::ceil(b.max().x)), y1 = int(std::ceil(b.max().y));
+    s.clip = uidraw::intersect(s.clip, ScissorRect{x0, y0, x1 - x0, y1 - y0});
+  }
+  if (!masked || mask->showGraphic) {
+    for (const auto& c : o.components()) {
+      auto* g = dynamic_cast<UIGraphic*>(c.get());
+      if (!g || !g->enabled() || g->isDestroying()) continue;
+      const float a = alpha * g->alpha();
+      if (a <= 0) continue;
+      const UIMesh& mesh = g->mesh();
+      if (mesh.quadCount() == 0) continue;
+      emitMesh(mesh, o.transform().localToWorld(), a, s);
+    }
+  }
+  for (Object* ch : o.children()) {
+    if (ch->getComponent<UICanvas>()) continue;  // a nested canvas draws in its own order
+    drawObject(*ch, s, alpha);
+  }
+  s.clip = savedClip;
+}
+
+void UI::drawCanvas(UICanvas& canvas, DrawState& s) {
+  uiRect(canvas.object()).syncTree();
+  drawObject(canvas.object(), s, 1.f);
+}
+
+UIDrawStats UI::submit(Device& device, DrawState& s, const glm::mat4& transform, bool depthTest) {
+  UIDrawStats st;
+  st.quads = s.quads;
+  st.graphics = s.graphics;
+  const Texture* tex = texture().get();
+  for (const Batch& b : s.batches) {
+    if (b.indexCount == 0) continue;
+    TriangleBatch tb;
+    tb.vertices = std::span<const Vertex>(s.vertices.data() + b.firstVertex, b.vertexCount);
+    tb.indices = std::span<const uint32_t>(s.indices.data() + b.firstIndex, b.indexCount);
+    tb.texture = tex;
+    tb.blend = b.additive ? BlendMode::Additive : BlendMode::Premultiplied;
+    tb.transform = transform;
+    tb.depthTest = depthTest;
+    tb.scissor = b.scissor;
+    tb.greyscale = b.grey;
+    device.drawTriangles(tb);
+    ++st.batches;
+  }
+  return st;
+}
+
+UIDrawStats UI::drawOverlay(Device& device, const glm::mat4& pixelProjection, int, int) {
+  if (!scratch_) scratch_ = std::make_unique<DrawState>();
+  DrawState& s = *scratch_;
+  s.clear();
+  s.world = false;
+  for (UICanvas* c : canvases())
+    if (c->mode == CanvasMode::ScreenOverlay) drawCanvas(*c, s);
+  stats_ = submit(device, s, pixelProjection, false);
+  return stats_;
+}
+
+UIDrawStats UI::drawWorld(Device& device, const glm::mat4& viewProj) {
+  if (!scratch_) scratch_ = std::make_unique<DrawState>();
+  DrawState& s = *scratch_;
+  s.clear();
+  s.world = true;
+  for (UICanvas* c : canvases())
+    if (c->mode == CanvasMode::World) drawCanvas(*c, s);
+  return submit(device, s, viewProj, true);
+}
+
+void UI::attach(Renderer& renderer) {
+  detach();
+  renderer_ = &renderer;
+  hooks_.push_back(renderer.addHook(Pass::UI, [this](RenderContext& ctx) {
+    if (laidOutFrame_ != Time::frameCount()) layoutNow();
+    drawOverlay(ctx.device, ctx.pixelProjection, ctx.width, ctx.height);
+  }));
+  hooks_.push_back(renderer.addHook(Pass::Transparent, [this](RenderContext& ctx) {
+    if (!ctx.camera) return;
+    if (laidOutFrame_ != Time::frameCount()) layoutNow();
+    drawWorld(ctx.device, ctx.camera->viewProjection());
+  }));
+}
+
+void UI::detach() {
+  if (renderer_)
+    for (int id : hooks_) renderer_->removeHook(id);
+  hooks_.clear();
+  renderer_ = nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,394 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/time.h"
+#include "engine/gfx/device.h"
+#include "engine/gfx/renderer.h"
+#include "engine/gfx/texture.h"
+#include "engine/input/input.h"
+#include "engine/text/text.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/effects.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/text_field.h"
+#include "engine/ui/ui_particles.h"
+#include "engine/ui/draw_list.h"
+
+namespace eng {
+
+namespace {
+
+UI* g_ui = nullptr;
+
+// Canvases that enable before any UI service exists wait here.
+std::vector<Ref<UICanvas>>& pendingCanvases() {
+  static std::vector<Ref<UICanvas>> v;
+  return v;
+}
+
+bool liveObject(const Object& o) { return o.activeInHierarchy() && !o.isDestroying(); }
+
+template <class T>
+void prune(std::vector<Ref<T>>& list) {
+  std::erase_if(list, [](const Ref<T>& r) { return !r.get(); });
+}
+
+template <class T>
+void setRegistered(std::vector<Ref<T>>& list, T* item, bool on) {
+  prune(list);
+  auto it = std::find_if(list.begin(), list.end(), [&](const Ref<T>& r) { return r.get() == item; });
+  if (on && it == list.end()) list.emplace_back(item);
+  if (!on && it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+namespace uidetail {
+bool handlerLive(const Component& c) { return c.enabled() && liveObject(c.object()) && !c.isDestroying(); }
+}  // namespace uidetail
+
+// ---------------------------------------------------------------------------------------------
+// Construction and resources
+
+UI::UI(UISettings settings) : settings_(std::move(settings)) {
+  atlas_ = std::make_unique<SpriteAtlas>(settings_.atlasSize);
+  FontSettings fs;
+  fs.sdf = settings_.distanceFieldText;
+  std::string error;
+  const std::string fontPath = settings_.fontPath.empty() ? kDefaultFontPath : settings_.fontPath;
+  font_ = Font::load(fontPath, fs, *atlas_, &error);
+  if (!font_) throw std::runtime_error("UI: " + error);
+  if (settings_.emojiPath != "-") {
+    const std::string emojiPath = settings_.emojiPath.empty() ? kEmojiFontPath : settings_.emojiPath;
+    emoji_ = EmojiFont::load(emojiPath, &error);
+    if (!emoji_) log::warning("UI: no colour emoji (" + error + ")");
+  }
+  const int side = 2 * int(kRoundedSpriteRadius) + 2;
+  rounded_ = atlas_->add("ui/rounded", art::roundedRect(side, side, kRoundedSpriteRadius), glm::vec4(kRoundedSpriteRadius));
+  atlas_->add("ui/circle", art::circle(96));
+  atlas_->add("ui/ring", art::ring(96, 10));
+  atlas_->add("ui/dot", art::softDot(64));
+  atlas_->add("ui/star", art::star(96));
+  atlas_->add("ui/triangle", art::triangle(64));
+  atlas_->add("ui/check", art::check(64));
+  atlas_->add("ui/frame", art::roundedFrame(side, side, kRoundedSpriteRadius, 6), glm::vec4(kRoundedSpriteRadius));
+  g_ui = this;
+  for (const Ref<UICanvas>& c : pendingCanvases())
+    if (c.get()) canvases_.push_back(c);
+  pendingCanvases().clear();
+}
+
+UI::~UI() {
+  detach();
+  if (g_ui == this) g_ui = nullptr;
+}
+
+UI* UI::current() { return g_ui; }
+
+UI& UI::get() {
+  if (!g_ui) throw std::runtime_error("no UI service");
+  return *g_ui;
+}
+
+const AtlasSprite* UI::sprite(std::string_view name) const { return atlas_->find(name); }
+
+const AtlasSprite* UI::addSprite(const std::string& name, const Bitmap& image, glm::vec4 border) {
+  const AtlasSprite* s = atlas_->add(name, image, border);
+  if (!s) log::error("UI: the sprite atlas is full; '" + name + "' was not added");
+  return s;
+}
+
+const AtlasSprite* UI::addEmojiSprite(const std::string& name, char32_t codepoint, int height) {
+  if (!emoji_) {
+    log::warning("UI: no emoji font for sprite '" + name + "'");
+    return nullptr;
+  }
+  Bitmap image = emoji_->render(codepoint, height);
+  if (image.empty()) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "U+%04X", unsigned(codepoint));
+    log::warning("UI: the emoji font has no " + std::string(hex) + " for sprite '" + name + "'");
+    return nullptr;
+  }
+  return addSprite(name, image, glm::vec4(0));
+}
+
+const AtlasSprite* UI::shadowSprite(float radius, float blur, glm::vec2 offset, bool inset) {
+  // Baked at a resolution where the larger of radius and blur is 24 px.
+  const float unit = std::max({radius, blur, 1e-3f});
+  const float k = 24.f / unit;
+  auto q = [](float v) { return std::round(v * 4.f) / 4.f; };
+  const float r = q(radius * k), b = q(blur * k);
+  const glm::vec2 o = inset ? glm::vec2(q(offset.x * k), q(offset.y * k)) : glm::vec2(0);
+  char key[96];
+  std::snprintf(key, sizeof key, "ui/shadow/%s/%g/%g/%g/%g", inset ? "in" : "out", r, b, o.x, o.y);
+  if (const AtlasSprite* s = atlas_->find(key)) return s;
+  glm::vec4 border;
+  Bitmap image = bakeShadow(r, b, o, inset, border);
+  if (image.empty()) return nullptr;
+  return addSprite(key, image, border);
+}
+
+const std::shared_ptr<Texture>& UI::texture() {
+  syncTexture();
+  return texture_;
+}
+
+void UI::syncTexture() {
+  const Bitmap& px = atlas_->pixels();
+  if (!texture_) {
+    texture_ = Texture::create(px.width, px.height, TextureFormat::Rgba8, px.pixels.data());
+    texture_->name = "ui atlas";
+    textureRevision_ = atlas_->revision();
+    return;
+  }
+  if (textureRevision_ != atlas_->revision()) {
+    const glm::ivec4 d = atlas_->takeDirtyRect();
+    if (d.z > 0 && d.w > 0) {
+      std::vector<uint8_t> block(size_t(d.z) * d.w * 4);
+      for (int y = 0; y < d.w; ++y)
+        std::copy_n(px.at(d.x, d.y + y), size_t(d.z) * 4, block.data() + size_t(y) * d.z * 4);
+      texture_->update(d.x, d.y, d.z, d.w, block.data());
+    }
+    textureRevision_ = atlas_->revision();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registries
+
+void UI::registerCanvas(UICanvas* canvas) {
+  if (!g_ui) {
+    setRegistered(pendingCanvases(), canvas, true);
+    return;
+  }
+  setRegistered(g_ui->canvases_, canvas, true);
+}
+
+void UI::unregisterCanvas(UICanvas* canvas) {
+  setRegistered(pendingCanvases(), canvas, false);
+  if (g_ui) setRegistered(g_ui->canvases_, canvas, false);
+}
+
+std::vector<UICanvas*> UI::canvases() const {
+  std::vector<UICanvas*> out;
+  for (const Ref<UICanvas>& r : canvases_)
+    if (UICanvas* c = r.get(); c && c->isActiveAndEnabled() && !c->isDestroying()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](UICanvas* a, UICanvas* b) {
+    return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->order() < b->order();
+  });
+  return out;
+}
+
+void UI::registerScrollView(UIScrollView* view, bool on) {
+  if (g_ui) setRegistered(g_ui->scrollViews_, view, on);
+}
+
+void UI::registerEmitter(UIParticleEmitter* emitter, bool on) {
+  if (g_ui) setRegistered(g_ui->emitters_, emitter, on);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hit tests
+
+namespace {
+
+struct MaskClip {
+  const UIRect* rect;
+};
+
+// Hits in draw order (reversed by the caller). Nested canvases are their own roots.
+void collectHits(Object& o, glm::vec2 screen, UICanvas& canvas, std::vector<const UIRect*>& masks,
+                 std::vector<UIRaycastHit>& out, bool root) {
+  if (!liveObject(o)) return;
+  if (!root && o.getComponent<UICanvas>()) return;
+  const UIGroupState gs = groupStateOf(o);
+  if (!gs.blocksRaycasts || gs.alpha <= 0) return;  // nothing below can be hit either
+  bool insideMasks = true;
+  for (const UIRect* m : masks)
+    if (!m->rect().contains(m->worldToLocal({screen, 0}))) insideMasks = false;
+  if (insideMasks) {
+    for (const auto& c : o.components()) {
+      auto* g = dynamic_cast<UIGraphic*>(c.get());
+      if (!g || !g->enabled() || !g->raycastTarget || g->isDestroying()) continue;
+      if (g->alpha() * gs.alpha <= 0) continue;
+      if (!g->hitTest(g->rect().worldToLocal({screen, 0}))) continue;
+      out.push_back({g, &o, &canvas});
+      break;
+    }
+  }
+  const bool masked = o.getComponent<UIMask>() && o.getComponent<UIMask>()->enabled();
+  if (masked) masks.push_back(o.getComponent<UIRect>().get());
+  const std::vector<Object*> kids = o.children();
+  for (Object* ch : kids) collectHits(*ch, screen, canvas, masks, out, false);
+  if (masked) masks.pop_back();
+}
+
+}  // namespace
+
+std::vector<UIRaycastHit> UI::raycastAll(glm::vec2 screen) {
+  std::vector<UIRaycastHit> all;
+  if (!g_ui) return all;
+  auto list = g_ui->canvases();
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    UICanvas* c = *it;
+    if (c->mode != CanvasMode::ScreenOverlay) continue;
+    uiRect(c->object()).syncTree();
+    std::vector<UIRaycastHit> hits;
+    std::vector<const UIRect*> masks;
+    collectHits(c->object(), screen, *c, masks, hits, true);
+    all.insert(all.end(), hits.rbegin(), hits.rend());
+  }
+  return all;
+}
+
+bool UI::pointerOverUI() { return !raycastAll(Input::pointerPosition()).empty(); }
+
+UITextField* UI::focusedField() { return g_ui ? g_ui->focus_.get() : nullptr; }
+
+void UI::setFocus(UITextField* field) {
+  if (!g_ui) return;
+  UITextField* old = g_ui->focus_.get();
+  if (old == field) return;
+  g_ui->focus_ = Ref<UITextField>(field);
+  if (old) old->focusLost();
+  if (field) field->focusGained();
+  if (Input* in = Input::current()) in->setTextInputActive(field != nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The event system
+
+void UI::onInput() {
+  Input* in = Input::current();
+  if (!in) return;
+  processPointer(Input::pointerDown(), Input::pointerHeld(), Input::pointerUp(), Input::pointerPosition(),
+                 Input::pointerId());
+  if (UITextField* f = focus_.get()) {
+    if (!f->isActiveAndEnabled() || f->isDestroying())
+      setFocus(nullptr);
+    else
+      f->consumeInput(Input::textTyped(), Input::textEdits());
+  }
+}
+
+void UI::processPointer(bool down, bool held, bool up, glm::vec2 pos, int64_t id) {
+  if (down) press(pos, id);
+  if (pressing_ && (held || up) && pos != lastPos_) move(pos);
+  if (up && pressing_) release(pos);
+}
+
+void UI::press(glm::vec2 pos, int64_t id) {
+  const auto hits = raycastAll(pos);
+  Object* hit = hits.empty() ? nullptr : hits.front().object;
+  pressing_ = true;
+  press_ = PointerEventData{};
+  press_.position = press_.pressPosition = pos;
+  press_.pointerId = id;
+  press_.hitObject = Ref<Object>(hit);
+  lastPos_ = pos;
+
+  // Focus moves to a text field under the press, or leaves the current one.
+  UITextField* field = nullptr;
+  for (Object* o = hit; o && !field; o = o->parent())
+    if (auto f = o->getComponent<UITextField>(); f && f->isActiveAndEnabled()) field = f.get();
+  if (focus_.get() != field) setFocus(field);
+
+  Object* downT = findHandlerTarget<PointerDownHandler>(hit);
+  Object* clickT = findHandlerTarget<PointerClickHandler>(hit);
+  Object* dragT = findHandlerTarget<DragHandler>(hit);
+  downTarget_ = Ref<Object>(downT);
+  clickTarget_ = Ref<Object>(clickT);
+  press_.pressTarget = Ref<Object>(clickT ? clickT : downT);
+  press_.dragTarget = Ref<Object>(dragT);
+  if (downT) forEachHandler<PointerDownHandler>(*downT, [&](PointerDownHandler& h) { h.onPointerDown(press_); });
+  if (Object* d = press_.dragTarget.get())
+    forEachHandler<InitializePotentialDragHandler>(
+        *d, [&](InitializePotentialDragHandler& h) { h.onInitializePotentialDrag(press_); });
+}
+
+void UI::move(glm::vec2 pos) {
+  press_.position = pos;
+  Object* drag = press_.dragTarget.get();
+  if (!press_.dragging) {
+    if (!drag || glm::length(pos - press_.pressPosition) < kDragThreshold) {
+      lastPos_ = pos;
+      return;
+    }
+    press_.dragging = true;
+    press_.delta = pos - press_.pressPosition;
+    lastPos_ = pos;
+    forEachHandler<BeginDragHandler>(*drag, [&](BeginDragHandler& h) { h.onBeginDrag(press_); });
+    return;
+  }
+  press_.delta = pos - lastPos_;
+  lastPos_ = pos;
+  if (drag) forEachHandler<DragHandler>(*drag, [&](DragHandler& h) { h.onDrag(press_); });
+}
+
+void UI::release(glm::vec2 pos) {
+  press_.position = pos;
+  press_.delta = pos - lastPos_;
+  lastPos_ = pos;
+  if (Object* d = downTarget_.get())
+    forEachHandler<PointerUpHandler>(*d, [&](PointerUpHandler& h) { h.onPointerUp(press_); });
+  if (Object* c = clickTarget_.get(); c && !press_.dragging) {
+    const auto hits = raycastAll(pos);
+    Object* hit = hits.empty() ? nullptr : hits.front().object;
+    if (hit && (hit == c || hit->isChildOf(*c)))
+      forEachHandler<PointerClickHandler>(*c, [&](PointerClickHandler& h) { h.onPointerClick(press_); });
+  }
+  if (press_.dragging)
+    if (Object* d = press_.dragTarget.get())
+      forEachHandler<EndDragHandler>(*d, [&](EndDragHandler& h) { h.onEndDrag(press_); });
+  pressing_ = false;
+  press_.dragging = false;
+  downTarget_.reset();
+  clickTarget_.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame hooks
+
+void UI::onLateUpdateBegin() {
+  prune(scrollViews_);
+  const auto views = scrollViews_;
+  const float dt = Time::realDelta();
+  for (const Ref<UIScrollView>& r : views)
+    if (UIScrollView* v = r.get(); v && v->isActiveAndEnabled() && !v->isDestroying())
+      guarded(GuardContext("lateTick", v), [&] { v->lateTick(dt); });
+}
+
+void UI::onLateEngine() {
+  prune(emitters_);
+  const auto list = emitters_;
+  for (const Ref<UIParticleEmitter>& r : list)
+    if (UIParticleEmitter* e = r.get(); e && !e->isDestroying())
+      guarded(GuardContext("tick", e), [&] { e->tick(); });
+}
+
+void UI::layoutNow() {
+  for (UICanvas* c : canvases()) {
+    c->refresh();
+    UIRect& root = uiRect(c->object());
+    root.syncTree();
+    Layout::rebuildTree(c->object());
+  }
+  laidOutFrame_ = Time::frameCount();
+}
+
+void UI::onRender() { layoutNow(); }
+
+void UI::onShutdown() { detach(); }
+
+}  // namespace eng

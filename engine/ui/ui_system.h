@@ -1,0 +1,162 @@
+#pragma once
+// The UI service: owns the sprite atlas, the font and their texture, knows the canvases, runs
+// the pointer event system (phase 1), scroll views (phase 6, before late updates), UI particles
+// (phase 6, after late updates), layout (phase 9) and draws the canvases through the renderer.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/handle.h"
+#include "engine/ui/events.h"
+
+namespace eng {
+
+struct AtlasSprite;
+struct Bitmap;
+class Device;
+class EmojiFont;
+class Font;
+class Object;
+class Renderer;
+class SpriteAtlas;
+class Texture;
+class UICanvas;
+class UIGraphic;
+class UIParticleEmitter;
+class UIScrollView;
+class UITextField;
+struct CameraView;
+struct UIMesh;
+
+struct UIRaycastHit {
+  UIGraphic* graphic = nullptr;
+  Object* object = nullptr;
+  UICanvas* canvas = nullptr;
+};
+
+struct UIDrawStats {
+  int batches = 0;    // draw calls issued for the UI
+  int quads = 0;
+  int graphics = 0;   // graphics drawn
+};
+
+struct UISettings {
+  std::string fontPath;      // empty: the default game font
+  std::string emojiPath;     // empty: the default colour emoji font ("-" for none)
+  int atlasSize = 2048;
+  bool distanceFieldText = false;  // glyphs as SDF (needs the device's distance-field vertices)
+};
+
+class UI final : public EngineService {
+ public:
+  explicit UI(UISettings settings = {});
+  ~UI() override;
+  UI(const UI&) = delete;
+  UI& operator=(const UI&) = delete;
+
+  // The live UI service, or nullptr / throws.
+  static UI* current();
+  static UI& get();
+
+  // --- resources ---
+  SpriteAtlas& atlas() { return *atlas_; }
+  Font& font() { return *font_; }
+  EmojiFont* emoji() { return emoji_.get(); }
+  const std::shared_ptr<Texture>& texture();
+  bool distanceFieldText() const { return settings_.distanceFieldText; }
+  // A sprite by name, or nullptr.
+  const AtlasSprite* sprite(std::string_view name) const;
+  // Adds a sprite from an image or from a colour emoji code point (height in pixels).
+  const AtlasSprite* addSprite(const std::string& name, const Bitmap& image, glm::vec4 border);
+  const AtlasSprite* addEmojiSprite(const std::string& name, char32_t codepoint, int height = 96);
+  // The nine-sliced rounded-rectangle sprite used for corner radii, and its corner radius in pixels.
+  const AtlasSprite& roundedSprite() const { return *rounded_; }
+  static constexpr float kRoundedSpriteRadius = 32;
+  // Baked soft-shadow sprites (white, nine-sliced), cached by shape.
+  const AtlasSprite* shadowSprite(float radius, float blur, glm::vec2 insetOffset, bool inset);
+
+  // --- canvases ---
+  static void registerCanvas(UICanvas* canvas);
+  static void unregisterCanvas(UICanvas* canvas);
+  // Enabled canvases in draw order (ascending sortOrder, then creation).
+  std::vector<UICanvas*> canvases() const;
+  static void registerScrollView(UIScrollView* view, bool on);
+  static void registerEmitter(UIParticleEmitter* emitter, bool on);
+
+  // --- hit tests ---
+  // Every element under a screen point, topmost first (highest canvas first).
+  static std::vector<UIRaycastHit> raycastAll(glm::vec2 screenPos);
+  // Whether the pointer is over a UI element that takes hits.
+  static bool pointerOverUI();
+  // The text field with keyboard focus, if any.
+  static UITextField* focusedField();
+  static void setFocus(UITextField* field);
+
+  // --- the event system (phase 1) ---
+  // Feeds the pointer state of this frame; onInput() calls it with the input's state.
+  void processPointer(bool down, bool held, bool up, glm::vec2 position, int64_t pointerId);
+  // The event data of the press under way (for tests and tools).
+  const PointerEventData* currentPress() const { return pressing_ ? &press_ : nullptr; }
+
+  // --- per frame ---
+  // Syncs every rect, rebuilds layouts. Runs in phase 9; call directly in tests.
+  void layoutNow();
+  // Builds and draws the overlay canvases on a device with this pixel projection; and the world
+  // canvases with a camera. Returns the stats of this draw.
+  UIDrawStats drawOverlay(Device& device, const glm::mat4& pixelProjection, int width, int height);
+  UIDrawStats drawWorld(Device& device, const glm::mat4& viewProj);
+  const UIDrawStats& lastStats() const { return stats_; }
+  // Draws the UI in the renderer's UI pass (and world canvases in its transparent pass).
+  void attach(Renderer& renderer);
+  void detach();
+
+  void onInput() override;
+  void onLateUpdateBegin() override;
+  void onLateEngine() override;
+  void onRender() override;
+  void onShutdown() override;
+
+ private:
+  struct Batch;
+  struct DrawState;
+  void syncTexture();
+  void drawCanvas(UICanvas& canvas, DrawState& state);
+  void drawObject(Object& object, DrawState& state, float alpha);
+  void emitMesh(const UIMesh& mesh, const glm::mat4& world, float alpha, DrawState& state);
+  UIDrawStats submit(Device& device, DrawState& state, const glm::mat4& transform, bool depthTest);
+  void press(glm::vec2 pos, int64_t id);
+  void move(glm::vec2 pos);
+  void release(glm::vec2 pos);
+
+  UISettings settings_;
+  std::unique_ptr<SpriteAtlas> atlas_;
+  std::unique_ptr<Font> font_;
+  std::unique_ptr<EmojiFont> emoji_;
+  std::shared_ptr<Texture> texture_;
+  uint32_t textureRevision_ = 0;
+  const AtlasSprite* rounded_ = nullptr;
+
+  std::vector<Ref<UICanvas>> canvases_;
+  std::vector<Ref<UIScrollView>> scrollViews_;
+  std::vector<Ref<UIParticleEmitter>> emitters_;
+  Ref<UITextField> focus_;
+
+  bool pressing_ = false;
+  PointerEventData press_;
+  Ref<Object> downTarget_, clickTarget_;
+  glm::vec2 lastPos_{0};
+
+  Renderer* renderer_ = nullptr;
+  std::vector<int> hooks_;
+  UIDrawStats stats_;
+  uint64_t laidOutFrame_ = ~0ull;
+  std::unique_ptr<DrawState> scratch_;
+};
+
+}  // namespace eng

@@ -1,0 +1,177 @@
+// Drawing on the null device: batches, clipping, alpha, and the mesh effects.
+
+#include "ui_fixture.h"
+
+#include "engine/gfx/device.h"
+#include "engine/text/art.h"
+#include "engine/text/sprite_atlas.h"
+
+namespace uitest {
+namespace {
+
+class DrawTest : public UITest {
+ protected:
+  DrawTest() : device(Device::createNull()) {}
+  UIDrawStats draw() {
+    ui->layoutNow();
+    device->beginFrame(1125, 2436);
+    device->beginPass(Pass::UI);
+    return ui->drawOverlay(*device, glm::mat4(1), 1125, 2436);
+  }
+  std::unique_ptr<Device> device;
+  Object& root = makeCanvas();
+};
+
+TEST_F(DrawTest, SiblingsShareOneBatchUntilAClipOrGreyOutChanges) {
+  for (int i = 0; i < 5; ++i) {
+    Object& o = boxAt("I" + std::to_string(i), root, {100.f + 150 * i, 200}, {100, 100});
+    o.addComponent<UIImage>().setCornerRadius(20);
+    Object& t = Object::create("T", &o);
+    uiRect(t).stretch();
+    t.addComponent<UILabel>().setText("Hi");
+  }
+  UIDrawStats st = draw();
+  EXPECT_EQ(st.batches, 1);
+  EXPECT_EQ(st.graphics, 10);
+  // A mask opens a clipped batch for its subtree, then drawing continues unclipped.
+  Object& m = boxAt("Mask", root, {500, 1000}, {300, 300});
+  m.addComponent<UIImage>();
+  m.addComponent<UIMask>();
+  boxAt("Inside", m, {0, 0}, {50, 50}).addComponent<UIImage>();
+  boxAt("After", root, {900, 900}, {50, 50}).addComponent<UIImage>();
+  st = draw();
+  EXPECT_EQ(st.batches, 3);
+  const auto& recs = device->records();
+  ASSERT_EQ(recs.size(), 3u);
+  EXPECT_FALSE(recs[0].scissor);
+  ASSERT_TRUE(recs[1].scissor);
+  EXPECT_EQ(*recs[1].scissor, (ScissorRect{350, 850, 300, 300}));
+  EXPECT_FALSE(recs[2].scissor);
+  // Grey-out is per graphic: the first image alone, not its label.
+  root.children()[0]->addComponent<UIGreyOut>();
+  EXPECT_EQ(draw().batches, 4);
+}
+
+TEST_F(DrawTest, VerticesSitOnTheWorldCornersWithGroupAndImageAlpha) {
+  Object& o = boxAt("O", root, {200, 300}, {100, 50});
+  UIImage& im = o.addComponent<UIImage>();
+  im.setColor({1, 0.5f, 0, 0.5f});
+  root.addComponent<UIGroup>().setAlpha(0.5f);
+  draw();
+  const auto& recs = device->records();
+  ASSERT_EQ(recs.size(), 1u);
+  ASSERT_EQ(recs[0].vertices.size(), 4u);
+  EXPECT_EQ(recs[0].vertices[0].position, glm::vec3(150, 275, 0));
+  EXPECT_EQ(recs[0].vertices[2].position, glm::vec3(250, 325, 0));
+  EXPECT_EQ(recs[0].vertices[0].color, glm::vec4(1, 0.5f, 0, 0.25f));
+  EXPECT_EQ(recs[0].blend, BlendMode::Premultiplied);
+  // Alpha 0 anywhere above: nothing drawn.
+  root.getComponent<UIGroup>()->setAlpha(0);
+  EXPECT_EQ(draw().batches, 0);
+}
+
+TEST_F(DrawTest, NineSliceKeepsCornersAndFilledImagesCut) {
+  Object& o = boxAt("Panel", root, {500, 500}, {400, 200});
+  UIImage& im = o.addComponent<UIImage>();
+  im.setCornerRadius(40);
+  const UIMesh& mesh = im.mesh();
+  ASSERT_EQ(mesh.base.size(), 9u);
+  // The bottom-left corner piece is 40 x 40 and maps the sprite's whole corner.
+  const UIQuad& corner = mesh.base[0];
+  EXPECT_FLOAT_EQ(corner.v[2].position.x - corner.v[0].position.x, 40);
+  EXPECT_FLOAT_EQ(corner.v[2].position.y - corner.v[0].position.y, 40);
+  im.setCornerRadius(0);
+  im.setType(ImageType::Filled);
+  im.setFillMethod(FillMethod::Horizontal);
+  im.setFillAmount(0.25f);
+  ASSERT_EQ(im.mesh().base.size(), 1u);
+  EXPECT_FLOAT_EQ(im.mesh().base[0].v[2].position.x - im.mesh().base[0].v[0].position.x, 100);
+  im.setFillMethod(FillMethod::Radial360);
+  im.setFillAmount(0.6f);
+  EXPECT_EQ(im.mesh().base.size(), 3u);  // two whole quadrants and a part
+  im.setFillAmount(0);
+  EXPECT_TRUE(im.mesh().base.empty());
+}
+
+TEST_F(DrawTest, MeshEffectsShadowGradientShine) {
+  Object& o = boxAt("Panel", root, {500, 500}, {400, 200});
+  UIImage& im = o.addComponent<UIImage>();
+  im.setCornerRadius(30);
+  // Gradient: bottom key 0 red, top key 1 blue; quads split at every key.
+  UIGradient& grad = o.addComponent<UIGradient>();
+  UIColorGradient g;
+  g.colorKeys = {{0, {1, 0, 0}}, {0.5f, {0, 1, 0}}, {1, {0, 0, 1}}};
+  grad.setGradient(g);
+  const UIMesh& m1 = im.mesh();
+  float bottom = 1e9f, top = -1e9f;
+  glm::vec4 cb{}, ct{};
+  for (const UIQuad& q : m1.base)
+    for (const UIVertex& v : q.v) {
+      if (v.position.y < bottom) bottom = v.position.y, cb = v.color;
+      if (v.position.y > top) top = v.position.y, ct = v.color;
+    }
+  EXPECT_EQ(cb, glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(ct, glm::vec4(0, 0, 1, 1));
+  EXPECT_EQ(m1.base.size(), 12u);  // the middle row of slices split at y = 0.5
+
+  // Outer shadow below, offset along the angle; an inset one over the image.
+  UISoftShadow& drop = o.addComponent<UISoftShadow>();
+  drop.setAngle(-90);
+  drop.setDistance(20);
+  drop.setBlur(10);
+  UISoftShadow& inner = o.addComponent<UISoftShadow>();
+  inner.setInset(true);
+  inner.setAngle(90);
+  const UIMesh& m2 = im.mesh();
+  ASSERT_EQ(m2.under.size(), 9u);
+  ASSERT_EQ(m2.over.size(), 9u);
+  float lowest = 1e9f;
+  for (const UIQuad& q : m2.under)
+    for (const UIVertex& v : q.v) lowest = std::min(lowest, v.position.y);
+  EXPECT_NEAR(lowest, -100 - 20 - shadowReach(10 * 24.f / 30) / (24.f / 30), 1e-3f);
+
+  // Shine: nothing at the ends of the sweep, additive light mid-way.
+  UIShine& shine = o.addComponent<UIShine>();
+  EXPECT_TRUE(im.mesh().additive.empty());
+  shine.setEffectFactor(0.5f);
+  EXPECT_FALSE(im.mesh().additive.empty());
+  shine.play();
+  frame(int(shine.duration * 60) + 5);
+  EXPECT_FALSE(shine.isPlaying());
+  EXPECT_TRUE(im.mesh().additive.empty());
+
+  o.addComponent<UIGreyOut>();
+  EXPECT_TRUE(im.mesh().greyscale);
+}
+
+TEST_F(DrawTest, LabelShadowsCoverGlyphsAndInlineSprites) {
+  ui->addSprite("Coin", art::circle(40), glm::vec4(0));
+  Object& o = boxAt("Price", root, {500, 500}, {400, 100});
+  UILabel& l = o.addComponent<UILabel>();
+  l.setText("<color=#FF0000FF> 35</color><sprite name=Coin>");
+  const size_t baseQuads = l.mesh().base.size();
+  EXPECT_EQ(baseQuads, 3u);  // "3", "5" and the coin
+  UISoftShadow& s = o.addComponent<UISoftShadow>();
+  s.setAngle(0);
+  s.setDistance(5);
+  s.setColor({0, 0, 0, 0.5f});
+  const UIMesh& m = l.mesh();
+  ASSERT_EQ(m.under.size(), baseQuads);
+  EXPECT_FLOAT_EQ(m.under[2].v[0].position.x, m.base[2].v[0].position.x + 5);
+  EXPECT_EQ(m.under[2].v[0].color, glm::vec4(0, 0, 0, 0.5f));
+  EXPECT_EQ(m.base[0].v[0].color, glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(m.base[2].v[0].color, glm::vec4(1));  // sprites are not tinted
+}
+
+TEST_F(DrawTest, AMissingInlineSpriteWarnsOnce) {
+  Object& o = boxAt("L", root, {500, 500}, {400, 100});
+  UILabel& l = o.addComponent<UILabel>();
+  l.setText("x<sprite name=Nope>");
+  l.mesh();
+  draw();
+  draw();
+  EXPECT_EQ(logs.count(log::Level::Warning, "not in the UI atlas"), 1u);
+}
+
+}  // namespace
+}  // namespace uitest

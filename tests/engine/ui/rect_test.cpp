@@ -1,0 +1,123 @@
+// Rect geometry: anchors, pivots and the scaler at three window sizes; size with anchors;
+// moves through the transform; re-parenting; sibling order.
+
+#include "ui_fixture.h"
+
+namespace uitest {
+namespace {
+
+struct Screen3 {
+  glm::ivec2 pixels;
+};
+
+class RectGeometry : public UITest, public ::testing::WithParamInterface<glm::ivec2> {
+ protected:
+  RectGeometry() : UITest(GetParam()) {}
+};
+
+TEST_P(RectGeometry, AnchorsPivotsAndScalerPlaceRectsInPixels) {
+  const glm::vec2 W(GetParam());
+  Object& root = makeCanvas();
+  const UICanvas& canvas = *root.getComponent<UICanvas>();
+  const float s = W.y / 2436.f;  // match height
+  ASSERT_NEAR(canvas.scaleFactor(), s, 1e-5f);
+  EXPECT_NEAR(canvas.size().y, 2436, 1e-2f);
+  EXPECT_NEAR(canvas.size().x, W.x / s, 1e-2f);
+  const float cw = W.x / s;
+
+  struct Case {
+    const char* name;
+    glm::vec2 amin, amax, pivot, pos, size;
+    glm::vec2 lo, hi;  // expected canvas-unit bounds
+  };
+  const Case cases[] = {
+      {"bottom-left", {0, 0}, {0, 0}, {0, 0}, {50, 100}, {200, 80}, {50, 100}, {250, 180}},
+      {"top-right", {1, 1}, {1, 1}, {1, 1}, {-20, -30}, {300, 100}, {cw - 320, 2306}, {cw - 20, 2406}},
+      {"stretch across", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-100, 120}, {50, 1158}, {cw - 50, 1278}},
+      {"centre, odd pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.25f, 0.75f}, {10, 20}, {100, 100},
+       {cw / 2 + 10 - 25, 1218 + 20 - 75}, {cw / 2 + 10 + 75, 1218 + 20 + 25}},
+      {"full stretch with insets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {10, -10}, {-40, -60},
+       {20 + 10, 30 - 10}, {cw - 20 + 10, 2436 - 30 - 10}},
+  };
+  for (const Case& c : cases) {
+    Object& o = box(c.name, root, c.amin, c.amax, c.pivot, c.pos, c.size);
+    const UIRectF b = uiRect(o).worldBounds();
+    EXPECT_NEAR(b.min.x, c.lo.x * s, 0.02f) << c.name;
+    EXPECT_NEAR(b.min.y, c.lo.y * s, 0.02f) << c.name;
+    EXPECT_NEAR(b.max().x, c.hi.x * s, 0.02f) << c.name;
+    EXPECT_NEAR(b.max().y, c.hi.y * s, 0.02f) << c.name;
+    EXPECT_NEAR(uiRect(o).width(), c.hi.x - c.lo.x, 0.02f) << c.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, RectGeometry,
+                         ::testing::Values(glm::ivec2(1125, 2436), glm::ivec2(540, 1169), glm::ivec2(1080, 1920)),
+                         [](const auto& info) {
+                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
+
+TEST(UIScaler, MatchInterpolatesInLogSpace) {
+  const glm::vec2 ref(1125, 2436);
+  EXPECT_FLOAT_EQ(uiScaleFactor({2250, 2436}, ref, 0), 2.f);
+  EXPECT_FLOAT_EQ(uiScaleFactor({2250, 2436}, ref, 1), 1.f);
+  EXPECT_NEAR(uiScaleFactor({2250, 2436}, ref, 0.5f), std::sqrt(2.f), 1e-5f);
+  EXPECT_FLOAT_EQ(uiScaleFactor({0, 0}, ref, 1), 1.f);
+}
+
+class RectTest : public UITest {};
+
+TEST_F(RectTest, ParentResizesMoveAnchoredChildrenAndSizeWithAnchorsIgnoresTheParent) {
+  Object& root = makeCanvas();
+  Object& panel = box("Panel", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300});
+  Object& corner = box("Corner", panel, {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 50});
+  Object& bar = box("Bar", panel, {0, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 20});
+  EXPECT_FLOAT_EQ(uiRect(bar).width(), 400);
+  uiRect(panel).setSizeDelta({600, 300});
+  // The child keeps its anchored position; its place follows the new anchors.
+  EXPECT_EQ(uiRect(corner).anchoredPosition(), glm::vec2(-10, -10));
+  EXPECT_NEAR(uiRect(corner).worldBounds().max().x, 1125 / 2.f + 300 - 10, 0.01f);
+  EXPECT_FLOAT_EQ(uiRect(bar).width(), 600);
+  uiRect(bar).setSizeWithCurrentAnchors(Axis::Horizontal, 250);
+  EXPECT_FLOAT_EQ(uiRect(bar).width(), 250);
+  EXPECT_FLOAT_EQ(uiRect(bar).sizeDelta().x, -350);
+  uiRect(panel).setSizeDelta({800, 300});
+  EXPECT_FLOAT_EQ(uiRect(bar).width(), 450);  // the delta stays, the anchored part grows
+}
+
+TEST_F(RectTest, TransformMovesReadBackAsAnchoredPositionAndReparentingKeepsTheWorldPlace) {
+  Object& root = makeCanvas();
+  Object& a = box("A", root, {0, 0}, {0, 0}, {0.5f, 0.5f}, {300, 400}, {100, 100});
+  Object& b = box("B", root, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-200, -200}, {100, 100});
+  Object& child = box("Child", a, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {20, 30}, {10, 10});
+  const glm::vec3 before = uiRect(child).worldCorners()[0];
+  child.transform().setLocalPosition(child.transform().localPosition() + glm::vec3(5, 6, 0));
+  EXPECT_EQ(uiRect(child).anchoredPosition(), glm::vec2(25, 36));
+  child.setParent(&b);
+  const glm::vec3 after = uiRect(child).worldCorners()[0];
+  EXPECT_NEAR(after.x, before.x + 5, 1e-3f);
+  EXPECT_NEAR(after.y, before.y + 6, 1e-3f);
+  // Anchored position is now relative to B's centre.
+  const glm::vec2 bCentre(1125 - 200, 2436 - 200);
+  EXPECT_NEAR(uiRect(child).anchoredPosition().x, 300 + 25 - bCentre.x, 1e-3f);
+  // Layout sync does not move it back.
+  ui->layoutNow();
+  EXPECT_NEAR(uiRect(child).worldCorners()[0].x, after.x, 1e-3f);
+}
+
+TEST_F(RectTest, ScaleAndRotationApplyAroundThePivot) {
+  Object& root = makeCanvas();
+  Object& o = box("O", root, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {100, 50});
+  UIRect& r = uiRect(o);
+  r.setScale(2);
+  EXPECT_NEAR(r.worldBounds().max().x, 300, 1e-3f);
+  r.setScale(1);
+  r.setZRotation(90);
+  const auto c = r.worldCorners();
+  // Bottom-right corner (100, 0 local) turns to (0, 100) around the pivot at (100, 100).
+  EXPECT_NEAR(c[3].x, 100, 1e-3f);
+  EXPECT_NEAR(c[3].y, 200, 1e-3f);
+  EXPECT_NEAR(r.zRotation(), 90, 1e-3f);
+}
+
+}  // namespace
+}  // namespace uitest
