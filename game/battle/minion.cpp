@@ -1,23 +1,41 @@
 #include "game/battle/minion.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 
 #include "engine/gfx/gfx.h"
 #include "engine/physics/physics.h"
 #include "engine/tween/tween.h"
+#include "engine/util/text_format.h"
 #include "game/battle/field.h"
+#include "game/battle/field_dice.h"
 #include "game/battle/game_manager.h"
+#include "game/battle/minion_animator.h"
+#include "game/battle/minion_projectile.h"
+#include "game/battle/minion_rules.h"
+#include "game/battle/obstacle_agent.h"
 #include "game/foundation/game_settings.h"
+#include "game/foundation/haptic_manager.h"
 #include "game/foundation/minion_class_data.h"
 #include "game/foundation/registry.h"
 #include "game/foundation/save_manager.h"
 #include "game/foundation/u.h"
+#include "game/ui/better_fill_bar.h"
 
 namespace game {
 
 namespace {
+
+constexpr size_t kLogCap = 64 * 1024;
+
+const GameSettings* settings() { return R::get ? R::get->GS : nullptr; }
+
+bool debugVisuals() {
+  const GameManager* gm = CurrentGame();
+  return gm && gm->DebugVisuals;
+}
 
 void removeFrom(std::vector<eng::Ref<Minion>>* list, const Minion* m) {
   if (!list) return;
@@ -25,40 +43,146 @@ void removeFrom(std::vector<eng::Ref<Minion>>* list, const Minion* m) {
               list->end());
 }
 
+glm::vec3 flat(glm::vec3 v) { return {v.x, 0, v.z}; }
+
+// Turns `t` to face a world point on the ground plane.
+void faceTowards(eng::Transform& t, glm::vec3 point) {
+  const glm::vec3 dir = flat(point - t.position());
+  if (glm::length(dir) > 0.00001f) t.lookAlong(dir);
+}
+
+void setActive(const eng::Ref<eng::Object>& o, bool on) {
+  if (auto* obj = o.get()) obj->setActive(on);
+}
+
+template <class C>
+void setActiveOf(const eng::Ref<C>& c, bool on) {
+  if (auto* comp = c.get()) comp->object().setActive(on);
+}
+
+const glm::vec4 kOverBright{60, 60, 60, 60};
+
 }  // namespace
 
+// --- MinionLog ----------------------------------------------------------------------------------
+
 void MinionLog::Log(const std::string& text, eng::log::Level logType) {
-  currentLog += std::to_string(eng::Time::sceneTime()) + ":" + text + "\n";
-  if (!logInConsole) return;
-  if (logType == eng::log::Level::Error)
-    eng::log::error(text, this);
-  else if (logType == eng::log::Level::Warning)
-    eng::log::warning(text, this);
-  else
-    eng::log::info(text);
+  std::string line = eng::formatReal(eng::Time::sceneTime()) + ": " + std::to_string(ID) + ":" + text + "\n";
+  if (logInConsole) {
+    if (logType == eng::log::Level::Warning)
+      eng::log::warning(line);
+    else if (logType == eng::log::Level::Info || logType == eng::log::Level::Debug)
+      eng::log::info(line);
+    else
+      eng::log::error(line);
+  }
+  if (currentLog.size() + line.size() > kLogCap) currentLog.erase(0, currentLog.size() / 2);
+  currentLog += line;
+}
+
+// --- life cycle ---------------------------------------------------------------------------------
+
+const MinionSettings* Minion::Settings() const {
+  const GameSettings* gs = settings();
+  return gs ? gs->minionSettings : nullptr;
+}
+
+void Minion::Log(const std::string& text) const {
+  if (auto* log = minionLog.get()) log->Log(text);
+}
+
+ObstacleAgent* Minion::Agent() const {
+  auto* holder = refHolder.get();
+  return holder ? holder->agent.get() : nullptr;
+}
+
+eng::Rigidbody* Minion::Body() const {
+  auto* holder = refHolder.get();
+  return holder ? holder->Rb.get() : nullptr;
+}
+
+eng::Object* Minion::ModelObject() const {
+  auto* holder = refHolder.get();
+  auto* mesh = holder ? holder->meshRenderer.get() : nullptr;
+  return mesh ? &mesh->object() : nullptr;
+}
+
+bool Minion::IsAttacking() const {
+  auto* holder = refHolder.get();
+  auto* animator = holder ? holder->minionAnimator.get() : nullptr;
+  return animator && animator->currentState() == MinionState::Attacking;
 }
 
 void Minion::Init(Faction faction_, glm::vec3, const MinionClassData* data) {
+  MinionRefHolder* holder = refHolder.get();
+  const GameSettings* gs = settings();
+  // 1. The life bar.
+  if (holder && gs && holder->UICanvas) {
+    const std::string& name = faction_ == Faction::Player ? gs->PlayerLifebar : gs->EnemyLifebar;
+    if (auto bar = eng::Templates::find(name)) {
+      eng::Object& made = eng::instantiate(*bar, holder->UICanvas.get(), eng::KeepLocal);
+      holder->hpFillBar = made.getComponentInChildren<BetterFillBar>(eng::IncludeInactive::Yes);
+    }
+  }
+  // 2-3. Log, level and class.
   minionLog = &object().addComponent<MinionLog>();
   minionLog->Init();
-  minionData = data;
   currentLevel = data && SaveManager::get ? SaveManager::get->GetMinionLevel(data->Class) : 0;
+  minionData = data;
+  // 4. Hit points.
   BattleActor::Init(faction_, data ? data->GetIntStatAtLevel(Stat::HP, currentLevel, false) : 1);
+  // 5. Agent, collider, first attack.
   capsuleCollider = getComponentInChildren<eng::CapsuleCollider>(eng::IncludeInactive::Yes);
+  if (auto* agent = Agent()) agent->Init(*this);
+  attackWeAreCurrentlyTargetingFor = data ? &data->primaryAttackData : nullptr;
+  // 6. Layers.
   U::SetLayerAllChildren(object(), eng::Layers::index(faction_ == Faction::Player ? "PlayerMinions" : "EnemyMinions"));
-  auto* holder = refHolder.get();
-  const ColorScheme* colors = R::get ? R::get->colors : nullptr;
-  if (holder && colors) {
-    if (auto* circle = holder->factionCircle.get())
-      circle->setColor(faction_ == Faction::Player ? colors->playerMinionsColor : colors->enemyMinionsColor);
-    if (faction_ == Faction::Enemy && holder->factionMaterial)
-      if (auto* mesh = holder->meshRenderer.get()) mesh->setSharedMaterials({holder->factionMaterial});
+  // 7. Debug circles.
+  if (holder && data && debugVisuals()) {
+    if (auto* c = holder->radiusDetectionVisualisation.get()) {
+      c->object().setActive(true);
+      c->transform().setLocalScale(glm::vec3(2 * data->primaryAttackData.DetectionRadius));
+    }
+    if (auto* c = holder->rangeVisualisation.get()) {
+      c->object().setActive(true);
+      c->transform().setLocalScale(glm::vec3(2 * data->primaryAttackData.Range));
+    }
   }
+  // 8. The model's scale.
+  if (eng::Object* model = ModelObject()) meshOriginalScale = model->transform().localScale();
+  // 9. Side colours.
+  const ColorScheme* colors = R::get ? R::get->colors : nullptr;
+  if (holder) {
+    if (auto* circle = holder->factionCircle.get(); circle && colors) circle->color = colors->sideColor(faction_);
+    if (faction_ == Faction::Enemy && holder->factionMaterial)
+      if (auto* mesh = holder->meshRenderer.get()) mesh->setSharedMaterial(holder->factionMaterial);
+  }
+  originalColor = glm::vec4(1);
+  // 10-11.
   startedChasing = true;
+  if (holder && !debugVisuals()) {
+    if (auto* text = hpTxt.get()) text->object().setActive(false);
+    setActiveOf(holder->radiusDetectionVisualisation, false);
+  }
+  // 12. Attack timers.
+  attackTimers.clear();
+  if (data) {
+    attackTimers[&data->primaryAttackData] = 0;
+    attackTimers[&data->secondaryAttackData] = 0;
+  }
+  // 13-14.
   gameStarted = false;
   init = true;
   if (auto* collider = capsuleCollider.get()) collider->setEnabled(false);
-  if (holder && holder->Rb) holder->Rb->setKinematic(true);
+  if (auto* rb = Body()) rb->isKinematic = true;
+  // 15-17. Speed, standing still, no life bar.
+  const MinionSettings* ms = Settings();
+  if (auto* agent = Agent()) agent->SetSpeed((data ? data->Speed : 0.0f) * (ms ? ms->chaseSpeed : 1.0f));
+  StopMovement(true);
+  if (holder) setActiveOf(holder->hpFillBar, false);
+  // 18-19.
+  if (holder)
+    if (auto* animator = holder->minionAnimator.get()) animator->Init(*this);
   object().setName(object().name() + std::to_string(ID));
 }
 
@@ -66,31 +190,58 @@ void Minion::StartGame() {
   if (isDying) return;
   gameStarted = true;
   if (auto* collider = capsuleCollider.get()) collider->setEnabled(true);
-  if (auto* holder = refHolder.get())
-    if (auto* rb = holder->Rb.get()) {
-      rb->setKinematic(false);
-      rb->setVelocity(glm::vec3(0));
-    }
+  if (auto* rb = Body()) {
+    rb->isKinematic = false;
+    rb->setVelocity(glm::vec3(0));
+  }
+  needToRecalculateDest = false;
+  startRoutine(UpdateAgentDestination(), &destinationRoutine_);
 }
 
 bool Minion::targetable() const {
-  const GameSettings* gs = R::get ? R::get->GS : nullptr;
-  const float invulnerable = gs && gs->minionSettings ? gs->minionSettings->invicibilityAfterSpawnComplete : 0.75f;
-  return timeSinceSpawn >= invulnerable;
+  const MinionSettings* ms = Settings();
+  return timeSinceSpawn >= (ms ? ms->invicibilityAfterSpawnComplete : 0.75f);
 }
 
-void Minion::GetHit(int damage) { BattleActor::GetHit(damage); }
+void Minion::FlashModel(bool fadeBack) {
+  auto* holder = refHolder.get();
+  auto* mesh = holder ? holder->meshRenderer.get() : nullptr;
+  if (!mesh) return;
+  for (const auto& m : mesh->materials())
+    if (m) m->color = kOverBright;
+  if (!fadeBack) return;
+  eng::Ref<eng::MeshRenderer> meshRef(mesh);
+  eng::Tween::to<glm::vec4>(
+      meshRef, [meshRef] { return meshRef ? meshRef->material().color : glm::vec4(1); },
+      [meshRef](const glm::vec4& c) {
+        if (!meshRef) return;
+        for (const auto& m : meshRef->materials())
+          if (m) m->color = c;
+      },
+      originalColor, 0.2f)
+      .setEase(eng::Ease::OutCubic)
+      .setId(HitFlashId());
+}
 
-void Minion::UpdateHPVisualisation() { BattleActor::UpdateHPVisualisation(); }
-
-void Minion::Die() {
+void Minion::GetHit(int damage) {
+  if (isDying || !targetable()) return;
+  BattleActor::GetHit(damage);
+  eng::Tween::complete(HitFlashId());
+  FlashModel(!isDying);
   if (isDying) return;
-  isDying = true;
-  if (Field* field = CurrentField()) removeFrom(field->GetAlliedMinions(faction), this);
-  if (auto* collider = capsuleCollider.get()) collider->setEnabled(false);
-  eng::Ref<eng::Object> self(&object());
-  eng::Tween::scale(self, 0.0f, 0.3f).setEase(eng::Ease::InBack);
-  eng::destroy(object(), 2.0);
+  eng::Tween::complete(HitPunchId());
+  if (eng::Object* model = ModelObject()) {
+    model->transform().setLocalScale(meshOriginalScale);
+    eng::Tween::punchScale(eng::Ref<eng::Object>(model), 0.01f * meshOriginalScale, 0.2f, 10, 1).setId(HitPunchId());
+  }
+}
+
+void Minion::UpdateHPVisualisation() {
+  auto* holder = refHolder.get();
+  BetterFillBar* bar = holder ? holder->hpFillBar.get() : nullptr;
+  if (bar && HP != maxHP) bar->object().setActive(true);
+  BattleActor::UpdateHPVisualisation();
+  if (bar) bar->SetBarFill(maxHP > 0 ? static_cast<float>(HP) / static_cast<float>(maxHP) : 0.0f);
 }
 
 float Minion::GetRadius() const {
@@ -100,62 +251,607 @@ float Minion::GetRadius() const {
   return capsule->radius * glm::length(transform().worldScale());
 }
 
-void Minion::GetHitByDice(FieldDice*, int diceDamage) { GetHit(diceDamage); }
-
-void Minion::GetBumped(glm::vec3 origin, float force, bool, bool, bool) {
-  auto* holder = refHolder.get();
-  auto* rb = holder ? holder->Rb.get() : nullptr;
-  if (!rb || !gameStarted || isDying) return;
-  glm::vec3 away = transform().position() - origin;
-  away.y = 0;
-  const float len = glm::length(away);
-  if (len < 0.00001f) return;
-  rb->addForce(away / len * force, eng::ForceMode::Impulse);
+void Minion::GetHitByDice(FieldDice* originatigDice, int diceDamage) {
+  if (isDying || !originatigDice) return;
+  ActorHit* record = nullptr;
+  for (ActorHit& h : actorHits)
+    if (h.Actor.get() == originatigDice) {
+      if (h.Cooldown > 0) return;
+      record = &h;
+    }
+  GetHit(diceDamage);
+  const GameSettings* gs = settings();
+  GetBumped(originatigDice->transform().position(), gs ? gs->DiceBumpOnMinionsForce : 3.0f, false, false, true);
+  const MinionSettings* ms = Settings();
+  const float invul = ms ? ms->invulFromSameDice : 0.5f;
+  if (record)
+    record->Cooldown = invul;
+  else
+    actorHits.emplace_back(originatigDice, invul);
 }
 
-glm::vec3 Minion::GetAgentDestination() const { return transform().position(); }
-
-float Minion::GetPrioForDestination(glm::vec3 dest) const {
-  const Field* field = CurrentField();
-  const float priority = field ? field->GetMinionPriority(*this) : 0;
-  return priority / std::max(1.0f, glm::distance(transform().position(), dest));
-}
-
-eng::Object* Minion::ModelObject() const {
-  auto* holder = refHolder.get();
-  auto* mesh = holder ? holder->meshRenderer.get() : nullptr;
-  return mesh ? &mesh->object() : nullptr;
-}
-
-void Minion::onUpdate() {
+void Minion::Die() {
   if (isDying) return;
-  if (gameStarted) timeSinceSpawn += eng::Time::delta();
+  StopMovement(true);
+  if (Field* field = CurrentField()) removeFrom(field->GetAlliedMinions(faction), this);
+  BattleActor::Die();
+  isDying = true;
+  if (auto* agent = Agent()) agent->ForceDisableAll();
+  eng::Tween::complete(HitFlashId());
+  eng::Tween::complete(HitPunchId());
+  eng::Tween::kill(HitPunchId());
+  eng::Object* model = ModelObject();
+  if (model) eng::Tween::kill(eng::Ref<eng::Object>(model));
+  if (auto* holder = refHolder.get()) {
+    setActiveOf(holder->factionCircle, false);
+    setActiveOf(holder->hpFillBar, false);
+  }
+  auto* holder = refHolder.get();
+  if (auto* mesh = holder ? holder->meshRenderer.get() : nullptr) {
+    eng::Ref<eng::MeshRenderer> meshRef(mesh);
+    eng::Tween::to<glm::vec4>(
+        meshRef, [meshRef] { return meshRef ? meshRef->material().color : glm::vec4(1); },
+        [meshRef](const glm::vec4& c) {
+          if (!meshRef) return;
+          for (const auto& m : meshRef->materials())
+            if (m) m->color = c;
+        },
+        kOverBright, 0.2f);
+  }
+  if (!model) return;
+  eng::Ref<eng::Object> modelRef(model);
+  eng::Ref<Minion> self(this);
+  eng::Tween::scale(modelRef, 1.3f, 0.2f).setEase(eng::Ease::OutQuad).onComplete([self, modelRef] {
+    if (auto* m = modelRef.get()) m->setActive(false);
+    Minion* me = self.get();
+    if (!me) return;
+    if (auto* rb = me->Body()) {
+      rb->detectCollisions = false;
+      rb->isKinematic = true;
+    }
+    if (auto* fx = me->destroyFX.get()) {
+      eng::Object& shown = fx->Show();
+      shown.setParent(static_cast<eng::Object*>(nullptr), eng::KeepWorld);
+    }
+  });
 }
 
 void Minion::DoWinAnim() { startRoutine(WinAnimRoutine()); }
 
 eng::Routine Minion::WinAnimRoutine() {
   gameStarted = false;
+  StopMovement(true);
+  if (auto* holder = refHolder.get()) setActiveOf(holder->hpFillBar, false);
+  eng::Random& random = eng::Random::global();
+  const float d = random.range(0.2f, 0.4f);
+  const int n = random.range(1, 6);
+  if (eng::Object* model = ModelObject())
+    eng::Tween::jump(eng::Ref<eng::Object>(model), model->transform().position(), 0.5f, n, d * static_cast<float>(n));
+  co_await eng::wait::seconds(d + random.range(0.0f, d / 2));
+
   Field* field = CurrentField();
   const Tower* home = field ? field->GetAlliedTower(faction) : nullptr;
+  const glm::vec3 T = home ? home->transform().position() : glm::vec3(0);
+  auto* holder = refHolder.get();
+  if (auto* animator = holder ? holder->minionAnimator.get() : nullptr) animator->walkiAnimSpeedMultiplier = 0.3f;
+  const float len = glm::length(T);
+  Move(len > 0.00001f ? T - 1.5f * T / len : T, T);
+  if (auto* animator = holder ? holder->minionAnimator.get() : nullptr) animator->SetState(MinionState::Walking);
+  if (auto* agent = Agent()) agent->SetSpeed((minionData ? minionData->Speed : 1.0f) * random.range(7.0f, 10.0f));
+  eng::Ref<Minion> self(this);
+  co_await eng::wait::until([self, T] { return !self || glm::distance(self->transform().position(), T) < 3; });
+
+  if ((field = CurrentField())) removeFrom(field->GetAlliedMinions(faction), this);
+  eng::Tween::scale(eng::Ref<eng::Object>(&object()), 0.0f, 0.25f).onComplete([self] {
+    if (self)
+      if (auto* agent = self->Agent()) agent->DisableAgent();
+  });
+}
+
+void Minion::onDestroy() {
+  // A model away on a dash goes with its unit.
   if (auto* holder = refHolder.get())
-    if (auto* rb = holder->Rb.get()) rb->setKinematic(true);
-  if (home) {
-    const glm::vec3 target = home->transform().position();
-    const float speed = minionData && minionData->Speed > 0 ? minionData->Speed : 1.5f;
-    while (glm::distance(transform().position() * glm::vec3(1, 0, 1), target * glm::vec3(1, 0, 1)) > 1.5f) {
-      glm::vec3 step = target - transform().position();
-      step.y = 0;
-      transform().lookAlong(step);
-      transform().setPosition(transform().position() + glm::normalize(step) * speed * eng::Time::delta());
-      co_await eng::wait::nextFrame;
+    if (auto* animator = holder->minionAnimator.get())
+      if (!animator->object().isChildOf(object()) && &animator->object() != &object()) eng::destroy(animator->object());
+}
+
+// --- the two loops ------------------------------------------------------------------------------
+
+void Minion::onUpdate() {
+  if (isDying) return;
+  if (gameStarted) timeSinceSpawn += eng::Time::delta();
+  eng::Rigidbody* rb = Body();
+  if (rb && gameStarted && beingBumped()) {
+    const MinionSettings* ms = Settings();
+    const float clamp = ms ? ms->minionVelocityClamp : 10.0f;
+    const glm::vec3 v = rb->velocity();
+    const float speed = glm::length(v);
+    if (speed > clamp) rb->setVelocity(v / speed * clamp);
+    StopMovement(true);
+  } else if (rb && !rb->isKinematic) {
+    rb->setVelocity(glm::vec3(0));
+  }
+  if (IsAttacking() && std::fabs(lockedRotationWhenAttacking.w) <= 0.999999f)
+    transform().setRotation(lockedRotationWhenAttacking);
+  if (isWalking())
+    if (Field* field = CurrentField())
+      if (auto* agent = Agent()) agent->SetPriority(field->GetMinionPriority(*this));
+}
+
+void Minion::onFixedUpdate() {
+  if (!init || !gameStarted || !startedChasing || !MatchIsOn() || isDying || !minionData) return;
+  if (movementTarget) {
+    AttackUpdate(minionData->primaryAttackData);
+    if (minionData->hasSecondaryAttack && !isDying) AttackUpdate(minionData->secondaryAttackData);
+  }
+  if (isDying) return;
+  if (!IsAttacking()) {
+    auto* holder = refHolder.get();
+    if (auto* animator = holder ? holder->minionAnimator.get() : nullptr)
+      animator->SetState(isWalking() && !beingBumped() ? MinionState::Walking : MinionState::Idle);
+  }
+  if (!IsAttacking()) ChooseMovementTarget();
+  const float step = eng::Time::fixedDelta();
+  AgeHits(actorHits, step);
+  AgeHits(enemyHits, step);
+}
+
+void Minion::AgeHits(std::vector<ActorHit>& hits, float step) {
+  hits.erase(std::remove_if(hits.begin(), hits.end(), [](const ActorHit& h) { return !h.Actor; }), hits.end());
+  for (ActorHit& h : hits) h.Cooldown -= step;
+}
+
+void Minion::onCollisionEnter(const eng::Collision& collision) {
+  eng::Object& other = collision.object();
+  if (!other.compareTag("Minion")) return;
+  Minion* minion = other.getComponent<Minion>().get();
+  ObstacleAgent* mine = Agent();
+  ObstacleAgent* theirs = minion ? minion->Agent() : nullptr;
+  if (!minion || minion == this || !mine || !theirs) return;
+  if (theirs->GetPriority() < mine->GetPriority())
+    minion->GetBumped(transform().position(), 1.5f, false, false, false);
+}
+
+// --- movement and bumps -------------------------------------------------------------------------
+
+eng::Routine Minion::UpdateAgentDestination() {
+  if (isDying || !gameStarted) co_return;
+  RecalculateDestination();
+  double last = eng::Time::time();
+  for (;;) {
+    co_await eng::wait::nextFrame;
+    if (eng::Time::time() - last > 0.3 || needToRecalculateDest) {
+      if (isDying || !gameStarted) co_return;
+      RecalculateDestination();
+      last = eng::Time::time();
     }
   }
-  if ((field = CurrentField())) removeFrom(field->GetAlliedMinions(faction), this);
-  eng::Ref<eng::Object> self(&object());
-  eng::Tween::scale(self, 0.0f, 0.25f).onComplete([self] {
-    if (self) eng::destroy(*self);
-  });
+}
+
+void Minion::RecalculateDestination() {
+  BattleActor* target = movementTarget.get();
+  if (needToRecalculateDest && !target) needToRecalculateDest = false;
+  if (!target || !minionData) return;
+  bool inRange = HasTargetInRange(target, minionData->primaryAttackData);
+  if (!inRange && minionData->hasSecondaryAttack) inRange = HasTargetInRange(target, minionData->secondaryAttackData);
+  needToRecalculateDest = false;
+  if (inRange || IsAttacking() || beingBumped()) return;
+  const glm::vec3 d = GetDestination();
+  ObstacleAgent* agent = Agent();
+  if (!completedMovement() || (agent && glm::distance(transform().position(), d) > agent->GetStartMovementDistance()))
+    Move(d, GetLookAt() - transform().position());
+}
+
+void Minion::Move(glm::vec3 destination, glm::vec3 lookAt) {
+  if (auto* rb = Body()) {
+    rb->setVelocity(glm::vec3(0));
+    rb->setAngularVelocity(glm::vec3(0));
+  }
+  if (auto* agent = Agent()) {
+    agent->SetUseLocalAvoidance(true);
+    agent->SetDestination(destination, lookAt);
+  }
+}
+
+void Minion::StopMovement(bool disableAgent) {
+  if (auto* agent = Agent()) {
+    if (disableAgent)
+      agent->DisableAgent();
+    else
+      agent->SetDestination(transform().position(), GetLookAt() - transform().position());
+  }
+  auto* holder = refHolder.get();
+  if (auto* animator = holder ? holder->minionAnimator.get() : nullptr) animator->SetState(MinionState::Idle);
+}
+
+glm::vec3 Minion::GetLookAt() const {
+  if (const BattleActor* t = currentTarget.get(); t && !t->isDying) return t->transform().position();
+  if (const BattleActor* t = movementTarget.get(); t && !t->isDying) return t->transform().position();
+  const ObstacleAgent* agent = Agent();
+  if (agent && !agent->ReachedDestination()) return agent->GetDestination();
+  return transform().position() + transform().forward();
+}
+
+glm::vec3 Minion::GetDestination() {
+  BattleActor* target = movementTarget.get();
+  if (!target) {
+    Log("Movement target null");
+    return transform().position();
+  }
+  Field* field = CurrentField();
+  if (!field || !attackWeAreCurrentlyTargetingFor) return transform().position();
+  return field->GetPositionForTarget(*target, GetAgentDestination(), *attackWeAreCurrentlyTargetingFor, *this);
+}
+
+glm::vec3 Minion::GetAgentDestination() const {
+  const ObstacleAgent* agent = Agent();
+  return agent ? agent->GetDestination() : transform().position();
+}
+
+float Minion::GetPrioForDestination(glm::vec3 dest) const {
+  const ObstacleAgent* agent = Agent();
+  const float priority = agent ? agent->GetPriority() : 0.0f;
+  return priority / std::max(glm::distance(transform().position(), dest), 1.0f);
+}
+
+bool Minion::isWalking() const {
+  const ObstacleAgent* agent = Agent();
+  return agent && !agent->ReachedDestination();
+}
+
+bool Minion::completedMovement() const {
+  const ObstacleAgent* agent = Agent();
+  return !agent || agent->ReachedDestinationAndRotation();
+}
+
+bool Minion::beingBumped() const {
+  const eng::Rigidbody* rb = Body();
+  if (!rb || rb->isKinematic) return false;
+  return IsBeingBumped(rb->speed(), glm::length(eng::Physics::gravity()), eng::Time::delta());
+}
+
+void Minion::GetBumped(glm::vec3 origin, float force, bool fromAlly, bool fromTower, bool fromDice) {
+  const MinionSettings* ms = Settings();
+  const auto impulse = BumpImpulse(transform().position(), origin, force, ms ? ms->maxBumpForce : 10.0f,
+                                   minionData ? minionData->kickbackPercentReduction : 0.0f, fromTower, fromDice);
+  if (!impulse) {
+    Log("Ignore weak bump");
+    return;
+  }
+  Log("Bump !");
+  if (auto* rb = Body()) {
+    rb->setVelocity(glm::vec3(0));
+    rb->addForce(*impulse, eng::ForceMode::Impulse);
+  }
+}
+
+// --- targeting ----------------------------------------------------------------------------------
+
+BattleActor* Minion::GetNewMovementTarget() {
+  if (!minionData) return nullptr;
+  BattleActor* t = GetTargetForAttack(minionData->primaryAttackData);
+  attackWeAreCurrentlyTargetingFor = &minionData->primaryAttackData;
+  if (!t && minionData->hasSecondaryAttack) {
+    t = GetTargetForAttack(minionData->secondaryAttackData);
+    attackWeAreCurrentlyTargetingFor = &minionData->secondaryAttackData;
+  }
+  return t;
+}
+
+void Minion::ChooseMovementTarget() {
+  BattleActor* t = GetNewMovementTarget();
+  if (t && t != movementTarget.get()) {
+    movementTarget = t;
+    Log(object().name() + " changed target for " + t->object().name());
+  }
+}
+
+BattleActor* Minion::GetTargetForAttack(const MinionAttackData& attack) {
+  BattleActor* current = currentTarget.get();
+  if (current && !current->isDying && HasTargetInRange(current, attack) && attack.TargetType != TargetType::AlliedMinions)
+    return current;
+  if (currentTarget.isSet() && (!current || current->isDying)) currentTarget = nullptr;
+  Field* field = CurrentField();
+  if (!field) return currentTarget.get();
+  const glm::vec3 here = transform().position();
+  switch (attack.TargetType) {
+    case TargetType::EnemyTower:
+      currentTarget = field->GetOppositeTower(faction);
+      break;
+    case TargetType::AllyTower:
+      currentTarget = field->GetAlliedTower(faction);
+      break;
+    case TargetType::AllEnemies:
+    case TargetType::EnemyMinions: {
+      std::vector<Minion*> candidates;
+      std::vector<glm::vec3> points;
+      if (auto* list = field->GetOppositeMinions(faction))
+        for (const auto& r : *list)
+          if (Minion* m = r.get(); m && !m->isDying) {
+            candidates.push_back(m);
+            points.push_back(m->transform().position());
+          }
+      const int best = NearestIndex(points, here);
+      if (best >= 0) {
+        Minion* nearest = candidates[static_cast<size_t>(best)];
+        if (glm::distance(points[static_cast<size_t>(best)], here) < attack.DetectionRadius &&
+            nearest != currentTarget.get()) {
+          currentTarget = nearest;
+          Log(object().name() + " changed attack target for " + nearest->object().name());
+        }
+      }
+      if (attack.TargetType == TargetType::AllEnemies && !currentTarget) currentTarget = field->GetOppositeTower(faction);
+      break;
+    }
+    case TargetType::AlliedMinions: {
+      std::vector<Minion*> candidates;
+      std::vector<glm::vec3> points;
+      const bool heal = attack.BaselineAttackStat <= 0;
+      if (auto* list = field->GetAlliedMinions(faction))
+        for (const auto& r : *list)
+          if (Minion* m = r.get(); m && !m->isDying && m != this && !(heal && m->IsFullHealth())) {
+            candidates.push_back(m);
+            points.push_back(m->transform().position());
+          }
+      const int best = NearestIndex(points, here);
+      if (best < 0) return nullptr;
+      Minion* nearest = candidates[static_cast<size_t>(best)];
+      if (!HasTargetInRange(nearest, attack)) return nullptr;
+      if (nearest != currentTarget.get()) Log(object().name() + " changed target for " + nearest->object().name());
+      currentTarget = nearest;
+      return nearest;
+    }
+    default:
+      break;
+  }
+  return currentTarget.get();
+}
+
+bool Minion::HasTargetInRange(BattleActor* target, const MinionAttackData& attack) const {
+  const bool canAttackAnytime = !movementTarget || !dynamic_cast<const Tower*>(movementTarget.get());
+  return IsTargetInAttackRange(target, attack.Range, canAttackAnytime);
+}
+
+bool Minion::IsTargetInAttackRange(BattleActor* target, float range, bool canAttackAnytime) const {
+  if (!target || target->isDying) return false;
+  const glm::vec3 here = transform().position();
+  const glm::vec3 there = target->transform().position();
+  const bool inRange = WithinReach(glm::distance(here, there), target->GetRadius(), range, GetRadius());
+  if (canAttackAnytime) return inRange;
+  const bool atSlot = glm::distance(here, GetAgentDestination()) < GetRadius();
+  const bool facing = FacingWithin15Degrees(flat(transform().forward()), flat(there - here));
+  return inRange && atSlot && facing;
+}
+
+int Minion::GetCurrentAttackValue() const {
+  if (attackWeAreCurrentlyTargetingFor) return attackWeAreCurrentlyTargetingFor->BaselineAttackStat;
+  return minionData ? minionData->primaryAttackData.BaselineAttackStat : 0;
+}
+
+// --- attacks ------------------------------------------------------------------------------------
+
+bool Minion::IsSecondary(const MinionAttackData& attack) const {
+  return minionData && &attack == &minionData->secondaryAttackData;
+}
+
+int Minion::AttackStat() const { return minionData ? minionData->GetIntStatAtLevel(Stat::Attack, currentLevel, false) : 0; }
+
+float Minion::FirerateStat() const {
+  return minionData ? minionData->GetFloatStatAtLevel(Stat::Firerate, currentLevel, false) : 1.0f;
+}
+
+float Minion::AOERangeStat(const MinionAttackData& attack) const {
+  return minionData ? minionData->GetFloatStatAtLevel(Stat::AOERange, currentLevel, IsSecondary(attack)) : 0.0f;
+}
+
+int Minion::GetBumpAttackValue() const {
+  const int primary = AttackStat();
+  if (primary >= 0) return primary;
+  if (!minionData || !minionData->hasSecondaryAttack) return 0;
+  return minionData->GetIntStatAtLevel(Stat::Attack, currentLevel, true);
+}
+
+void Minion::AttackUpdate(const MinionAttackData& attack) {
+  float& timer = attackTimers[&attack];
+  const bool inRange = HasTargetInRange(movementTarget.get(), attack);
+  const bool ready = !IsAttacking() && !beingBumped();
+  if (inRange && ready) {
+    BattleActor* target = GetTargetForAttack(attack);
+    if (timer <= 0 && target && target->targetable()) {
+      faceTowards(transform(), target->transform().position());
+      lockedRotationWhenAttacking = transform().rotation();
+      if (dynamic_cast<Tower*>(target)) Move(transform().position(), target->transform().position() - transform().position());
+      if (!completedMovement()) StopMovement(false);
+      if (auto* agent = Agent()) {
+        agent->SetForward(transform().forward());
+        agent->SetUseLocalAvoidance(false);
+      }
+      if (attack.RangeType == RangeType::Range)
+        ShootProjectile(*target, attack);
+      else if (attack.RangeType == RangeType::Melee)
+        ExecuteMeleeAttack(*target, attack);
+      else
+        eng::log::info("attack type (melee/range) not defined on minion");
+      attackTimers[&attack] = FirerateStat();
+      return;
+    }
+    if (!completedMovement()) {
+      if (target) {
+        StopMovement(false);
+      } else if (BattleActor* mt = movementTarget.get()) {
+        const float stopAt = std::max(minionData->GetMovetresholdRange(), mt->GetRadius() + GetRadius());
+        if (glm::distance(transform().position(), mt->transform().position()) < stopAt) StopMovement(false);
+      }
+    }
+  }
+  attackTimers[&attack] -= eng::Time::fixedDelta();
+}
+
+void Minion::ExecuteMeleeAttack(BattleActor& target, const MinionAttackData& attack) {
+  switch (minionData ? minionData->Class : MinionClass::None) {
+    case MinionClass::Soldier:
+    case MinionClass::Gobelin:
+      ExecuteDashAttack(target, attack);
+      break;
+    case MinionClass::Tank:
+    case MinionClass::Breaker:
+      ExecuteRotateForwardAttack(target, attack);
+      break;
+    case MinionClass::Demonic:
+      ExecuteScaleAttack(target, attack);
+      break;
+    case MinionClass::Healer:
+      if (target.faction == faction)
+        startRoutine(HealerCast(eng::Ref<BattleActor>(&target), &attack, dynamic_cast<Tower*>(&target) ? 2.0f : 1.0f));
+      else
+        ExecuteDashAttack(target, attack);
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+
+// The blow of a motion, dealt only if both parties still exist.
+std::function<void()> blowOf(Minion& attacker, BattleActor& target, const MinionAttackData& attack) {
+  eng::Ref<Minion> self(&attacker);
+  eng::Ref<BattleActor> victim(&target);
+  const MinionAttackData* a = &attack;
+  return [self, victim, a] {
+    if (self && victim) self->ApplyMeleeAttack(*victim, *a);
+  };
+}
+
+MinionAnimator* animatorOf(const Minion& m) {
+  auto* holder = m.refHolder.get();
+  return holder ? holder->minionAnimator.get() : nullptr;
+}
+
+}  // namespace
+
+void Minion::ExecuteDashAttack(BattleActor& target, const MinionAttackData& attack) {
+  const glm::vec3 dir = SafeNormalize(transform().position() - target.transform().position());
+  const float k = dynamic_cast<Tower*>(&target) ? 2.0f : 1.0f;
+  const MinionSettings* ms = Settings();
+  const float multiplier = ms ? ms->attackMoveMultiplier : 1.0f;
+  if (auto* animator = animatorOf(*this))
+    animator->DoAttackAnim(multiplier / k * glm::vec3(-dir.x, 0, -dir.z), nullptr, blowOf(*this, target, attack));
+}
+
+void Minion::ExecuteRotateForwardAttack(BattleActor& target, const MinionAttackData& attack) {
+  if (auto* animator = animatorOf(*this)) animator->DoRotateForwardAnim(nullptr, blowOf(*this, target, attack));
+}
+
+void Minion::ExecuteScaleAttack(BattleActor& target, const MinionAttackData& attack) {
+  if (auto* animator = animatorOf(*this)) animator->DoScaleAttackAnim(blowOf(*this, target, attack));
+}
+
+eng::Routine Minion::HealerCast(eng::Ref<BattleActor> actor, const MinionAttackData* attack, float castDuration) {
+  co_await eng::wait::seconds(castDuration);
+  if (BattleActor* a = actor.get()) ApplyMeleeAttack(*a, *attack);
+}
+
+void Minion::ApplyMeleeAttack(BattleActor& actor, const MinionAttackData& attack) {
+  ActorHit* record = nullptr;
+  for (ActorHit& h : enemyHits)
+    if (h.Actor.get() == &actor) {
+      if (h.Cooldown > 0) return;
+      record = &h;
+    }
+  glm::vec3 front = transform().position() + 0.5f * transform().forward();
+  front.y = 0.5f;
+  const bool ownSide = actor.faction == faction;
+  // A blow on the other side always damages: a healing stat only ever reaches allies.
+  const int value = ownSide ? AttackStat() : GetBumpAttackValue();
+  const int selfDamage = SelfDamage(attack.percentageOfDamageToSelf, value);
+
+  if (auto* tower = dynamic_cast<Tower*>(&actor)) {
+    tower->GetHit(value);
+    ShowHitFX(front, attack.AttackFX);
+    if (selfDamage != 0) GetHit(selfDamage);
+    GetBumped(tower->transform().position(), 2.5f, false, true, false);
+    return;
+  }
+  Log(object().name() + " attacks " + actor.object().name());
+  if (ownSide) {
+    actor.GetHit(value);
+    ShowHitFX(transform().position(), attack.AttackFX);
+    ShowHitFX(actor.transform().position(), attack.AttackFX);
+  } else if (attack.HasAoE) {
+    const float r = AOERangeStat(minionData->primaryAttackData);
+    Field* field = CurrentField();
+    std::vector<eng::Ref<Minion>> side;
+    if (auto* list = field ? field->GetAlliedMinions(actor.faction) : nullptr) side = *list;
+    for (const auto& ref : side)
+      if (Minion* m = ref.get())
+        if (glm::distance(m->transform().position(), transform().position()) <= m->GetRadius() + GetRadius() + r)
+          m->GetHit(value);
+  } else {
+    actor.GetHit(value);
+  }
+  if (selfDamage != 0) GetHit(selfDamage);
+  const MinionClass cls = minionData ? minionData->Class : MinionClass::None;
+  if (cls == MinionClass::Soldier || cls == MinionClass::Gobelin) {
+    ShowHitFX(actor.transform().position(), attack.AttackFX);
+  } else if (cls == MinionClass::Demonic) {
+    if (eng::Object* fx = ShowHitFXNoUnparenting(transform().position(), attack.AttackFX))
+      fx->transform().setLocalScale(glm::vec3(AOERangeStat(minionData->primaryAttackData)));
+    ShowHitFXNoUnparenting(transform().position(), attack.AdditionalFX);
+  } else {
+    ShowHitFX(front, attack.AttackFX);
+  }
+  const MinionSettings* ms = Settings();
+  const float cooldown = ms ? ms->cooldownOnSameMinion : 0.2f;
+  if (record)
+    record->Cooldown = cooldown;
+  else
+    enemyHits.emplace_back(&actor, cooldown);
+  if (attack.KnockbackForce > 0)
+    if (auto* victim = dynamic_cast<Minion*>(&actor)) {
+      victim->GetBumped(transform().position(), attack.KnockbackForce, false, false, false);
+      Log(actor.object().name() + "gets bumped by " + object().name());
+    }
+}
+
+MinionProjectile* Minion::ShootProjectile(BattleActor& target, const MinionAttackData& attack) {
+  faceTowards(transform(), target.transform().position());
+  if (auto* animator = animatorOf(*this)) animator->DoShootAnim();
+  const std::string& name = faction == Faction::Player ? attack.ProjectileTemplatePlayer : attack.ProjectileTemplateEnemy;
+  auto shotTemplate = eng::Templates::find(name);
+  Field* field = CurrentField();
+  if (!shotTemplate) {
+    eng::log::error("No projectile template " + name, this);
+    return nullptr;
+  }
+  const glm::vec3 here = transform().position();
+  eng::Object& shot = eng::instantiate(*shotTemplate, field ? field->ProjectilesParent() : nullptr,
+                                       eng::AtWorld(glm::vec3(here.x, 0.3f, here.z)));
+  shot.transform().setPosition(shot.transform().position() + 0.5f * transform().forward());
+  const bool allies = attack.TargetType == TargetType::AlliedMinions || attack.TargetType == TargetType::AllyTower;
+  const Faction targetFaction = allies ? faction : Field::GetOppositeFaction(faction);
+  // A shot at the other side always damages: a healing stat only ever reaches allies.
+  const int damage = targetFaction == faction ? AttackStat() : GetBumpAttackValue();
+  MinionProjectile* projectile = shot.getComponent<MinionProjectile>().get();
+  if (projectile) projectile->Init(this, &target, targetFaction, damage, attack.HasAoE, AOERangeStat(attack));
+  return projectile;
+}
+
+eng::Object* Minion::ShowHitFXNoUnparenting(glm::vec3 position, const std::string& fxTemplate) {
+  auto* holder = refHolder.get();
+  FX* fx = holder ? holder->hitFX.get() : nullptr;
+  if (!fx || fxTemplate.empty()) return nullptr;
+  auto source = eng::Templates::find(fxTemplate);
+  if (!source) return nullptr;
+  fx->fxTemplate = source;
+  fx->transform().setPosition(position);
+  return &fx->Show();
+}
+
+eng::Object* Minion::ShowHitFX(glm::vec3 position, const std::string& fxTemplate) {
+  eng::Object* shown = ShowHitFXNoUnparenting(position, fxTemplate);
+  if (shown) shown->setParent(static_cast<eng::Object*>(nullptr), eng::KeepWorld);
+  return shown;
 }
 
 }  // namespace game

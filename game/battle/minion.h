@@ -1,12 +1,17 @@
 #pragma once
-// A unit on the arena. This is the standing unit of the spawn: it is set up,
-// takes hits, dies and walks home after a win. Walking, targeting, attacks
-// and the animator come with the unit's own behaviour.
+// A unit on the arena: its set-up and start, hit points and the hits it takes,
+// its death and the walk home after a win; walking with its agent and being
+// bumped; choosing targets; and its attacks, blows and shots.
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/core.h"
 #include "game/battle/battle_actor.h"
@@ -21,15 +26,26 @@ class SpriteRenderer;
 
 namespace game {
 
+class BetterFillBar;
 class FieldDice;
+class MinionAnimator;
+class MinionProjectile;
+class ObstacleAgent;
+struct MinionAttackData;
 struct MinionClassData;
+struct MinionSettings;
 
 // The parts of a unit template.
 class MinionRefHolder : public eng::Component {
  public:
   eng::Ref<FX> hitFX;
+  eng::Ref<eng::SpriteRenderer> radiusDetectionVisualisation;
+  eng::Ref<eng::SpriteRenderer> rangeVisualisation;
+  eng::Ref<MinionAnimator> minionAnimator;
+  eng::Ref<BetterFillBar> hpFillBar;
   eng::Ref<eng::MeshRenderer> meshRenderer;
   eng::Ref<eng::SpriteRenderer> factionCircle;
+  eng::Ref<ObstacleAgent> agent;
   eng::Ref<eng::Rigidbody> Rb;
   std::shared_ptr<eng::Material> factionMaterial;
   eng::Ref<eng::Object> UICanvas;
@@ -48,41 +64,109 @@ class MinionLog : public eng::Component {
 
 class Minion : public BattleActor {
  public:
+  // A thrown die or an actor that struck recently, and the seconds left before it may again.
+  struct ActorHit {
+    eng::Ref<PhysicalActor> Actor;
+    float Cooldown = 0;
+    ActorHit(PhysicalActor* actor, float cooldown) : Actor(actor), Cooldown(cooldown) {}
+  };
+
   eng::Ref<MinionRefHolder> refHolder;
+  eng::Ref<BattleActor> movementTarget;
+  std::vector<ActorHit> actorHits;
+  std::vector<ActorHit> enemyHits;
+  glm::vec4 originalColor{1};
   const MinionClassData* minionData = nullptr;
   bool startedChasing = false;
+  std::map<const MinionAttackData*, float> attackTimers;
+  glm::vec3 meshOriginalScale{1};
   bool gameStarted = false;
   bool init = false;
   int currentLevel = 0;
+  eng::Ref<BattleActor> currentTarget;
   eng::Ref<eng::CapsuleCollider> capsuleCollider;
+  glm::quat lockedRotationWhenAttacking{1, 0, 0, 0};
+  const MinionAttackData* attackWeAreCurrentlyTargetingFor = nullptr;
   eng::Ref<MinionLog> minionLog;
+  bool needToRecalculateDest = false;
   float timeSinceSpawn = 0;
 
   const MinionClassData* MinionData() const { return minionData; }
 
+  // --- life cycle ---
   void Init(Faction faction, glm::vec3 originatingDicePostion, const MinionClassData* minionData);
   void StartGame();
-
   bool targetable() const override;
   void GetHit(int damage) override;
   void UpdateHPVisualisation() override;
   void Die() override;
   float GetRadius() const override;
-
   void GetHitByDice(FieldDice* originatigDice, int diceDamage);
-  void GetBumped(glm::vec3 origin, float force, bool fromAlly, bool fromTower, bool fromDice);
   void DoWinAnim();
 
-  // Where the unit is heading; a standing unit heads nowhere but its spot.
-  glm::vec3 GetAgentDestination() const;
+  // --- movement and bumps ---
+  void Move(glm::vec3 destination, glm::vec3 lookAt);
+  void StopMovement(bool disableAgent);
+  glm::vec3 GetLookAt() const;
+  glm::vec3 GetDestination();
+  void ResetDestination() { needToRecalculateDest = true; }
   float GetPrioForDestination(glm::vec3 dest) const;
-  void ResetDestination() {}
+  bool isWalking() const;
+  bool completedMovement() const;
+  bool beingBumped() const;
+  void GetBumped(glm::vec3 origin, float force, bool fromAlly, bool fromTower, bool fromDice);
+  // The destination the agent heads for (the stored one while it is off).
+  glm::vec3 GetAgentDestination() const;
+
+  // --- targeting ---
+  BattleActor* GetNewMovementTarget();
+  BattleActor* GetTargetForAttack(const MinionAttackData& attack);
+  bool HasTargetInRange(BattleActor* target, const MinionAttackData& attack) const;
+  bool IsTargetInAttackRange(BattleActor* target, float range, bool canAttackAnytime) const;
+  int GetCurrentAttackValue() const;
+
+  // --- attacks ---
+  void AttackUpdate(const MinionAttackData& attack);
+  void ExecuteMeleeAttack(BattleActor& target, const MinionAttackData& attack);
+  void ExecuteDashAttack(BattleActor& target, const MinionAttackData& attack);
+  void ExecuteRotateForwardAttack(BattleActor& target, const MinionAttackData& attack);
+  void ExecuteScaleAttack(BattleActor& target, const MinionAttackData& attack);
+  eng::Routine HealerCast(eng::Ref<BattleActor> actor, const MinionAttackData* attack, float castDuration);
+  void ApplyMeleeAttack(BattleActor& actor, const MinionAttackData& attack);
+  MinionProjectile* ShootProjectile(BattleActor& target, const MinionAttackData& attack);
+  int GetBumpAttackValue() const;
+  eng::Object* ShowHitFX(glm::vec3 position, const std::string& fxTemplate);
+  eng::Object* ShowHitFXNoUnparenting(glm::vec3 position, const std::string& fxTemplate);
+
+  // An attack animation plays.
+  bool IsAttacking() const;
+  // The object of the model (under the animator).
   eng::Object* ModelObject() const;
+  ObstacleAgent* Agent() const;
+  eng::Rigidbody* Body() const;
 
   void onUpdate() override;
+  void onFixedUpdate() override;
+  void onCollisionEnter(const eng::Collision& collision) override;
+  void onDestroy() override;
 
  private:
+  eng::Routine UpdateAgentDestination();
   eng::Routine WinAnimRoutine();
+  void RecalculateDestination();
+  void ChooseMovementTarget();
+  void AgeHits(std::vector<ActorHit>& hits, float step);
+  bool IsSecondary(const MinionAttackData& attack) const;
+  int AttackStat() const;
+  float FirerateStat() const;
+  float AOERangeStat(const MinionAttackData& attack) const;
+  const MinionSettings* Settings() const;
+  void FlashModel(bool fadeBack);
+  void Log(const std::string& text) const;
+  std::string HitFlashId() const { return "HitWhiteFlash" + object().name(); }
+  std::string HitPunchId() const { return "HitPunchScale" + object().name(); }
+
+  eng::RoutineHandle destinationRoutine_;
 };
 
 }  // namespace game

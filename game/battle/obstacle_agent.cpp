@@ -1,0 +1,129 @@
+#include "game/battle/obstacle_agent.h"
+
+#include <glm/geometric.hpp>
+
+#if __has_include("engine/nav/nav.h")
+#include "engine/nav/nav.h"
+#define DICE_HAVE_NAV 1
+#endif
+#include "engine/util/random.h"
+#include "engine/util/text_format.h"
+#include "game/battle/minion.h"
+#include "game/battle/minion_rules.h"
+
+#ifndef DICE_HAVE_NAV
+// Until the navigation module is in: no unit carries an agent, so every agent reads as off.
+namespace eng {
+class NavAgent : public Component {
+ public:
+  float radius = 0.5f, maxSpeed = 0, avoidancePriority = 0.5f, stoppingDistance = 0;
+  int maxNeighbours = 10;
+  void setDestination(glm::vec3 p, glm::vec3) { dest_ = p; }
+  float remainingDistance() const { return 0; }
+  glm::vec3 destination() const { return dest_; }
+  bool reachedCrowdedEnd() const { return true; }
+
+ private:
+  glm::vec3 dest_{0};
+};
+}  // namespace eng
+#endif
+
+namespace game {
+
+namespace {
+
+std::string vecText(glm::vec3 v) {
+  return "(" + eng::formatN2(v.x) + ", " + eng::formatN2(v.y) + ", " + eng::formatN2(v.z) + ")";
+}
+
+bool differs(glm::vec3 a, glm::vec3 b) {
+  const glm::vec3 d = a - b;
+  return glm::dot(d, d) >= 0.0000000001f;
+}
+
+}  // namespace
+
+void ObstacleAgent::Init(Minion& parent) {
+  pathAgent = getComponent<eng::NavAgent>();
+  if (auto* agent = pathAgent.get()) agent->radius = parent.GetRadius();
+  minionParent = &parent;
+}
+
+void ObstacleAgent::SetSpeed(float speed) {
+  auto* agent = pathAgent.get();
+  if (!agent) return;
+  agent->maxSpeed = speed;
+  agent->avoidancePriority = AvoidancePriorityForSpeed(speed, eng::Random::global().range(-5, 5));
+}
+
+void ObstacleAgent::SetPriority(float value) {
+  if (auto* agent = pathAgent.get()) agent->avoidancePriority = value;
+}
+
+float ObstacleAgent::GetPriority() const {
+  const auto* agent = pathAgent.get();
+  return agent ? agent->avoidancePriority : 0.0f;
+}
+
+void ObstacleAgent::SetUseLocalAvoidance(bool value) {
+  if (auto* agent = pathAgent.get()) agent->maxNeighbours = value ? 10 : 0;
+}
+
+float ObstacleAgent::GetStartMovementDistance() const {
+  const auto* agent = pathAgent.get();
+  return (agent ? agent->stoppingDistance : 0.0f) + 0.1f;
+}
+
+bool ObstacleAgent::AgentEnabled() const {
+  const auto* agent = pathAgent.get();
+  return agent && agent->enabled();
+}
+
+bool ObstacleAgent::ReachedDestination() const {
+  if (!AgentEnabled()) return true;
+  const auto* agent = pathAgent.get();
+  return agent->remainingDistance() < agent->stoppingDistance;
+}
+
+bool ObstacleAgent::ReachedDestinationAndRotation() const {
+  if (!AgentEnabled()) return true;
+  return pathAgent->reachedCrowdedEnd();
+}
+
+void ObstacleAgent::SetDestination(glm::vec3 Position, glm::vec3 lookAt) {
+  if (differs(Position, Destination) || differs(lookAt, Forward))
+    Log("Setting destination " + vecText(Position) + " and lookat " + vecText(SafeNormalize(lookAt)));
+  Destination = Position;
+  Forward = lookAt;
+  auto* agent = pathAgent.get();
+  if (!agent) return;
+  if (!agent->enabled()) agent->setEnabled(true);
+  agent->setDestination(Position, lookAt);
+}
+
+void ObstacleAgent::SetForward(glm::vec3 forward) {
+  if (AgentEnabled()) pathAgent->setDestination(pathAgent->destination(), forward);
+  transform().lookAlong(forward);
+}
+
+glm::vec3 ObstacleAgent::GetDestination() const {
+  const auto* agent = pathAgent.get();
+  if (!agent) return transform().position();
+  if (agent->enabled()) return agent->destination();
+  return Destination;
+}
+
+void ObstacleAgent::DisableAgent() {
+  Log("Disabling agent");
+  if (auto* agent = pathAgent.get()) agent->setEnabled(false);
+}
+
+void ObstacleAgent::ForceDisableAll() { DisableAgent(); }
+
+void ObstacleAgent::Log(const std::string& text) const {
+  if (auto* m = minionParent.get())
+    if (auto* log = m->minionLog.get()) log->Log(text);
+}
+
+}  // namespace game
