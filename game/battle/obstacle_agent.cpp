@@ -2,32 +2,11 @@
 
 #include <glm/geometric.hpp>
 
-#if __has_include("engine/nav/nav.h")
 #include "engine/nav/nav.h"
-#define DICE_HAVE_NAV 1
-#endif
 #include "engine/util/random.h"
 #include "engine/util/text_format.h"
 #include "game/battle/minion.h"
 #include "game/battle/minion_rules.h"
-
-#ifndef DICE_HAVE_NAV
-// Until the navigation module is in: no unit carries an agent, so every agent reads as off.
-namespace eng {
-class NavAgent : public Component {
- public:
-  float radius = 0.5f, maxSpeed = 0, avoidancePriority = 0.5f, stoppingDistance = 0;
-  int maxNeighbours = 10;
-  void setDestination(glm::vec3 p, glm::vec3) { dest_ = p; }
-  float remainingDistance() const { return 0; }
-  glm::vec3 destination() const { return dest_; }
-  bool reachedCrowdedEnd() const { return true; }
-
- private:
-  glm::vec3 dest_{0};
-};
-}  // namespace eng
-#endif
 
 namespace game {
 
