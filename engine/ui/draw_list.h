@@ -38,6 +38,7 @@ struct UI::Batch {
   std::optional<ScissorRect> scissor;
   bool grey = false;
   bool additive = false;
+  float sdfEdge = 0;  // > 0: distance-field texels, drawn solid above this edge
 };
 
 struct UI::DrawState {
@@ -56,10 +57,10 @@ struct UI::DrawState {
     clip.reset();
     quads = graphics = 0;
   }
-  Batch& batchFor(bool grey, bool additive) {
+  Batch& batchFor(bool grey, bool additive, float sdfEdge) {
     if (!batches.empty()) {
       Batch& b = batches.back();
-      if (b.scissor == clip && b.grey == grey && b.additive == additive) return b;
+      if (b.scissor == clip && b.grey == grey && b.additive == additive && b.sdfEdge == sdfEdge) return b;
     }
     Batch b;
     b.firstVertex = uint32_t(vertices.size());
@@ -67,15 +68,19 @@ struct UI::DrawState {
     b.scissor = clip;
     b.grey = grey;
     b.additive = additive;
+    b.sdfEdge = sdfEdge;
     batches.push_back(b);
     return batches.back();
   }
   void addQuads(const std::vector<UIQuad>& quadsIn, const glm::mat4& m, float alpha, bool grey, bool additive) {
     if (quadsIn.empty()) return;
     if (clip && (clip->width <= 0 || clip->height <= 0)) return;
-    Batch& b = batchFor(grey, additive);
+    Batch* b = nullptr;
     for (const UIQuad& q : quadsIn) {
-      const uint32_t base = uint32_t(vertices.size()) - b.firstVertex;
+      // Distance-field quads need their own batches (the device takes the edge per draw).
+      const float edge = q.v[0].sdf.x > 0.5f ? 0.5f - q.v[0].sdf.z : 0.f;
+      if (!b || b->sdfEdge != edge) b = &batchFor(grey, additive, edge);
+      const uint32_t base = uint32_t(vertices.size()) - b->firstVertex;
       for (const UIVertex& v : q.v) {
         Vertex out;
         out.position = glm::vec3(m * glm::vec4(v.position, 1));
@@ -85,8 +90,8 @@ struct UI::DrawState {
         vertices.push_back(out);
       }
       for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
-      b.vertexCount += 4;
-      b.indexCount += 6;
+      b->vertexCount += 4;
+      b->indexCount += 6;
       ++quads;
     }
   }

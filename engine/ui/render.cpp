@@ -74,7 +74,9 @@ UIDrawStats UI::submit(Device& device, DrawState& s, const glm::mat4& transform,
     tb.vertices = std::span<const Vertex>(s.vertices.data() + b.firstVertex, b.vertexCount);
     tb.indices = std::span<const uint32_t>(s.indices.data() + b.firstIndex, b.indexCount);
     tb.texture = tex;
-    tb.blend = b.additive ? BlendMode::Additive : BlendMode::Premultiplied;
+    tb.blend = b.additive ? BlendMode::Additive : b.sdfEdge > 0 ? BlendMode::Alpha : BlendMode::Premultiplied;
+    tb.sdf = b.sdfEdge > 0;
+    tb.sdfEdge = b.sdfEdge > 0 ? b.sdfEdge : 0.5f;
     tb.transform = transform;
     tb.depthTest = depthTest;
     tb.scissor = b.scissor;

@@ -1,0 +1,146 @@
+// Offscreen GL pixel tests: a label with an inline sprite, a clipped scroll view, a soft shadow.
+// Skipped when no GL context can be made. UI_TEST_DUMP=<folder> keeps each frame as a PNG.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/core.h"
+#include "engine/gfx/gfx.h"
+#include "engine/input/input.h"
+#include "engine/text/art.h"
+#include "engine/text/sprite_atlas.h"
+#include "engine/ui/ui.h"
+
+namespace {
+
+using namespace eng;
+
+constexpr int kW = 320, kH = 240;
+
+class UIPixelTest : public ::testing::Test {
+ protected:
+  UIPixelTest() {
+    log::setEcho(false);
+    engine.addService<Input>();
+    UISettings s;
+    s.emojiPath = "-";
+    ui = &engine.addService<UI>(s);
+    GraphicsConfig c;
+    c.window.backend = DisplayBackend::Offscreen;
+    c.window.size = {kW, kH};
+    c.debugUi = false;
+    graphics = &engine.addService<Graphics>(c);
+    if (graphics->ok()) ui->attach(graphics->renderer());
+    // One canvas unit per pixel, and a mid-grey backdrop.
+    Object& r = Object::create("Canvas");
+    r.addComponent<UICanvas>();
+    root = &r;
+    Object& bg = Object::create("Backdrop", root);
+    uiRect(bg).stretch();
+    bg.addComponent<UIImage>().setColor({0.5f, 0.5f, 0.5f, 1});
+  }
+  ~UIPixelTest() override { log::setEcho(true); }
+  void SetUp() override {
+    if (!graphics->ok()) GTEST_SKIP() << "no GL context: " << graphics->error();
+  }
+
+  Image frame() {
+    engine.tick();
+    Image img;
+    EXPECT_TRUE(graphics->renderer().readPixels(img));
+    if (const char* dir = std::getenv("UI_TEST_DUMP"))
+      writePng(std::string(dir) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png", img);
+    return img;
+  }
+  // Pixel at (x, y) from the bottom-left, as the UI places things.
+  static glm::ivec4 at(const Image& img, int x, int y) { return glm::ivec4(img.at(x, kH - 1 - y)); }
+  Object& rect(const std::string& name, Object& parent, glm::vec2 lo, glm::vec2 size) {
+    Object& o = Object::create(name, &parent);
+    UIRect& r = uiRect(o);
+    r.setAnchors({0, 0}, {0, 0});
+    r.setPivot({0, 0});
+    r.setSizeDelta(size);
+    r.setAnchoredPosition(lo);
+    return o;
+  }
+
+  Engine engine;
+  UI* ui = nullptr;
+  Graphics* graphics = nullptr;
+  Object* root = nullptr;
+};
+
+bool near(glm::ivec4 a, glm::ivec4 b, int tol = 2) {
+  return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+TEST_F(UIPixelTest, LabelDrawsTextAndAnInlineSpriteOnTheBaseline) {
+  Bitmap red(16, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) red.setRgba(x, y, {1, 0, 0, 1});
+  ui->addSprite("Red", red, glm::vec4(0));
+  Object& o = rect("Label", *root, {10, 50}, {300, 120});
+  UILabel& l = o.addComponent<UILabel>();
+  l.setFontSize(60);
+  l.setVerticalAlignment(TextVAlign::Bottom);
+  l.setText("HI<sprite name=Red>");
+  const Image img = frame();
+  const TextLayout& layout = l.layout();
+  ASSERT_EQ(layout.lines.size(), 1u);
+  const int baseline = 50 + int(layout.lines[0].baseline);
+  const TextQuad* sprite = nullptr;
+  for (const TextQuad& q : layout.quads)
+    if (q.sprite) sprite = &q;
+  ASSERT_NE(sprite, nullptr);
+  const int sx = 10 + int((sprite->min.x + sprite->max.x) / 2);
+  EXPECT_TRUE(near(at(img, sx, baseline + 3), {255, 0, 0, 255})) << "just above the baseline";
+  EXPECT_TRUE(near(at(img, sx, baseline + int(inlineSpriteHeight(ui->font(), 60)) - 3), {255, 0, 0, 255}));
+  EXPECT_TRUE(near(at(img, sx, baseline - 3), {128, 128, 128, 255})) << "nothing below the baseline";
+  // The H's left stem is white, left of the sprite.
+  int white = 0;
+  for (int x = 10; x < 10 + int(sprite->min.x); ++x) white += at(img, x, baseline + 20).r > 240;
+  EXPECT_GE(white, 8);
+}
+
+TEST_F(UIPixelTest, AScrollViewClipsItsContentToTheViewport) {
+  Object& v = rect("View", *root, {110, 70}, {100, 100});
+  v.addComponent<UIImage>().setColor({0, 0, 1, 1});
+  v.addComponent<UIMask>();
+  UIScrollView& view = v.addComponent<UIScrollView>();
+  Object& c = rect("Content", v, {-50, -200}, {200, 400});
+  c.addComponent<UIImage>().setColor({0, 1, 0, 1});
+  view.content = Ref<UIRect>(&uiRect(c));
+  view.movementType = UIScrollView::Movement::Unrestricted;
+  const Image img = frame();
+  EXPECT_TRUE(near(at(img, 160, 120), {0, 255, 0, 255}));   // content inside the view
+  EXPECT_TRUE(near(at(img, 111, 71), {0, 255, 0, 255}));    // up to the view's corner
+  EXPECT_TRUE(near(at(img, 105, 120), {128, 128, 128, 255}));  // content left of the view: clipped
+  EXPECT_TRUE(near(at(img, 160, 180), {128, 128, 128, 255}));  // above it: clipped
+  EXPECT_TRUE(near(at(img, 160, 60), {128, 128, 128, 255}));   // below it: clipped
+}
+
+TEST_F(UIPixelTest, ASoftShadowFadesOutBelowThePanel) {
+  Object& p = rect("Panel", *root, {110, 120}, {100, 60});
+  UIImage& im = p.addComponent<UIImage>();
+  im.setCornerRadius(12);
+  UISoftShadow& s = p.addComponent<UISoftShadow>();
+  s.setColor({0, 0, 0, 1});
+  s.setAngle(-90);
+  s.setDistance(10);
+  s.setBlur(12);
+  const Image img = frame();
+  EXPECT_TRUE(near(at(img, 160, 150), {255, 255, 255, 255}));  // the panel
+  // Right below the panel it is darkest, fading to the backdrop.
+  const int d2 = at(img, 160, 117).r, d10 = at(img, 160, 110).r, d20 = at(img, 160, 100).r;
+  const int d40 = at(img, 160, 80).r;
+  EXPECT_LT(d2, 60);
+  EXPECT_LT(d2, d10);
+  EXPECT_LT(d10, d20);
+  EXPECT_LT(d20, 128);
+  EXPECT_NEAR(d40, 128, 2);
+  // Soft at the sides as well: halfway along the edge the shadow is lighter further out.
+  EXPECT_LT(at(img, 212, 140).r, at(img, 222, 140).r);
+}
+
+}  // namespace
