@@ -5,6 +5,7 @@
 
 #include "engine/analytics/analytics.h"
 #include "engine/audio/audio.h"
+#include "engine/gfx/graphics.h"
 #include "engine/input/input.h"
 #include "engine/tween/tween.h"
 #include "engine/storage/files.h"
@@ -37,7 +38,10 @@ Runtime boot(const Options& options) {
   }
 
   eng::WindowConfig wc;
-  wc.backend = options.headless ? eng::DisplayBackend::Headless : eng::DisplayBackend::Window;
+  wc.backend = options.headless    ? eng::DisplayBackend::Headless
+               : options.offscreen ? eng::DisplayBackend::Offscreen
+                                   : eng::DisplayBackend::Window;
+  wc.size = {options.windowWidth, options.windowHeight};
   auto window = eng::Window::create(wc, &rt.error);
   if (!window) return rt;
 
@@ -54,8 +58,18 @@ Runtime boot(const Options& options) {
     eng::Engine* e = engine.get();
     player.onQuit = [e] { e->requestQuit(); };
     player.onScreenshot = [](const std::string& path) {
-      eng::log::warning("screenshot " + path + ": no renderer to capture from");
+      std::string error;
+      if (auto* g = eng::Graphics::current(); !g || !g->capturePng(path, &error))
+        eng::log::warning("screenshot " + path + ": " + (error.empty() ? "no renderer" : error));
     };
+  }
+  // Rendering last: it draws what every other service has updated this frame.
+  eng::GraphicsConfig gc;
+  gc.screenshotPath = options.screenshot;
+  auto& graphics = engine->addService<eng::Graphics>(*window, gc);
+  if (!graphics.ok()) {
+    rt.error = graphics.error();
+    return rt;
   }
   if (!registerScenes(rt.error)) return rt;
   eng::loadScene(0);
@@ -89,10 +103,11 @@ int runApp(int argc, const char* const* argv) {
     std::fputs(usage(program).c_str(), stdout);
     return 0;
   }
-  if (!options.headless && !hasDisplay()) {
+  if (!options.headless && !options.offscreen && !hasDisplay()) {
     std::fprintf(stderr,
                  "%s: no display found (DISPLAY and WAYLAND_DISPLAY are unset).\n"
-                 "Run with --headless to play without a window, e.g. %s --headless --frames 600\n",
+                 "Run with --headless to play without a window, e.g. %s --headless --frames 600,\n"
+                 "or with --offscreen to render without one (for --screenshot).\n",
                  program, program);
     return 2;
   }

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/window/window.h"
+
 namespace app {
 namespace {
 
@@ -57,6 +59,25 @@ const std::vector<OptionSpec>& optionTable() {
        [](Options& o, std::string_view v) {
          if (v.empty()) return std::string("--script expects a file");
          o.script = std::string(v);
+         return std::string();
+       }},
+      {"--window", "WxH", "open the window W x H pixels (default: portrait, 85% of the display height)",
+       [](Options& o, std::string_view v) {
+         const auto size = eng::parseWindowSize(v);
+         if (!size) return "--window expects WxH, e.g. 540x1169, got \"" + std::string(v) + "\"";
+         o.windowWidth = size->width;
+         o.windowHeight = size->height;
+         return std::string();
+       }},
+      {"--offscreen", nullptr, "render with GL into an offscreen context, no window or display needed",
+       [](Options& o, std::string_view) {
+         o.offscreen = true;
+         return std::string();
+       }},
+      {"--screenshot", "FILE", "write the last frame as PNG to FILE when quitting (with --frames/--seconds)",
+       [](Options& o, std::string_view v) {
+         if (v.empty()) return std::string("--screenshot expects a file name");
+         o.screenshot = std::string(v);
          return std::string();
        }},
   };

@@ -19,6 +19,10 @@ struct Options {
   std::string dataDir;          // persistent data folder (empty: the platform's)
   std::optional<std::uint64_t> seed;  // random seed (none: ENGINE_SEED or the clock)
   std::string script;           // scripted input file (see eng::InputScript); empty: none
+  int windowWidth = 0;          // --window WxH (0: the portrait default)
+  int windowHeight = 0;
+  bool offscreen = false;       // render with GL but without a window (no display needed)
+  std::string screenshot;       // PNG of the last frame, written on quitting; empty: none
 };
 
 struct OptionSpec {

@@ -1,0 +1,53 @@
+#pragma once
+// Draws a mesh with one material per submesh.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/gfx/material.h"
+#include "engine/gfx/mesh.h"
+
+namespace eng {
+
+class MeshRenderer : public Component {
+ public:
+  MeshRenderer() = default;
+  // A copy (instantiate) shares the source's materials, including its per-renderer copies;
+  // its own materials() then makes copies of its own.
+  MeshRenderer(const MeshRenderer& o);
+
+  std::shared_ptr<Mesh> mesh;
+  bool castShadows = true;
+  bool receiveShadows = true;
+
+  // The materials as assigned, shared with whoever else uses them. Slot i draws submesh i.
+  const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
+  void setSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+  // Slot 0 (null when there is none).
+  std::shared_ptr<Material> sharedMaterial() const;
+  void setSharedMaterial(std::shared_ptr<Material> material);
+
+  // This renderer's own materials: on first call each shared slot is replaced by a copy, so
+  // changing them touches no other renderer. Later calls return the same copies.
+  const std::vector<std::shared_ptr<Material>>& materials();
+  // materials()[0], made if the renderer has no material yet.
+  Material& material();
+  // Assigns materials; the next materials() call copies them again.
+  void setMaterials(std::vector<std::shared_ptr<Material>> materials) { setSharedMaterials(std::move(materials)); }
+  // True when slot i is this renderer's own copy.
+  bool ownsMaterial(size_t i) const { return i < owned_.size() && owned_[i]; }
+
+  // World-space box of the mesh; zero-sized at the object when there is no mesh.
+  Bounds bounds() const;
+
+  static const std::vector<MeshRenderer*>& all();
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  std::vector<std::shared_ptr<Material>> materials_;
+  std::vector<bool> owned_;
+};
+
+}  // namespace eng

@@ -1,0 +1,445 @@
+#include "engine/gfx/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/guard.h"
+#include "engine/core/log.h"
+#include "engine/window/window.h"
+
+namespace eng {
+
+namespace {
+
+// The six planes of a view-projection, for sphere tests (Gribb-Hartmann).
+struct Frustum {
+  glm::vec4 planes[6];
+  explicit Frustum(const glm::mat4& m) {
+    const glm::mat4 t = glm::transpose(m);
+    planes[0] = t[3] + t[0];
+    planes[1] = t[3] - t[0];
+    planes[2] = t[3] + t[1];
+    planes[3] = t[3] - t[1];
+    planes[4] = t[3] + t[2];
+    planes[5] = t[3] - t[2];
+    for (auto& p : planes) p /= glm::length(glm::vec3(p));
+  }
+  bool touches(const Bounds& b) const {
+    const glm::vec3 c = b.center();
+    const float r = glm::length(b.extents());
+    for (const auto& p : planes)
+      if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+    return true;
+  }
+};
+
+Bounds worldBounds(const Mesh& mesh, const glm::mat4& model) { return mesh.bounds().transformed(model); }
+
+// Corners of the view frustum between two distances, as a world box.
+Bounds frustumSlice(const CameraView& v, float nearDist, float farDist) {
+  const float t = std::tan(glm::radians(v.fieldOfView) * 0.5f);
+  const glm::vec3 f = v.forward(), u = v.rotation * glm::vec3(0, 1, 0), r = v.rotation * glm::vec3(1, 0, 0);
+  Bounds b{glm::vec3(1e30f), glm::vec3(-1e30f)};
+  for (float d : {nearDist, farDist}) {
+    const float h = d * t, w = h * v.aspect();
+    for (int i = 0; i < 4; ++i) {
+      const glm::vec3 p = v.position + f * d + r * (i & 1 ? w : -w) + u * (i & 2 ? h : -h);
+      b.min = glm::min(b.min, p);
+      b.max = glm::max(b.max, p);
+    }
+  }
+  return b;
+}
+
+glm::mat4 pixelProjection(int w, int h) {
+  return glm::ortho(0.f, static_cast<float>(w), 0.f, static_cast<float>(h), -1.f, 1.f);
+}
+
+}  // namespace
+
+Renderer::Renderer(Window& window) : window_(&window) {
+  device_ = Device::create(window, &error_);
+  if (!device_) log::error("Renderer: " + error_);
+}
+
+Renderer::Renderer() : device_(Device::createNull()) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::addCamera(const CameraSetup& camera, float depth) { cameras_.push_back({camera, depth}); }
+
+void Renderer::setLight(const LightSetup* light) {
+  hasLight_ = light != nullptr;
+  if (light) light_ = *light;
+}
+
+void Renderer::drawMesh(const Mesh& mesh, int submesh, const Material& material, const glm::mat4& model,
+                        bool castShadows, bool receiveShadows, uint32_t layerMask) {
+  if (mesh.indices.empty()) return;
+  MeshItem item{&mesh, submesh, &material, model, castShadows, receiveShadows, layerMask};
+  if (material.transparent()) {
+    transparent_.push_back({Kind::Mesh, static_cast<uint32_t>(transparentMeshes_.size()), 0,
+                            glm::vec3(model * glm::vec4(mesh.bounds().center(), 1.f)), layerMask});
+    transparentMeshes_.push_back(item);
+  } else {
+    opaque_.push_back(item);
+  }
+}
+
+void Renderer::drawTriangles(std::span<const Vertex> vertices, std::span<const uint32_t> indices,
+                             const BatchStyle& style, int sortOrder, glm::vec3 sortPoint, uint32_t layerMask) {
+  if (vertices.empty() || indices.empty()) return;
+  TriangleItem t{static_cast<uint32_t>(vertices_.size()), static_cast<uint32_t>(vertices.size()),
+                 static_cast<uint32_t>(indices_.size()), static_cast<uint32_t>(indices.size()), style};
+  vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+  indices_.insert(indices_.end(), indices.begin(), indices.end());
+  transparent_.push_back({Kind::Triangles, static_cast<uint32_t>(triangles_.size()), sortOrder, sortPoint, layerMask});
+  triangles_.push_back(t);
+}
+
+void Renderer::drawLine(std::span<const glm::vec3> points, float startWidth, float endWidth, glm::vec4 startColor,
+                        glm::vec4 endColor, const Texture* texture, BlendMode blend, int sortOrder,
+                        uint32_t layerMask) {
+  if (points.size() < 2) return;
+  glm::vec3 centre(0.f);
+  for (const glm::vec3& p : points) centre += p;
+  centre /= static_cast<float>(points.size());
+  LineItem l{static_cast<uint32_t>(linePoints_.size()), static_cast<uint32_t>(points.size()), startWidth, endWidth,
+             startColor, endColor, texture, blend};
+  linePoints_.insert(linePoints_.end(), points.begin(), points.end());
+  transparent_.push_back({Kind::Line, static_cast<uint32_t>(lines_.size()), sortOrder, centre, layerMask});
+  lines_.push_back(l);
+}
+
+void Renderer::drawBillboards(std::span<const Billboard> quads, const Texture* texture, glm::vec4 uv, BlendMode blend,
+                              int sortOrder, glm::vec3 sortPoint, uint32_t layerMask) {
+  if (quads.empty()) return;
+  BillboardItem b{static_cast<uint32_t>(quads_.size()), static_cast<uint32_t>(quads.size()), texture, uv, blend};
+  quads_.insert(quads_.end(), quads.begin(), quads.end());
+  transparent_.push_back({Kind::Billboards, static_cast<uint32_t>(billboards_.size()), sortOrder, sortPoint, layerMask});
+  billboards_.push_back(b);
+}
+
+int Renderer::addHook(Pass pass, PassHook hook, int order) {
+  const int id = nextHookId_++;
+  auto at = std::upper_bound(hooks_.begin(), hooks_.end(), order, [](int o, const Hook& h) { return o < h.order; });
+  hooks_.insert(at, Hook{id, pass, order, std::move(hook)});
+  return id;
+}
+
+void Renderer::removeHook(int id) {
+  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+void Renderer::render(int width, int height) {
+  if (!device_) {
+    clearFrame();
+    return;
+  }
+  if (window_) {
+    const WindowSize s = window_->drawableSize();
+    width = s.width;
+    height = s.height;
+  }
+  Screen::setSize(width, height);
+  width = Screen::width();
+  height = Screen::height();
+  device_->beginFrame(width, height);
+
+  std::stable_sort(cameras_.begin(), cameras_.end(),
+                   [](const CameraEntry& a, const CameraEntry& b) { return a.depth < b.depth; });
+  firstCamera_ = nullptr;
+  if (cameras_.empty()) {
+    device_->beginPass(Pass::Opaque);
+    device_->clear({0.f, 0.f, 0.f, 1.f});
+  }
+  for (size_t i = 0; i < cameras_.size(); ++i) {
+    CameraSetup& c = cameras_[i].setup;
+    c.view.pixelWidth = width;
+    c.view.pixelHeight = height;
+    if (i == 0) {
+      firstCameraView_ = c.view;
+      firstCamera_ = &firstCameraView_;
+    }
+    renderCamera(c, i == 0);
+  }
+  runHooks(Pass::UI, firstCamera_);
+  runHooks(Pass::Debug, firstCamera_);
+  device_->endFrame();
+  clearFrame();
+}
+
+void Renderer::present() {
+  if (window_) window_->swap();
+}
+
+bool Renderer::capturePng(const std::string& path, std::string* error) {
+  Image image;
+  if (!device_ || !device_->readPixels(image)) {
+    if (error) *error = "no rendered frame to capture (headless runs draw nothing)";
+    return false;
+  }
+  return writePng(path, image, error);
+}
+
+void Renderer::clearFrame() {
+  cameras_.clear();
+  opaque_.clear();
+  transparentMeshes_.clear();
+  triangles_.clear();
+  lines_.clear();
+  billboards_.clear();
+  transparent_.clear();
+  vertices_.clear();
+  indices_.clear();
+  linePoints_.clear();
+  quads_.clear();
+}
+
+void Renderer::renderCamera(const CameraSetup& camera, bool first) {
+  FrameParams params;
+  params.viewProj = camera.view.viewProjection();
+  params.cameraPosition = camera.view.position;
+  params.ambient = ambient_;
+  if (hasLight_) {
+    const glm::vec3 d = glm::length(light_.direction) > 0.f ? glm::normalize(light_.direction) : glm::vec3(0, -1, 0);
+    params.toLight = -d;
+    params.lightColor = light_.color * light_.intensity;
+    params.shadowStrength = std::clamp(light_.shadowStrength, 0.f, 1.f);
+    if (light_.shadows) shadowPass(camera, params);
+  } else {
+    params.lightColor = glm::vec3(0.f);
+  }
+  device_->beginPass(Pass::Opaque);
+  if (camera.clear || first)
+    device_->clear(camera.clearColor, true);
+  else
+    device_->clear(camera.clearColor, false);
+  device_->setFrameParams(params);
+  opaquePass(camera);
+  device_->beginPass(Pass::Transparent);
+  transparentPass(camera);
+  runHooks(Pass::Transparent, &camera.view);
+}
+
+void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
+  const Frustum frustum(params.viewProj);
+  Bounds receivers{glm::vec3(1e30f), glm::vec3(-1e30f)};
+  Bounds casters = receivers;
+  bool anyReceiver = false, anyCaster = false;
+  for (const MeshItem& m : opaque_) {
+    if (!(m.layerMask & camera.cullingMask)) continue;
+    const Bounds b = worldBounds(*m.mesh, m.model);
+    if (m.castShadows) {
+      casters.min = glm::min(casters.min, b.min);
+      casters.max = glm::max(casters.max, b.max);
+      anyCaster = true;
+    }
+    if (m.receiveShadows && m.material->lit && frustum.touches(b)) {
+      receivers.min = glm::min(receivers.min, b.min);
+      receivers.max = glm::max(receivers.max, b.max);
+      anyReceiver = true;
+    }
+  }
+  if (!anyCaster || !anyReceiver) return;
+  // Only what the camera sees within the shadow distance needs the map's texels.
+  const Bounds slice = frustumSlice(camera.view, camera.view.nearClip,
+                                    std::min(camera.view.farClip, std::max(shadowDistance_, camera.view.nearClip)));
+  Bounds focus{glm::max(receivers.min, slice.min), glm::min(receivers.max, slice.max)};
+  if (glm::any(glm::greaterThan(focus.min, focus.max))) return;
+  params.lightViewProj = fitDirectionalShadow(-params.toLight, focus.min, focus.max, casters.min, casters.max,
+                                              Device::kShadowMapSize);
+  params.shadows = true;
+
+  device_->beginPass(Pass::Shadow);
+  device_->setFrameParams(params);
+  std::vector<uint32_t> order;
+  order.reserve(opaque_.size());
+  for (uint32_t i = 0; i < opaque_.size(); ++i)
+    if (opaque_[i].castShadows && (opaque_[i].layerMask & camera.cullingMask)) order.push_back(i);
+  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    const MeshItem &x = opaque_[a], &y = opaque_[b];
+    if (x.mesh->id() != y.mesh->id()) return x.mesh->id() < y.mesh->id();
+    return x.submesh < y.submesh;
+  });
+  MeshDrawState state;
+  for (size_t i = 0; i < order.size();) {
+    const MeshItem& head = opaque_[order[i]];
+    instances_.clear();
+    size_t j = i;
+    for (; j < order.size(); ++j) {
+      const MeshItem& m = opaque_[order[j]];
+      if (m.mesh != head.mesh || m.submesh != head.submesh) break;
+      instances_.push_back({m.model, glm::vec4(1.f)});
+    }
+    device_->drawMesh(*head.mesh, head.submesh, state, instances_);
+    i = j;
+  }
+}
+
+void Renderer::opaquePass(const CameraSetup& camera) {
+  const Frustum frustum(camera.view.viewProjection());
+  std::vector<uint32_t> order;
+  order.reserve(opaque_.size());
+  for (uint32_t i = 0; i < opaque_.size(); ++i) {
+    const MeshItem& m = opaque_[i];
+    if ((m.layerMask & camera.cullingMask) && frustum.touches(worldBounds(*m.mesh, m.model))) order.push_back(i);
+  }
+  auto textureId = [](const Material* m) { return m->texture ? m->texture->id() : 0; };
+  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    const MeshItem &x = opaque_[a], &y = opaque_[b];
+    if (x.mesh->id() != y.mesh->id()) return x.mesh->id() < y.mesh->id();
+    if (x.submesh != y.submesh) return x.submesh < y.submesh;
+    if (textureId(x.material) != textureId(y.material)) return textureId(x.material) < textureId(y.material);
+    if (x.material->lit != y.material->lit) return x.material->lit < y.material->lit;
+    return x.receiveShadows < y.receiveShadows;
+  });
+  for (size_t i = 0; i < order.size();) {
+    const MeshItem& head = opaque_[order[i]];
+    instances_.clear();
+    size_t j = i;
+    for (; j < order.size(); ++j) {
+      const MeshItem& m = opaque_[order[j]];
+      if (m.mesh != head.mesh || m.submesh != head.submesh || m.material->texture != head.material->texture ||
+          m.material->lit != head.material->lit || m.receiveShadows != head.receiveShadows)
+        break;
+      instances_.push_back({m.model, m.material->color});
+    }
+    MeshDrawState state{head.material->texture.get(), head.material->lit, head.receiveShadows, BlendMode::Opaque};
+    device_->drawMesh(*head.mesh, head.submesh, state, instances_);
+    i = j;
+  }
+}
+
+void Renderer::flushTriangles() {
+  if (batchIndices_.empty()) return;
+  TriangleBatch b;
+  b.vertices = batchVertices_;
+  b.indices = batchIndices_;
+  b.texture = batchStyle_.texture;
+  b.blend = batchStyle_.blend;
+  b.sdf = batchStyle_.sdf;
+  b.sdfEdge = batchStyle_.sdfEdge;
+  b.transform = batchTransform_;
+  b.depthTest = true;
+  device_->drawTriangles(b);
+  batchVertices_.clear();
+  batchIndices_.clear();
+}
+
+void Renderer::transparentPass(const CameraSetup& camera) {
+  const CameraView& view = camera.view;
+  const glm::vec3 forward = view.forward();
+  std::vector<TransparentItem*> order;
+  order.reserve(transparent_.size());
+  for (TransparentItem& t : transparent_) {
+    if (!(t.layerMask & camera.cullingMask)) continue;
+    t.depth = glm::dot(t.sortPoint - view.position, forward);
+    order.push_back(&t);
+  }
+  std::stable_sort(order.begin(), order.end(), [](const TransparentItem* a, const TransparentItem* b) {
+    if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+    return a->depth > b->depth;
+  });
+
+  batchTransform_ = view.viewProjection();
+  batchVertices_.clear();
+  batchIndices_.clear();
+  const glm::vec3 right = view.rotation * glm::vec3(1, 0, 0);
+  const glm::vec3 up = view.rotation * glm::vec3(0, 1, 0);
+
+  auto begin = [&](const BatchStyle& style) {
+    if (!batchIndices_.empty() && !(style == batchStyle_)) flushTriangles();
+    batchStyle_ = style;
+    return static_cast<uint32_t>(batchVertices_.size());
+  };
+
+  for (const TransparentItem* t : order) {
+    switch (t->kind) {
+      case Kind::Mesh: {
+        flushTriangles();
+        const MeshItem& m = transparentMeshes_[t->index];
+        const MeshInstance inst{m.model, m.material->color};
+        MeshDrawState state{m.material->texture.get(), m.material->lit, m.receiveShadows, m.material->blend};
+        device_->drawMesh(*m.mesh, m.submesh, state, std::span<const MeshInstance>(&inst, 1));
+        break;
+      }
+      case Kind::Triangles: {
+        const TriangleItem& tri = triangles_[t->index];
+        const uint32_t base = begin(tri.style);
+        batchVertices_.insert(batchVertices_.end(), vertices_.begin() + tri.firstVertex,
+                              vertices_.begin() + tri.firstVertex + tri.vertexCount);
+        for (uint32_t i = 0; i < tri.indexCount; ++i) batchIndices_.push_back(base + indices_[tri.firstIndex + i]);
+        break;
+      }
+      case Kind::Line: {
+        const LineItem& l = lines_[t->index];
+        const uint32_t base = begin(BatchStyle{l.texture, l.blend});
+        const glm::vec3* p = &linePoints_[l.firstPoint];
+        const uint32_t n = l.pointCount;
+        float total = 0.f;
+        for (uint32_t i = 1; i < n; ++i) total += glm::length(p[i] - p[i - 1]);
+        float along = 0.f;
+        for (uint32_t i = 0; i < n; ++i) {
+          if (i > 0) along += glm::length(p[i] - p[i - 1]);
+          const float f = total > 0.f ? along / total : static_cast<float>(i) / (n - 1);
+          const glm::vec3 tangent = p[std::min(i + 1, n - 1)] - p[i > 0 ? i - 1 : 0];
+          glm::vec3 side = glm::cross(tangent, view.position - p[i]);
+          side = glm::length(side) > 1e-8f ? glm::normalize(side) : up;
+          const float w = glm::mix(l.startWidth, l.endWidth, f) * 0.5f;
+          const glm::vec4 c = glm::mix(l.startColor, l.endColor, f);
+          batchVertices_.push_back({p[i] - side * w, {f, 1.f}, c});
+          batchVertices_.push_back({p[i] + side * w, {f, 0.f}, c});
+        }
+        for (uint32_t i = 0; i + 1 < n; ++i) {
+          const uint32_t a = base + i * 2;
+          batchIndices_.insert(batchIndices_.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+        }
+        break;
+      }
+      case Kind::Billboards: {
+        const BillboardItem& b = billboards_[t->index];
+        uint32_t base = begin(BatchStyle{b.texture, b.blend});
+        for (uint32_t i = 0; i < b.count; ++i) {
+          const Billboard& q = quads_[b.first + i];
+          const float h = q.size * 0.5f;
+          glm::vec3 r = right * h, u = up * h;
+          if (q.rotation != 0.f) {
+            const float a = glm::radians(q.rotation), cs = std::cos(a), sn = std::sin(a);
+            const glm::vec3 r2 = r * cs + u * sn, u2 = u * cs - r * sn;
+            r = r2;
+            u = u2;
+          }
+          batchVertices_.push_back({q.position - r - u, {b.uv.x, b.uv.y}, q.color});
+          batchVertices_.push_back({q.position + r - u, {b.uv.z, b.uv.y}, q.color});
+          batchVertices_.push_back({q.position + r + u, {b.uv.z, b.uv.w}, q.color});
+          batchVertices_.push_back({q.position - r + u, {b.uv.x, b.uv.w}, q.color});
+          batchIndices_.insert(batchIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+          base += 4;
+        }
+        break;
+      }
+    }
+  }
+  flushTriangles();
+}
+
+void Renderer::runHooks(Pass pass, const CameraView* camera) {
+  bool begun = pass == Pass::Transparent;
+  const std::vector<Hook> hooks = hooks_;  // a hook may add or remove hooks
+  for (const Hook& h : hooks) {
+    if (h.pass != pass || !h.fn) continue;
+    if (!begun) {
+      device_->beginPass(pass);
+      begun = true;
+    }
+    RenderContext ctx{*device_, pass, device_->width(), device_->height(),
+                      pixelProjection(device_->width(), device_->height()), camera};
+    guarded(GuardContext(passName(pass)), [&] { h.fn(ctx); });
+  }
+}
+
+}  // namespace eng

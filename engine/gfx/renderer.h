@@ -1,0 +1,208 @@
+#pragma once
+// The renderer: takes a frame's cameras, light and drawables, and runs the passes
+// shadow -> opaque -> transparent (back to front) -> UI -> debug on the device.
+// Opaque meshes are instanced by mesh, texture and lighting, so many copies cost one draw.
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/gfx/device.h"
+#include "engine/gfx/material.h"
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/view.h"
+
+namespace eng {
+
+class Window;
+
+struct LightSetup {
+  glm::vec3 direction{0.3f, -1.f, 0.4f};  // where the light travels
+  glm::vec3 color{1.f};
+  float intensity = 1.f;
+  bool shadows = true;
+  float shadowStrength = 1.f;
+};
+
+struct CameraSetup {
+  CameraView view;
+  glm::vec4 clearColor{0.19f, 0.3f, 0.47f, 1.f};
+  bool clear = true;  // false: draw over what earlier cameras drew (depth is still cleared)
+  uint32_t cullingMask = ~0u;
+};
+
+// Handed to pass hooks (UI, world UI, debug drawing).
+struct RenderContext {
+  Device& device;
+  Pass pass;
+  int width;
+  int height;
+  // Pixels to clip space, origin bottom left, y up.
+  glm::mat4 pixelProjection;
+  // The camera being drawn (transparent hooks) or the first camera (UI, debug); null if none.
+  const CameraView* camera;
+};
+using PassHook = std::function<void(RenderContext&)>;
+
+// How a run of triangles is drawn; equal styles next to each other in the sort share one draw.
+struct BatchStyle {
+  const Texture* texture = nullptr;  // null: white
+  BlendMode blend = BlendMode::Alpha;
+  bool sdf = false;  // see TriangleBatch
+  float sdfEdge = 0.5f;
+  bool operator==(const BatchStyle&) const = default;
+};
+
+// A camera-facing quad (particles).
+struct Billboard {
+  glm::vec3 position{0.f};
+  float size = 1.f;
+  glm::vec4 color{1.f};
+  float rotation = 0.f;  // degrees about the view axis
+};
+
+class Renderer {
+ public:
+  // Uses the window's GL context, or the null device when it has none. Check ok().
+  explicit Renderer(Window& window);
+  // A renderer on the null device, with no window.
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // False when GL was there but the device could not start (see error()).
+  bool ok() const { return device_ != nullptr; }
+  const std::string& error() const { return error_; }
+  Device& device() { return *device_; }
+
+  // --- the frame's content; cleared by render() ---
+  void addCamera(const CameraSetup& camera, float depth = 0.f);
+  void setLight(const LightSetup* light);  // null: no light (lit materials see only ambient)
+  void setAmbient(glm::vec3 ambient) { ambient_ = ambient; }
+  glm::vec3 ambient() const { return ambient_; }
+  // Shadows cover what the camera sees up to this distance.
+  void setShadowDistance(float distance) { shadowDistance_ = distance; }
+
+  void drawMesh(const Mesh& mesh, int submesh, const Material& material, const glm::mat4& model, bool castShadows,
+                bool receiveShadows, uint32_t layerMask = 1);
+  // World-space triangles drawn in the transparent pass, sorted by order then distance of `sortPoint`.
+  void drawTriangles(std::span<const Vertex> vertices, std::span<const uint32_t> indices, const BatchStyle& style,
+                     int sortOrder, glm::vec3 sortPoint, uint32_t layerMask = 1);
+  // A camera-facing strip through the points; width and colour run from start to end.
+  void drawLine(std::span<const glm::vec3> points, float startWidth, float endWidth, glm::vec4 startColor,
+                glm::vec4 endColor, const Texture* texture, BlendMode blend, int sortOrder, uint32_t layerMask = 1);
+  // Camera-facing quads showing `uv` (u0, v0, u1, v1) of the texture.
+  void drawBillboards(std::span<const Billboard> quads, const Texture* texture, glm::vec4 uv, BlendMode blend,
+                      int sortOrder, glm::vec3 sortPoint, uint32_t layerMask = 1);
+
+  // Hooks run in order within their pass. Transparent hooks run once per camera after the sorted
+  // drawables; UI and Debug hooks once per frame. Returns an id for removeHook.
+  int addHook(Pass pass, PassHook hook, int order = 0);
+  void removeHook(int id);
+
+  // Draws the frame at the window's drawable size (or `width` x `height` without a window).
+  void render(int width = 0, int height = 0);
+  // Shows the frame in the window (swap).
+  void present();
+
+  // Reads the last frame and writes it as PNG; false with *error when there is none (headless)
+  // or the file cannot be written.
+  bool capturePng(const std::string& path, std::string* error = nullptr);
+  bool readPixels(Image& out) { return device_ && device_->readPixels(out); }
+  const DeviceStats& stats() const { return device_->stats(); }
+
+ private:
+  struct MeshItem {
+    const Mesh* mesh;
+    int submesh;
+    const Material* material;
+    glm::mat4 model;
+    bool castShadows;
+    bool receiveShadows;
+    uint32_t layerMask;
+  };
+  struct TriangleItem {
+    uint32_t firstVertex, vertexCount, firstIndex, indexCount;
+    BatchStyle style;
+  };
+  struct LineItem {
+    uint32_t firstPoint, pointCount;
+    float startWidth, endWidth;
+    glm::vec4 startColor, endColor;
+    const Texture* texture;
+    BlendMode blend;
+  };
+  struct BillboardItem {
+    uint32_t first, count;
+    const Texture* texture;
+    glm::vec4 uv;
+    BlendMode blend;
+  };
+  enum class Kind { Mesh, Triangles, Line, Billboards };
+  struct TransparentItem {
+    Kind kind;
+    uint32_t index;
+    int sortOrder;
+    glm::vec3 sortPoint;
+    uint32_t layerMask;
+    float depth = 0.f;  // filled per camera
+  };
+  struct Hook {
+    int id;
+    Pass pass;
+    int order;
+    PassHook fn;
+  };
+  struct CameraEntry {
+    CameraSetup setup;
+    float depth;
+  };
+
+  void renderCamera(const CameraSetup& camera, bool first);
+  void shadowPass(const CameraSetup& camera, FrameParams& params);
+  void opaquePass(const CameraSetup& camera);
+  void transparentPass(const CameraSetup& camera);
+  void runHooks(Pass pass, const CameraView* camera);
+  void flushTriangles();
+  void clearFrame();
+
+  Window* window_ = nullptr;
+  std::unique_ptr<Device> device_;
+  std::string error_;
+
+  std::vector<CameraEntry> cameras_;
+  bool hasLight_ = false;
+  LightSetup light_;
+  glm::vec3 ambient_{0.4f};
+  float shadowDistance_ = 60.f;
+
+  std::vector<MeshItem> opaque_;
+  std::vector<MeshItem> transparentMeshes_;
+  std::vector<TriangleItem> triangles_;
+  std::vector<LineItem> lines_;
+  std::vector<BillboardItem> billboards_;
+  std::vector<TransparentItem> transparent_;
+  std::vector<Vertex> vertices_;
+  std::vector<uint32_t> indices_;
+  std::vector<glm::vec3> linePoints_;
+  std::vector<Billboard> quads_;
+
+  // Scratch for grouping and merging.
+  std::vector<MeshInstance> instances_;
+  std::vector<Vertex> batchVertices_;
+  std::vector<uint32_t> batchIndices_;
+  BatchStyle batchStyle_;
+  glm::mat4 batchTransform_{1.f};
+
+  std::vector<Hook> hooks_;
+  int nextHookId_ = 1;
+  const CameraView* firstCamera_ = nullptr;
+  CameraView firstCameraView_;
+};
+
+}  // namespace eng

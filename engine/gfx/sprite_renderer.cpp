@@ -1,0 +1,97 @@
+#include "engine/gfx/sprite_renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/object.h"
+#include "engine/gfx/registry.h"
+
+namespace eng {
+
+void SpriteRenderer::setSprite(const SpriteAtlas& atlas, const AtlasSprite& sprite) {
+  atlas_ = &atlas;
+  sprite_ = sprite;
+  texture_.reset();
+}
+
+bool SpriteRenderer::setSprite(const SpriteAtlas& atlas, std::string_view name) {
+  if (const AtlasSprite* s = atlas.find(name)) {
+    setSprite(atlas, *s);
+    return true;
+  }
+  clearSprite();
+  return false;
+}
+
+void SpriteRenderer::setTexture(std::shared_ptr<Texture> texture) {
+  atlas_ = nullptr;
+  sprite_.reset();
+  texture_ = std::move(texture);
+}
+
+void SpriteRenderer::clearSprite() {
+  atlas_ = nullptr;
+  sprite_.reset();
+  texture_.reset();
+}
+
+glm::vec2 SpriteRenderer::size() const {
+  const float ppu = pixelsPerUnit > 0.f ? pixelsPerUnit : 100.f;
+  if (sprite_) return glm::vec2(sprite_->size) / ppu;
+  if (texture_) return glm::vec2(texture_->width(), texture_->height()) / ppu;
+  return glm::vec2(0.f);
+}
+
+const Texture* SpriteRenderer::texture() const {
+  if (atlas_ && sprite_) return &atlasTexture(*atlas_);
+  return texture_.get();
+}
+
+glm::vec4 SpriteRenderer::uvRect() const {
+  glm::vec2 lo(0.f, 1.f), hi(1.f, 0.f);  // bottom-left, top-right
+  if (sprite_) {
+    lo = {sprite_->uvMin.x, sprite_->uvMax.y};
+    hi = {sprite_->uvMax.x, sprite_->uvMin.y};
+  }
+  if (flipX) std::swap(lo.x, hi.x);
+  if (flipY) std::swap(lo.y, hi.y);
+  return {lo, hi};
+}
+
+float SpriteRenderer::alphaAt(glm::vec2 p) const {
+  const glm::vec4 uv = uvRect();
+  const glm::vec2 t = glm::mix(glm::vec2(uv.x, uv.y), glm::vec2(uv.z, uv.w), glm::clamp(p, 0.f, 1.f));
+  if (atlas_ && sprite_) {
+    const Bitmap& b = atlas_->pixels();
+    if (b.empty()) return 0.f;
+    const int x = std::clamp(static_cast<int>(t.x * b.width), 0, b.width - 1);
+    const int y = std::clamp(static_cast<int>(t.y * b.height), 0, b.height - 1);
+    return b.format == Bitmap::Format::Rgba8 ? b.at(x, y)[3] / 255.f : b.at(x, y)[0] / 255.f;
+  }
+  if (texture_)
+    return texture_->alphaAt(static_cast<int>(t.x * texture_->width()), static_cast<int>(t.y * texture_->height())) /
+           255.f;
+  return 0.f;
+}
+
+glm::vec3 SpriteRenderer::localPoint(glm::vec2 p) const {
+  const glm::vec2 s = size();
+  return glm::vec3((p - pivot) * s, 0.f);
+}
+
+const std::vector<SpriteRenderer*>& SpriteRenderer::all() { return detail::Registry<SpriteRenderer>::list(); }
+void SpriteRenderer::onEnable() { detail::Registry<SpriteRenderer>::add(this); }
+void SpriteRenderer::onDisable() { detail::Registry<SpriteRenderer>::remove(this); }
+
+void LineRenderer::setPosition(int index, const glm::vec3& p) {
+  if (index >= 0 && index < positionCount()) positions[index] = p;
+}
+
+glm::vec3 LineRenderer::getPosition(int index) const {
+  return index >= 0 && index < positionCount() ? positions[index] : glm::vec3(0.f);
+}
+
+const std::vector<LineRenderer*>& LineRenderer::all() { return detail::Registry<LineRenderer>::list(); }
+void LineRenderer::onEnable() { detail::Registry<LineRenderer>::add(this); }
+void LineRenderer::onDisable() { detail::Registry<LineRenderer>::remove(this); }
+
+}  // namespace eng
