@@ -46,6 +46,7 @@ struct UI::DrawState {
   std::vector<uint32_t> indices;
   std::vector<Batch> batches;
   std::optional<ScissorRect> clip;
+  ScissorRect screen;  // overlay canvases: graphics outside it are not drawn
   bool world = false;
   int quads = 0;
   int graphics = 0;
@@ -55,6 +56,7 @@ struct UI::DrawState {
     indices.clear();
     batches.clear();
     clip.reset();
+    screen = ScissorRect{};
     quads = graphics = 0;
   }
   Batch& batchFor(bool grey, bool additive, float sdfEdge) {

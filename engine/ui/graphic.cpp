@@ -44,6 +44,14 @@ const UIMesh& UIGraphic::mesh() {
     populate(mesh_, r);
     for (const auto& c : object().components())
       if (auto* e = dynamic_cast<UIMeshEffect*>(c.get()); e && e->enabled()) e->modifyMesh(mesh_, *this);
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (const auto* list : {&mesh_.under, &mesh_.base, &mesh_.over, &mesh_.additive})
+      for (const UIQuad& q : *list)
+        for (const UIVertex& v : q.v) {
+          lo = glm::min(lo, glm::vec2(v.position));
+          hi = glm::max(hi, glm::vec2(v.position));
+        }
+    bounds_ = lo.x <= hi.x ? UIRectF{lo, hi - lo} : UIRectF{};
     builtRect_ = r;
     builtStamp_ = stamp;
     dirty_ = false;

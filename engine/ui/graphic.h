@@ -81,6 +81,8 @@ class UIGraphic : public Component {
 
   // The mesh for the current rect, rebuilt first if needed.
   const UIMesh& mesh();
+  // Local bounds of every vertex of the mesh (valid after mesh()).
+  const UIRectF& meshBounds() const { return bounds_; }
   void setDirty() { dirty_ = true; }
   // The rect this graphic fills.
   UIRect& rect() const;
@@ -105,6 +107,7 @@ class UIGraphic : public Component {
  private:
   glm::vec4 color_{1};
   UIMesh mesh_;
+  UIRectF bounds_;
   bool dirty_ = true;
   UIRectF builtRect_;
   uint64_t builtStamp_ = 0;

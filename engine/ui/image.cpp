@@ -11,6 +11,7 @@ namespace eng {
 void UIImage::setSprite(std::string name) {
   if (name == sprite_) return;
   sprite_ = std::move(name);
+  resolved_ = nullptr;
   setDirty();
 }
 void UIImage::setType(ImageType t) {
@@ -52,7 +53,12 @@ const AtlasSprite* UIImage::resolve() const {
   UI* ui = UI::current();
   if (!ui) return nullptr;
   if (sprite_.empty()) return cornerRadius_ > 0 ? &ui->roundedSprite() : &ui->atlas().white();
-  return ui->sprite(sprite_);
+  // Names are looked up again only when the atlas gained sprites.
+  if (resolvedCount_ != ui->atlas().count() || !resolved_) {
+    resolved_ = ui->sprite(sprite_);
+    resolvedCount_ = ui->atlas().count();
+  }
+  return resolved_;
 }
 
 uint64_t UIImage::contentStamp() const {

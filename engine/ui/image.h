@@ -53,6 +53,8 @@ class UIImage : public UIGraphic {
 
  private:
   const AtlasSprite* resolve() const;
+  mutable const AtlasSprite* resolved_ = nullptr;
+  mutable size_t resolvedCount_ = 0;  // atlas sprite count when resolved_ was looked up
   void sliced(UIMesh& mesh, const UIRectF& r, const AtlasSprite& s, glm::vec4 border) const;
   void filled(UIMesh& mesh, const UIRectF& r, const AtlasSprite& s) const;
 

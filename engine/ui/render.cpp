@@ -48,7 +48,20 @@ void UI::drawObject(Object& o, DrawState& s, float alpha) {
       if (a <= 0) continue;
       const UIMesh& mesh = g->mesh();
       if (mesh.quadCount() == 0) continue;
-      emitMesh(mesh, o.transform().localToWorld(), a, s);
+      const glm::mat4& m = o.transform().localToWorld();
+      if (!s.world && (s.clip || s.screen.width > 0)) {
+        // Skip graphics wholly outside the clip (long scroll lists).
+        const UIRectF b = g->meshBounds();
+        glm::vec2 lo(1e30f), hi(-1e30f);
+        for (glm::vec2 c : {b.min, b.max(), glm::vec2(b.min.x, b.max().y), glm::vec2(b.max().x, b.min.y)}) {
+          const glm::vec2 w(m * glm::vec4(c, 0, 1));
+          lo = glm::min(lo, w);
+          hi = glm::max(hi, w);
+        }
+        const ScissorRect& k = s.clip ? *s.clip : s.screen;
+        if (hi.x < k.x || hi.y < k.y || lo.x > k.x + k.width || lo.y > k.y + k.height) continue;
+      }
+      emitMesh(mesh, m, a, s);
     }
   }
   for (Object* ch : o.children()) {
@@ -87,11 +100,12 @@ UIDrawStats UI::submit(Device& device, DrawState& s, const glm::mat4& transform,
   return st;
 }
 
-UIDrawStats UI::drawOverlay(Device& device, const glm::mat4& pixelProjection, int, int) {
+UIDrawStats UI::drawOverlay(Device& device, const glm::mat4& pixelProjection, int width, int height) {
   if (!scratch_) scratch_ = std::make_unique<DrawState>();
   DrawState& s = *scratch_;
   s.clear();
   s.world = false;
+  s.screen = ScissorRect{0, 0, width, height};
   for (UICanvas* c : canvases())
     if (c->mode == CanvasMode::ScreenOverlay) drawCanvas(*c, s);
   stats_ = submit(device, s, pixelProjection, false);
