@@ -1,0 +1,24 @@
+#pragma once
+// The battle scene "Game", built in code, and the templates it draws from:
+// an arena per league, a die model per rarity, the thrown die, a unit per
+// class and the towers' shots.
+
+#include "engine/core/core.h"
+
+namespace game::scenes {
+
+// Makes buildGameScene and the registry's battle start-up steps point here.
+void installBattleScene();
+
+// The scene: the registry with its managers, the camera and the light, the
+// level manager with the scenery, and the battle's screens.
+void buildBattleScene();
+
+// Puts the battle's templates into the dormant library (once per run).
+void buildBattleTemplates();
+
+// Where the battle's camera stands and looks (behind the player's tower).
+glm::vec3 battleCameraPosition();
+glm::vec3 battleCameraTarget();
+
+}  // namespace game::scenes

@@ -1,0 +1,519 @@
+// The battle's templates, made of simple shapes: an arena per league, a die
+// model per rarity, the thrown die, a unit per class, the towers' shots and
+// the effects they show.
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/gfx/gfx.h"
+#include "engine/physics/physics.h"
+#include "engine/text/text.h"
+#include "engine/ui/ui.h"
+#include "game/battle/battle_actor.h"
+#include "game/battle/battle_assets.h"
+#include "game/battle/controller.h"
+#include "game/battle/dice_visual.h"
+#include "game/battle/effect_zone.h"
+#include "game/battle/enemy_controls.h"
+#include "game/battle/field.h"
+#include "game/battle/field_dice.h"
+#include "game/battle/hand.h"
+#include "game/battle/minion.h"
+#include "game/battle/minion_projectile.h"
+#include "game/foundation/haptic_manager.h"
+#include "game/scenes/battle_scene.h"
+#include "game/ui/better_fill_bar.h"
+
+namespace game::scenes {
+
+namespace {
+
+constexpr float kDieSize = 0.5f;
+constexpr float kSlotHeight = 0.6f;
+constexpr float kHandZ = 11.2f;  // distance of each hand from the middle line
+constexpr float kTowerZ = 8.0f;
+
+// --- small builders -----------------------------------------------------------------------------
+
+std::shared_ptr<eng::Material> material(const std::string& name, glm::vec4 color) {
+  if (auto existing = FindMaterial(name)) return existing;
+  auto m = eng::Material::create(name, color);
+  RegisterMaterial(name, m);
+  return m;
+}
+
+eng::Object& child(eng::Object& parent, const std::string& name, glm::vec3 localPosition = glm::vec3(0),
+                   glm::vec3 localEuler = glm::vec3(0), glm::vec3 localScale = glm::vec3(1)) {
+  eng::Object& o = eng::Object::create(name, &parent);
+  o.transform().setLocalPosition(localPosition);
+  o.transform().setLocalEulerAngles(localEuler);
+  o.transform().setLocalScale(localScale);
+  return o;
+}
+
+eng::MeshRenderer& addMesh(eng::Object& o, std::shared_ptr<eng::Mesh> mesh, std::shared_ptr<eng::Material> mat) {
+  auto& r = o.addComponent<eng::MeshRenderer>();
+  r.mesh = std::move(mesh);
+  r.setSharedMaterial(std::move(mat));
+  return r;
+}
+
+void setLayerDeep(eng::Object& o, int layer) {
+  o.setLayer(layer);
+  for (eng::Object* c : o.children()) setLayerDeep(*c, layer);
+}
+
+eng::Font* uiFont() { return eng::UI::current() ? &eng::UI::current()->font() : nullptr; }
+
+eng::WorldText& addWorldText(eng::Object& o, const std::string& text, float size, glm::vec4 color) {
+  auto& t = o.addComponent<eng::WorldText>();
+  t.text = text;
+  t.font = uiFont();
+  t.sprites = eng::UI::current() ? &eng::UI::current()->atlas() : nullptr;
+  t.fontSize = size;
+  t.color = color;
+  t.richText = false;
+  return t;
+}
+
+eng::SpriteRenderer& addSprite(eng::Object& o, const std::string& sprite, float height, glm::vec4 color) {
+  auto& s = o.addComponent<eng::SpriteRenderer>();
+  SetSprite(s, sprite);
+  if (const auto* a = s.sprite(); a && a->size.y > 0) s.pixelsPerUnit = static_cast<float>(a->size.y) / height;
+  s.color = color;
+  return s;
+}
+
+// Pitch of the battle camera, so world labels and bars face it.
+float cameraPitch() {
+  const glm::vec3 d = battleCameraTarget() - battleCameraPosition();
+  return glm::degrees(std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)));
+}
+
+// A world-space bar facing the camera, `size` in world units.
+BetterFillBar& worldBar(eng::Object& parent, const std::string& name, glm::vec3 localPosition, glm::vec2 size,
+                        glm::vec4 fillColor) {
+  constexpr float kUnits = 100;  // canvas units per world unit
+  eng::Object& bar = child(parent, name, localPosition, glm::vec3(cameraPitch(), 0, 0), glm::vec3(1 / kUnits));
+  auto& canvas = bar.addComponent<eng::UICanvas>();
+  canvas.mode = eng::CanvasMode::World;
+  auto& rect = bar.addComponent<eng::UIRect>();
+  rect.setSizeDelta(size * kUnits);
+  eng::Object& back = eng::Object::create("Back", &bar);
+  back.addComponent<eng::UIRect>().stretch();
+  auto& backImage = back.addComponent<eng::UIImage>();
+  backImage.setColor(glm::vec4(0.08f, 0.08f, 0.12f, 0.85f));
+  backImage.setCornerRadius(size.y * kUnits * 0.3f);
+  eng::Object& fill = eng::Object::create("Fill", &bar);
+  auto& fillRect = fill.addComponent<eng::UIRect>();
+  fillRect.setAnchors({0, 0}, {0, 1});
+  fillRect.setPivot({0, 0.5f});
+  fillRect.setSizeDelta({size.x * kUnits, 0});
+  auto& fillImage = fill.addComponent<eng::UIImage>();
+  fillImage.setColor(fillColor);
+  fillImage.setCornerRadius(size.y * kUnits * 0.3f);
+  auto& fb = bar.addComponent<BetterFillBar>();
+  fb.barFill = &fillRect;
+  return fb;
+}
+
+// A particle effect template: a burst of soft dots.
+eng::Object& burstTemplate(const std::string& name, glm::vec4 color, int count, float speed, float size,
+                           float lifetime, bool looping) {
+  eng::Object& root = eng::Templates::create(name);
+  auto& ps = root.addComponent<eng::ParticleSystem>();
+  ps.looping = looping;
+  ps.duration = looping ? 1.f : 0.2f;
+  ps.startLifetime = eng::FloatRange(lifetime * 0.6f, lifetime);
+  ps.startSpeed = eng::FloatRange(speed * 0.5f, speed);
+  ps.startSize = eng::FloatRange(size * 0.6f, size);
+  ps.startColor = eng::ColorRange(color, glm::vec4(1));
+  ps.shape = eng::EmitShape::Sphere;
+  ps.radius = 0.2f;
+  ps.gravityModifier = looping ? -0.05f : 0.3f;
+  ps.simulationSpace = eng::SimulationSpace::World;
+  ps.colorOverLifetime = eng::ColorGradient::fade(glm::vec4(1), glm::vec4(1, 1, 1, 0));
+  if (looping) {
+    ps.rateOverTime = eng::FloatRange(static_cast<float>(count));
+  } else {
+    ps.rateOverTime = eng::FloatRange(0.f);
+    eng::ParticleBurst b;
+    b.count = eng::FloatRange(static_cast<float>(count));
+    ps.bursts.push_back(b);
+    ps.destroyWhenFinished = true;
+  }
+  if (eng::UI* ui = eng::UI::current())
+    if (const auto* dot = ui->sprite("battle_soft_dot")) {
+      ps.setSprite(ui->atlas(), *dot);
+      ps.blend = eng::BlendMode::Premultiplied;
+    }
+  return root;
+}
+
+FX& addFX(eng::Object& parent, const std::string& name, const std::string& templateName) {
+  eng::Object& o = child(parent, name);
+  auto& fx = o.addComponent<FX>();
+  fx.fxTemplate = eng::Templates::find(templateName);
+  return fx;
+}
+
+// --- sprites ------------------------------------------------------------------------------------
+
+struct ClassLook {
+  MinionClass cls;
+  const char* name;
+  char32_t icon;
+  glm::vec4 color;
+  float radius;
+};
+
+const std::array<ClassLook, 8>& classLooks() {
+  static const std::array<ClassLook, 8> looks{{
+      {MinionClass::Soldier, "Soldier", U'\u2694', {0.62f, 0.66f, 0.74f, 1}, 0.25f},
+      {MinionClass::Archer, "Archer", U'\U0001F3F9', {0.36f, 0.62f, 0.30f, 1}, 0.22f},
+      {MinionClass::Tank, "Tank", U'\U0001F6E1', {0.45f, 0.45f, 0.50f, 1}, 0.34f},
+      {MinionClass::Mage, "Mage", U'\U0001F9D9', {0.52f, 0.36f, 0.78f, 1}, 0.24f},
+      {MinionClass::Gobelin, "Gobelin", U'\U0001F47A', {0.55f, 0.72f, 0.22f, 1}, 0.18f},
+      {MinionClass::Breaker, "Breaker", U'\U0001F528', {0.72f, 0.48f, 0.26f, 1}, 0.30f},
+      {MinionClass::Demonic, "Demonic", U'\U0001F608', {0.70f, 0.18f, 0.22f, 1}, 0.27f},
+      {MinionClass::Healer, "Healer", U'\U0001F49A', {0.92f, 0.92f, 0.86f, 1}, 0.22f},
+  }};
+  return looks;
+}
+
+std::string lowerName(const char* n) {
+  std::string s(n);
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+void ensureSprites() {
+  eng::UI* ui = eng::UI::current();
+  if (!ui) return;
+  for (const auto& look : classLooks()) {
+    const std::string name = "class_" + lowerName(look.name);
+    if (!ui->sprite(name)) ui->addEmojiSprite(name, look.icon, 96);
+  }
+  if (!ui->sprite("battle_ring")) ui->addSprite("battle_ring", eng::art::ring(128, 14), glm::vec4(0));
+  if (!ui->sprite("battle_disc")) ui->addSprite("battle_disc", eng::art::circle(128), glm::vec4(0));
+  if (!ui->sprite("battle_soft_dot")) ui->addSprite("battle_soft_dot", eng::art::softDot(64), glm::vec4(0));
+  if (!ui->sprite("battle_cancel")) ui->addEmojiSprite("battle_cancel", U'\u274C', 96);
+  if (!ui->sprite("battle_hand")) ui->addEmojiSprite("battle_hand", U'\U0001F446', 128);
+}
+
+// --- dice ---------------------------------------------------------------------------------------
+
+// The outward direction of face i of a model, in the order of the die data's faces.
+glm::vec3 faceNormal(int i) {
+  static const glm::vec3 normals[6] = {{0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+  return normals[i];
+}
+
+void buildDiceModel(const std::string& templateName, std::shared_ptr<eng::Material> body) {
+  eng::Object& root = eng::Templates::create(templateName);
+  auto& visual = root.addComponent<DiceVisual>();
+  auto& mesh = addMesh(root, eng::Mesh::roundedBox(glm::vec3(kDieSize), 0.09f, 4), body);
+  visual.diceMesh = &mesh;
+  visual.playerSideMaterial = FindMaterial("DicePlayerSide");
+  visual.enemySideMaterial = FindMaterial("DiceEnemySide");
+  auto& box = root.addComponent<eng::BoxCollider>();
+  box.size = glm::vec3(kDieSize);
+  box.material.friction = 0.8f;
+  auto plate = eng::Mesh::quad(kDieSize * 0.8f, kDieSize * 0.8f);
+  auto plateMat = material("DiceFacePlate", glm::vec4(1, 1, 1, 1));
+  for (int i = 0; i < 6; ++i) {
+    const glm::vec3 n = faceNormal(i);
+    eng::Object& face = child(root, "Face" + std::to_string(i), n * (kDieSize * 0.5f + 0.004f));
+    face.transform().lookAlong(-n, std::abs(n.y) > 0.5f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0));
+    auto& model = face.addComponent<FaceModel>();
+    model.PlaneColor = &addMesh(face, plate, plateMat);
+    eng::Object& icon = child(face, "Icon", glm::vec3(0, 0.06f, -0.002f));
+    model.DiceFaceSprite = &addSprite(icon, "", 0.2f, glm::vec4(1));
+    eng::Object& value = child(face, "Value", glm::vec3(0, -0.115f, -0.002f));
+    model.SideText = &addWorldText(value, "", 0.15f, glm::vec4(0.1f, 0.1f, 0.14f, 1));
+    visual.DiceFaces.push_back({&model, 0});
+  }
+  setLayerDeep(root, eng::Layers::index("HandDice"));
+}
+
+void buildDice() {
+  material("DicePlayerSide", glm::vec4(0.45f, 0.68f, 1.0f, 1));
+  material("DiceEnemySide", glm::vec4(1.0f, 0.48f, 0.45f, 1));
+  material("DiceUnavailableLight", glm::vec4(0.55f, 0.56f, 0.6f, 1));
+  material("DiceUnavailableFaceDark", glm::vec4(0.3f, 0.3f, 0.33f, 1));
+  struct Rarity { const char* name; glm::vec4 color; };
+  const Rarity rarities[] = {{"Common", {0.9f, 0.9f, 0.9f, 1}},
+                             {"Uncommon", {0.35f, 0.8f, 0.4f, 1}},
+                             {"Rare", {0.3f, 0.55f, 0.95f, 1}},
+                             {"Epic", {0.7f, 0.4f, 0.95f, 1}},
+                             {"Legendary", {1.0f, 0.78f, 0.2f, 1}}};
+  for (const auto& r : rarities)
+    buildDiceModel(std::string("DiceVisual/") + r.name, material(std::string("Dice") + r.name, r.color));
+
+  burstTemplate("FX/DicePop", glm::vec4(1, 1, 0.8f, 1), 24, 3.5f, 0.25f, 0.5f, false);
+  eng::Object& thrown = eng::Templates::create("FieldDice");
+  auto& dice = thrown.addComponent<FieldDice>();
+  auto& body = thrown.addComponent<eng::Rigidbody>();
+  body.mass = 1;
+  body.continuous = true;
+  body.angularDamping = 0.3f;
+  dice.Rb = &body;
+  dice.depopFX = &addFX(thrown, "DepopFX", "FX/DicePop");
+}
+
+// --- units and shots ----------------------------------------------------------------------------
+
+std::shared_ptr<eng::Mesh> unitMesh(MinionClass cls, float r) {
+  eng::MeshBuilder b;
+  const float h = 4 * r;
+  switch (cls) {
+    case MinionClass::Tank:
+      b.add(*eng::Mesh::roundedBox(glm::vec3(2 * r, 0.8f * h, 1.6f * r), 0.06f), eng::composeTransform({0, 0.4f * h, 0}));
+      b.add(*eng::Mesh::sphere(0.55f * r), eng::composeTransform({0, 0.9f * h, 0}));
+      break;
+    case MinionClass::Mage:
+      b.add(*eng::Mesh::cone(r, 0.8f * h), eng::composeTransform({0, 0.4f * h, 0}));
+      b.add(*eng::Mesh::sphere(0.45f * r), eng::composeTransform({0, 0.85f * h, 0}));
+      b.add(*eng::Mesh::cone(0.5f * r, 0.4f * h), eng::composeTransform({0, 1.05f * h, 0}));
+      break;
+    case MinionClass::Archer:
+      b.add(*eng::Mesh::capsule(0.7f * r, 0.75f * h), eng::composeTransform({0, 0.375f * h, 0}));
+      b.add(*eng::Mesh::cone(0.55f * r, 0.35f * h), eng::composeTransform({0, 0.9f * h, 0}));
+      break;
+    case MinionClass::Gobelin:
+      b.add(*eng::Mesh::sphere(r), eng::composeTransform({0, r, 0}));
+      b.add(*eng::Mesh::cone(0.25f * r, 0.8f * r), eng::composeTransform({0.8f * r, 1.5f * r, 0}, {0, 0, -60}));
+      b.add(*eng::Mesh::cone(0.25f * r, 0.8f * r), eng::composeTransform({-0.8f * r, 1.5f * r, 0}, {0, 0, 60}));
+      break;
+    case MinionClass::Breaker:
+      b.add(*eng::Mesh::roundedBox(glm::vec3(1.6f * r, 0.7f * h, 1.4f * r), 0.05f), eng::composeTransform({0, 0.35f * h, 0}));
+      b.add(*eng::Mesh::box(glm::vec3(1.4f * r, 0.5f * r, 0.6f * r)), eng::composeTransform({0, 0.85f * h, 0}));
+      break;
+    case MinionClass::Demonic:
+      b.add(*eng::Mesh::capsule(r, h * 0.8f), eng::composeTransform({0, 0.4f * h, 0}));
+      b.add(*eng::Mesh::cone(0.22f * r, 0.9f * r), eng::composeTransform({0.55f * r, 0.85f * h, 0}, {0, 0, -20}));
+      b.add(*eng::Mesh::cone(0.22f * r, 0.9f * r), eng::composeTransform({-0.55f * r, 0.85f * h, 0}, {0, 0, 20}));
+      break;
+    case MinionClass::Healer:
+      b.add(*eng::Mesh::capsule(0.8f * r, 0.8f * h), eng::composeTransform({0, 0.4f * h, 0}));
+      b.add(*eng::Mesh::box(glm::vec3(0.9f * r, 0.28f * r, 0.28f * r)), eng::composeTransform({0, 0.55f * h, 0.8f * r}));
+      b.add(*eng::Mesh::box(glm::vec3(0.28f * r, 0.9f * r, 0.28f * r)), eng::composeTransform({0, 0.55f * h, 0.8f * r}));
+      break;
+    default:  // Soldier
+      b.add(*eng::Mesh::capsule(0.8f * r, 0.75f * h), eng::composeTransform({0, 0.375f * h, 0}));
+      b.add(*eng::Mesh::sphere(0.5f * r), eng::composeTransform({0, 0.85f * h, 0}));
+      b.add(*eng::Mesh::box(glm::vec3(0.15f * r, 0.15f * r, 1.6f * r)), eng::composeTransform({0.75f * r, 0.45f * h, 0.5f * r}));
+      break;
+  }
+  return b.build(std::string("Unit") + std::to_string(static_cast<int>(cls)));
+}
+
+void buildUnits() {
+  const auto circle = "battle_disc";
+  for (const auto& look : classLooks()) {
+    eng::Object& root = eng::Templates::create(std::string("Minion/") + look.name);
+    root.setTag("Minion");
+    auto& minion = root.addComponent<Minion>();
+    auto& holder = root.addComponent<MinionRefHolder>();
+    minion.refHolder = &holder;
+    auto& body = root.addComponent<eng::Rigidbody>();
+    body.mass = 1;
+    body.freezeRotation = glm::bvec3(true, false, true);
+    body.linearDamping = 0.5f;
+    holder.Rb = &body;
+    auto& capsule = root.addComponent<eng::CapsuleCollider>();
+    capsule.radius = look.radius;
+    capsule.height = 4 * look.radius;
+    capsule.center = glm::vec3(0, 2 * look.radius, 0);
+    eng::Object& model = child(root, "Model");
+    holder.meshRenderer = &addMesh(model, unitMesh(look.cls, look.radius),
+                                   material(std::string("Unit") + look.name, look.color));
+    holder.factionMaterial = material(std::string("UnitEnemy") + look.name,
+                                      glm::mix(look.color, glm::vec4(0.85f, 0.2f, 0.2f, 1), 0.45f));
+    eng::Object& ring = child(root, "FactionCircle", glm::vec3(0, 0.02f, 0), glm::vec3(90, 0, 0));
+    holder.factionCircle = &addSprite(ring, circle, 2.4f * look.radius, glm::vec4(1));
+  }
+
+  for (const auto* side : {"Player", "Enemy"}) {
+    eng::Object& root = eng::Templates::create(std::string("Projectile/TowerArrow") + side);
+    root.addComponent<MinionProjectile>();
+    eng::Object& shape = child(root, "Model");
+    addMesh(shape, eng::Mesh::box(glm::vec3(0.06f, 0.06f, 0.45f)),
+            material(std::string("TowerArrow") + side,
+                     side[0] == 'P' ? glm::vec4(0.6f, 0.85f, 1, 1) : glm::vec4(1, 0.6f, 0.5f, 1)));
+  }
+}
+
+// --- the arena ----------------------------------------------------------------------------------
+
+struct ArenaLook {
+  const char* name;
+  glm::vec4 ground;
+  glm::vec4 lane;
+  glm::vec4 border;
+};
+
+eng::Object& buildTower(eng::Object& side, Faction faction, glm::vec4 color) {
+  const float z = faction == Faction::Player ? -kTowerZ : kTowerZ;
+  eng::Object& root = child(side, "Tower", glm::vec3(0, 0, z));
+  auto& tower = root.addComponent<Tower>();
+  tower.data.name = "TowerData";
+  tower.data.TowerArrowAlly = "Projectile/TowerArrowPlayer";
+  tower.data.TowerArrowEnemy = "Projectile/TowerArrowEnemy";
+  auto& collider = root.addComponent<eng::CapsuleCollider>();
+  collider.radius = 0.9f;
+  collider.height = 3.2f;
+  collider.center = glm::vec3(0, 1.6f, 0);
+  eng::Object& model = child(root, "Model");
+  eng::MeshBuilder b;
+  b.add(*eng::Mesh::cylinder(1.0f, 0.3f, 32), eng::composeTransform({0, 0.15f, 0}));
+  b.add(*eng::Mesh::cylinder(0.8f, 2.2f, 32), eng::composeTransform({0, 1.4f, 0}));
+  b.add(*eng::Mesh::cylinder(0.95f, 0.35f, 32), eng::composeTransform({0, 2.6f, 0}));
+  b.add(*eng::Mesh::cone(1.05f, 1.2f, 32), eng::composeTransform({0, 3.35f, 0}));
+  tower.towerMesh = &addMesh(model, b.build("Tower"), material(std::string("Tower") + (faction == Faction::Player ? "Player" : "Enemy"), color));
+  tower.tower = model;
+  tower.towerTop = child(root, "Top", glm::vec3(0, 4.0f, 0));
+  tower.hpFillBar = &worldBar(root, "HpBar", glm::vec3(0, 4.5f, 0), glm::vec2(1.8f, 0.24f), color);
+  eng::Object& hp = child(root, "HpText", glm::vec3(0, 4.95f, 0), glm::vec3(cameraPitch(), 0, 0));
+  tower.hpTxt = &addWorldText(hp, "", 0.42f, glm::vec4(1));
+  tower.winFX = &addFX(root, "WinFX", "FX/TowerWin");
+  tower.overtimeFX = &addFX(root, "OvertimeFX", "FX/Overtime");
+  tower.destroyFX = &addFX(root, "DestroyFX", "FX/TowerDestroy");
+  return root;
+}
+
+HandDeck& buildHand(eng::Object& side, Faction faction, glm::vec4 color) {
+  const float z = faction == Faction::Player ? -kHandZ : kHandZ;
+  eng::Object& root = child(side, "Hand", glm::vec3(0, 0, z));
+  auto& hand = root.addComponent<HandDeck>();
+  hand.faction = faction;
+  eng::Object& bg = child(root, "Background", glm::vec3(0, 0.03f, 0), glm::vec3(90, 0, 0));
+  auto& bgSprite = bg.addComponent<eng::SpriteRenderer>();
+  SetSprite(bgSprite, "battle_disc");
+  bgSprite.color = glm::vec4(color.r * 0.4f, color.g * 0.4f, color.b * 0.4f, 0.35f);
+  bg.transform().setLocalScale(glm::vec3(6.4f, 1.2f, 1) / std::max(0.01f, bgSprite.hasSprite() ? bgSprite.size().y : 1.f));
+  hand.handBackgrounds.emplace_back(&bgSprite);
+  for (int i = 0; i < 4; ++i) {
+    const float x = -2.4f + 1.6f * static_cast<float>(i);
+    eng::Object& slotObject = child(root, "Slot" + std::to_string(i), glm::vec3(faction == Faction::Player ? x : -x, kSlotHeight, 0));
+    auto& slot = slotObject.addComponent<HandDice>();
+    slot.Faction = faction;
+    slot.CorrespondingCooldownBar = &worldBar(slotObject, "CooldownBar", glm::vec3(0, -0.45f, -0.3f), glm::vec2(0.9f, 0.12f),
+                                              glm::vec4(1, 0.85f, 0.3f, 1));
+    eng::Object& cancel = child(slotObject, "CancelIcon", glm::vec3(0, 0.55f, 0), glm::vec3(cameraPitch(), 0, 0));
+    slot.cancelAimSprite = &addSprite(cancel, "battle_cancel", 0.45f, glm::vec4(1, 1, 1, 0));
+    slot.cancelAimSpriteInitiaColor = glm::vec4(1, 1, 1, 0.95f);
+    cancel.setActive(false);
+    hand.DicesInHand.emplace_back(&slot);
+  }
+  return hand;
+}
+
+AimVisualisation& buildAim(eng::Object& side, Tower& tower) {
+  eng::Object& root = child(side, "Aim");
+  auto& aim = root.addComponent<AimVisualisation>();
+  aim.controlledTower = &tower;
+  auto& line = root.addComponent<eng::LineRenderer>();
+  line.setWidth(0.09f);
+  line.sortingOrder = 5;
+  aim.lineRenderer = &line;
+  eng::Object& target = child(root, "AimTarget", glm::vec3(0), glm::vec3(90, 0, 0));
+  aim.AimTarget = target;
+  aim.aimSpriteRenderer = &addSprite(target, "battle_ring", 0.9f, glm::vec4(1));
+  aim.throwAvailableSprite = "battle_ring";
+  aim.throwUnavailableSprite = "battle_disc";
+  return aim;
+}
+
+void buildWall(eng::Object& parent, const std::string& name, glm::vec3 center, glm::vec3 size,
+               std::shared_ptr<eng::Material> mat) {
+  eng::Object& wall = child(parent, name, center);
+  auto& box = wall.addComponent<eng::BoxCollider>();
+  box.size = size;
+  addMesh(wall, eng::Mesh::roundedBox(size, 0.08f), std::move(mat));
+  wall.setLayer(eng::Layers::index("Borders"));
+}
+
+void buildArena(const ArenaLook& look) {
+  eng::Object& root = eng::Templates::create(std::string("Arena/") + look.name);
+  auto& field = root.addComponent<Field>();
+  auto& zones = root.addComponent<ZoneManager>();
+  zones.zonesParent = child(root, "Zones");
+  field.zoneManager = &zones;
+  field.dicesParent = child(root, "Dices");
+  field.projectilesParent = child(root, "Projectiles");
+  field.fieldDiceTemplate = eng::Templates::find("FieldDice")->getComponent<FieldDice>();
+
+  // Ground on the Ground layer, with a lane down the middle and the middle line.
+  eng::Object& ground = child(root, "Ground");
+  ground.setLayer(eng::Layers::index("Ground"));
+  auto& floor = ground.addComponent<eng::BoxCollider>();
+  floor.size = glm::vec3(10, 1, 20);
+  floor.center = glm::vec3(0, -0.5f, 0);
+  floor.material.friction = 0.8f;
+  addMesh(ground, eng::Mesh::plane(10, 20), material(std::string("Ground") + look.name, look.ground));
+  eng::Object& lane = child(ground, "Lane", glm::vec3(0, 0.005f, 0));
+  addMesh(lane, eng::Mesh::plane(3, 20), material(std::string("Lane") + look.name, look.lane));
+  eng::Object& middle = child(ground, "MiddleLine", glm::vec3(0, 0.01f, 0));
+  addMesh(middle, eng::Mesh::plane(10, 0.12f), material("MiddleLine", glm::vec4(1, 1, 1, 0.8f)));
+  for (Faction f : {Faction::Player, Faction::Enemy}) {
+    eng::Object& half = child(ground, f == Faction::Player ? "PlayerHalf" : "EnemyHalf",
+                              glm::vec3(0, 0.004f, f == Faction::Player ? -5.f : 5.f));
+    const glm::vec4 tint = f == Faction::Player ? glm::vec4(0.3f, 0.5f, 1, 1) : glm::vec4(1, 0.35f, 0.3f, 1);
+    addMesh(half, eng::Mesh::plane(10, 10), material(std::string("Half") + look.name + (f == Faction::Player ? "P" : "E"),
+                                                      glm::mix(look.ground, tint, 0.12f)));
+  }
+
+  // Borders around the playing area; the ends are low so a throw from the hand clears them.
+  eng::Object& borders = child(root, "Borders");
+  auto wallMat = material(std::string("Border") + look.name, look.border);
+  buildWall(borders, "Left", {-5.25f, 0.4f, 0}, {0.5f, 0.8f, 20.5f}, wallMat);
+  buildWall(borders, "Right", {5.25f, 0.4f, 0}, {0.5f, 0.8f, 20.5f}, wallMat);
+  buildWall(borders, "Near", {0, 0.2f, -10.25f}, {11, 0.4f, 0.5f}, wallMat);
+  buildWall(borders, "Far", {0, 0.2f, 10.25f}, {11, 0.4f, 0.5f}, wallMat);
+
+  // Both sides: tower, hand and aim display, told apart by the colour scheme.
+  const glm::vec4 playerColor(0.24f, 0.55f, 1.0f, 1), enemyColor(1.0f, 0.3f, 0.3f, 1);
+  for (Faction f : {Faction::Player, Faction::Enemy}) {
+    eng::Object& sideObject = child(root, f == Faction::Player ? "PlayerSide" : "EnemySide");
+    auto& side = sideObject.addComponent<Side>();
+    side.Faction = f;
+    const glm::vec4 color = f == Faction::Player ? playerColor : enemyColor;
+    Tower& tower = *buildTower(sideObject, f, color).getComponent<Tower>();
+    side.Tower = &tower;
+    side.Hand = &buildHand(sideObject, f, color);
+    side.AimVisualisation = &buildAim(sideObject, tower);
+    (f == Faction::Player ? field.PlayerSide : field.EnemySide) = &side;
+  }
+
+  eng::Object& enemy = child(root, "EnemyControls");
+  auto& controls = enemy.addComponent<EnemyControls>();
+  controls.enemyHand = field.EnemySide->Hand;
+  controls.controlledTower = field.EnemySide->Tower;
+}
+
+}  // namespace
+
+void buildBattleTemplates() {
+  if (eng::Templates::find("FieldDice")) return;
+  ensureSprites();
+  burstTemplate("FX/TowerWin", glm::vec4(1, 0.9f, 0.3f, 1), 60, 5, 0.35f, 1.2f, false);
+  burstTemplate("FX/TowerDestroy", glm::vec4(0.9f, 0.5f, 0.3f, 1), 80, 6, 0.5f, 1.0f, false);
+  burstTemplate("FX/Overtime", glm::vec4(1, 0.3f, 0.1f, 1), 14, 1.5f, 0.3f, 1.0f, true);
+  buildDice();
+  buildUnits();
+  const ArenaLook arenas[] = {
+      {"Meadow", {0.42f, 0.66f, 0.32f, 1}, {0.55f, 0.72f, 0.4f, 1}, {0.55f, 0.45f, 0.35f, 1}},
+      {"Canyon", {0.78f, 0.55f, 0.35f, 1}, {0.85f, 0.64f, 0.44f, 1}, {0.55f, 0.35f, 0.25f, 1}},
+      {"Glacier", {0.78f, 0.88f, 0.95f, 1}, {0.88f, 0.94f, 1.0f, 1}, {0.55f, 0.65f, 0.8f, 1}},
+      {"Volcano", {0.35f, 0.27f, 0.27f, 1}, {0.45f, 0.33f, 0.3f, 1}, {0.2f, 0.15f, 0.15f, 1}},
+  };
+  for (const auto& a : arenas) buildArena(a);
+}
+
+}  // namespace game::scenes
