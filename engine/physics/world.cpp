@@ -28,8 +28,9 @@ Pose compose(const Pose& parent, const Pose& local) {
   return {parent.position + parent.rotation * local.position, glm::normalize(parent.rotation * local.rotation)};
 }
 
-bool isIdentity(const Pose& p) {
-  return glm::dot(p.position, p.position) < 1e-12f && std::abs(std::abs(p.rotation.w) - 1.f) < 1e-7f;
+Pose inverse(const Pose& p) {
+  const glm::quat inv = glm::inverse(p.rotation);
+  return {-(inv * p.position), inv};
 }
 
 float combineSqrt(float v) { return std::sqrt(std::max(v, 0.f)); }
@@ -227,7 +228,7 @@ void Body::setLayer(int layer) {
   pushUnique(world_->impl_->dirtyBodies, this);
 }
 
-Pose Body::pose() const { return gl(rb_->getWorldTransform()); }
+Pose Body::pose() const { return compose(gl(rb_->getWorldTransform()), inverse(offset_)); }
 
 void Body::setPose(const Pose& pose) {
   if (!settings_.isKinematic) {
@@ -235,14 +236,14 @@ void Body::setPose(const Pose& pose) {
     return;
   }
   // The interpolation pose stays behind, so the step gives the body the velocity of the move.
-  rb_->setWorldTransform(bt(pose));
+  rb_->setWorldTransform(bt(compose(pose, offset_)));
   if (inWorld_) world_->impl_->world.updateSingleAabb(rb_.get());
   for (Collider* c : colliders_)
     if (c->ownsObject()) c->syncObjectPose();
 }
 
 void Body::teleport(const Pose& pose) {
-  rb_->setWorldTransform(bt(pose));
+  rb_->setWorldTransform(bt(compose(pose, offset_)));
   rb_->setInterpolationWorldTransform(rb_->getWorldTransform());
   if (inWorld_) {
     world_->impl_->world.updateSingleAabb(rb_.get());
@@ -383,6 +384,8 @@ void Body::applyMassProps() {
 }
 
 void Body::rebuild() {
+  const Pose objectPose = pose();
+  const Pose objectInterp = compose(gl(rb_->getInterpolationWorldTransform()), inverse(offset_));
   removeFromWorld();
   solids_.clear();
   for (Collider* c : colliders_)
@@ -392,14 +395,18 @@ void Body::rebuild() {
     }
   btCollisionShape* shape = placeholder_.get();
   compound_.reset();
-  if (solids_.size() == 1 && isIdentity(solids_[0]->local_)) {
+  offset_ = Pose{};
+  if (solids_.size() == 1) {
     shape = solids_[0]->btShape_.get();
+    offset_ = solids_[0]->local_;
   } else if (!solids_.empty()) {
     compound_ = std::make_unique<btCompoundShape>(true, static_cast<int>(solids_.size()));
     for (Collider* c : solids_) compound_->addChildShape(bt(c->local_), c->btShape_.get());
     shape = compound_.get();
   }
   rb_->setCollisionShape(shape);
+  rb_->setWorldTransform(bt(compose(objectPose, offset_)));
+  rb_->setInterpolationWorldTransform(bt(compose(objectInterp, offset_)));
   const Material mat = solids_.empty() ? Material{} : solids_.front()->material_;
   rb_->setFriction(combineSqrt(mat.friction));
   rb_->setRestitution(combineSqrt(mat.bounciness));

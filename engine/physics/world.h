@@ -124,6 +124,7 @@ class Body {
   int layer() const { return layer_; }
   void setLayer(int layer);
 
+  // The pose of the body's object (not of Bullet's body, which may sit at its collider).
   Pose pose() const;
   // Dynamic: moves the body there at once, keeping its velocity. Kinematic: the target of the next
   // step (the body sweeps there, pushing what is in the way).
@@ -161,6 +162,9 @@ class Body {
   std::unique_ptr<btCompoundShape> compound_;
   std::vector<Collider*> colliders_;  // attached, in attach order
   std::vector<Collider*> solids_;     // shapes in the body's collision shape, child order
+  // Bullet's body sits at the object's pose times this: a lone collider's own pose, so that it needs
+  // no compound (whose parts lose contact across gaps smaller than the contact threshold).
+  Pose offset_;
   bool inWorld_ = false;
   bool dirty_ = true;
 };

@@ -544,6 +544,25 @@ TEST(PhysicsBodies, RemovingAColliderOrBodyKeepsTheRestConsistent) {
   EXPECT_EQ(scene.world.raycast({before.x, 5, before.z}, {0, -1, 0}, 10.f)->collider, b.get());
 }
 
+TEST(PhysicsBodies, OffsetColliderTeleportedJustAboveTheGroundIsStillHeldUp) {
+  // A minion: its capsule stands on its feet, the object's origin; something puts it 1 mm above the
+  // ground every step, as an agent does.
+  Scene scene;
+  BodySettings s;
+  s.freezeRotation = {true, false, true};
+  Body body(scene.world, s, {{0, 0.001f, 0}});
+  Collider capsule(scene.world, 10);
+  capsule.setShape(ShapeDesc{ShapeType::Capsule, {1, 1, 1}, 0.3f, 2.f});
+  capsule.attach(&body, {{0, 1, 0}});
+  for (int i = 0; i < 50; ++i) {
+    body.teleport({{0, 0.001f, 0}});
+    scene.world.step(kDt);
+  }
+  EXPECT_GT(body.velocity().y, -0.3f) << "held up, not falling ever faster";
+  EXPECT_NEAR(body.pose().position.y, 0.f, 0.01f);
+  EXPECT_NEAR(capsule.worldPose().position.y, 1.f, 0.01f);
+}
+
 TEST(PhysicsShapes, MeshIsAHullOnABodyAndTrianglesWhenStatic) {
   Scene scene;
   auto mesh = std::make_shared<MeshData>();

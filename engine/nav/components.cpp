@@ -1,0 +1,140 @@
+#include "engine/nav/components.h"
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/nav/navigation_service.h"
+#include "engine/physics/components.h"
+
+namespace eng {
+namespace {
+
+// The solid colliders that belong to `source` (not to a NavSource nested beneath it).
+void addSourceGeometry(NavSource& source, nav::BuildInput& in) {
+  for (const Ref<Collider>& ref : source.getComponentsInChildren<Collider>()) {
+    Collider* c = ref.get();
+    if (!c || !c->enabled() || c->isTrigger) continue;
+    if (c->getComponentInParent<NavSource>().get() != &source) continue;
+    const glm::mat4& toWorld = c->object().transform().localToWorld();
+    const bool walkable = source.walkable;
+    if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+      in.addBox(toWorld, c->center, box->size, walkable);
+    } else if (auto* sphere = dynamic_cast<SphereCollider*>(c)) {
+      in.addBox(toWorld, c->center, glm::vec3(2.f * sphere->radius), walkable);
+    } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(c)) {
+      const float d = 2.f * capsule->radius;
+      in.addBox(toWorld, c->center, {d, std::max(capsule->height, d), d}, walkable);
+    } else if (auto* mc = dynamic_cast<MeshCollider*>(c); mc && mc->mesh) {
+      std::vector<glm::vec3> verts;
+      verts.reserve(mc->mesh->vertices.size());
+      for (const glm::vec3& v : mc->mesh->vertices) verts.push_back(glm::vec3(toWorld * glm::vec4(v + c->center, 1.f)));
+      std::vector<int> tris;
+      tris.reserve(mc->mesh->indices.size());
+      for (uint32_t i : mc->mesh->indices)
+        if (i < verts.size()) tris.push_back(static_cast<int>(i));
+      tris.resize(tris.size() / 3 * 3);
+      in.add(verts, tris, walkable);
+    }
+  }
+}
+
+}  // namespace
+
+// --- NavSurface ----------------------------------------------------------------------------------
+
+nav::BuildResult NavSurface::build() {
+  if (auto* svc = NavigationService::find()) svc->unplaceAll(*this);
+  state_.crowd.reset();
+  state_.mesh = std::make_unique<nav::NavMesh>();
+  nav::BuildInput in;
+  for (const Ref<NavSource>& src : getComponentsInChildren<NavSource>())
+    if (src) addSourceGeometry(*src, in);
+  nav::BuildResult r = state_.mesh->build(in, settings);
+  if (!r.ok) {
+    log::error("NavSurface: navigation mesh not built: " + r.error, this);
+    return r;
+  }
+  state_.crowd = std::make_unique<nav::Crowd>(*state_.mesh, maxAgents);
+  return r;
+}
+
+void NavSurface::onWake() { build(); }
+void NavSurface::onEnable() { NavigationService::get().add(*this); }
+void NavSurface::onDisable() {
+  if (auto* s = NavigationService::find()) s->remove(*this);
+}
+void NavSurface::onDestroy() {
+  if (auto* s = NavigationService::find()) s->remove(*this);
+}
+
+// --- NavAgent ------------------------------------------------------------------------------------
+
+nav::AgentParams NavAgent::params() const {
+  nav::AgentParams p;
+  p.radius = radius;
+  p.height = height;
+  p.maxSpeed = maxSpeed;
+  p.acceleration = acceleration;
+  p.stoppingDistance = stoppingDistance;
+  p.priority = avoidancePriority;
+  p.maxNeighbours = maxNeighbours;
+  return p;
+}
+
+void NavAgent::onEnable() { NavigationService::get().add(*this); }
+void NavAgent::onDisable() {
+  if (auto* s = NavigationService::find()) s->remove(*this);
+}
+void NavAgent::onDestroy() {
+  if (auto* s = NavigationService::find()) s->remove(*this);
+}
+
+bool NavAgent::setDestination(const glm::vec3& position, const glm::vec3& facing) {
+  if (!enabled()) setEnabled(true);
+  if (!isActiveAndEnabled()) return false;
+  facing_ = facing;
+  wanted_ = position;
+  wantsDestination_ = true;
+  NavigationService& svc = NavigationService::get();
+  if (!svc.place(*this)) return false;  // kept until the agent can be placed
+  nav::Crowd* crowd = placed_.surface->crowd();
+  crowd->setParams(placed_.id, params());
+  wantsDestination_ = crowd->setDestination(placed_.id, position);
+  return wantsDestination_;
+}
+
+float NavAgent::remainingDistance() const {
+  return isOnNavMesh() ? placed_.surface->crowd()->remainingDistance(placed_.id) : nav::kInfinity;
+}
+
+glm::vec3 NavAgent::destination() const {
+  if (isOnNavMesh() && placed_.surface->crowd()->hasDestination(placed_.id))
+    return placed_.surface->crowd()->destination(placed_.id);
+  if (wantsDestination_) return wanted_;
+  return transform().position();
+}
+
+glm::vec3 NavAgent::velocity() const {
+  return isOnNavMesh() ? placed_.surface->crowd()->velocity(placed_.id) : glm::vec3(0.f);
+}
+
+bool NavAgent::warp(const glm::vec3& position) {
+  if (!isOnNavMesh()) return false;
+  nav::Crowd* crowd = placed_.surface->crowd();
+  if (!crowd->warp(placed_.id, position)) return false;
+  wantsDestination_ = false;
+  transform().setPosition(crowd->position(placed_.id));
+  return true;
+}
+
+bool NavAgent::reachedCrowdedEnd() const {
+  return isOnNavMesh() && placed_.surface->crowd()->reachedCrowdedEnd(placed_.id);
+}
+
+bool NavAgent::isOnNavMesh() const {
+  const NavSurface* s = placed_.surface.get();
+  return s && s->crowd() && placed_.id >= 0;
+}
+
+bool NavAgent::hasPath() const { return isOnNavMesh() && placed_.surface->crowd()->hasDestination(placed_.id); }
+
+}  // namespace eng
