@@ -46,21 +46,23 @@ eng::Object& FX::SetUp() {
   inst.transform().setLocalScale({1, 1, 1});
   inst.transform().setLocalRotation(glm::quat(1, 0, 0, 0));
   fxInstance = inst;
-  if (setShapeToSpriteRenderer && shapeBySprite && particleSystemsIn)
-    for (auto& ps : particleSystemsIn(inst))
-      if (ps) shapeBySprite(*ps, *setShapeToSpriteRenderer);
+  if (setShapeToSpriteRenderer)
+    for (auto& ps : inst.getComponentsInChildren<eng::ParticleSystem>(eng::IncludeInactive::Yes)) {
+      ps->shape = eng::EmitShape::Sprite;
+      ps->shapeSprite = setShapeToSpriteRenderer;
+    }
   return inst;
 }
 
-std::vector<eng::Ref<eng::Component>> FX::GetChildrenFXs() {
+std::vector<eng::Ref<eng::ParticleSystem>> FX::GetChildrenFXs() {
   if (!fxInstance) SetUp();
-  return particleSystemsIn ? particleSystemsIn(*fxInstance) : std::vector<eng::Ref<eng::Component>>{};
+  return fxInstance->getComponentsInChildren<eng::ParticleSystem>(eng::IncludeInactive::Yes);
 }
 
 eng::Object& FX::Show() {
   eng::Object& inst = SetUp();
   inst.setActive(true);
-  if (playParticles) playParticles(inst);
+  if (auto ps = inst.getComponent<eng::ParticleSystem>()) ps->play();
   return inst;
 }
 
@@ -69,7 +71,8 @@ void FX::Hide() {
 }
 
 void FX::StopEmission() {
-  if (fxInstance && stopParticleEmission) stopParticleEmission(*fxInstance);
+  if (!fxInstance) return;
+  if (auto ps = fxInstance->getComponent<eng::ParticleSystem>()) ps->stop(true, eng::StopBehavior::StopEmitting);
 }
 
 void FX::DestroyAfterParentDeath() { startRoutine(DestroyFXWhenFinished(4)); }

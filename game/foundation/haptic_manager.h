@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/gfx/particles.h"
+#include "engine/gfx/sprite_renderer.h"
 #include "game/foundation/enums.h"
 
 namespace eng {
@@ -42,19 +44,11 @@ class HapticManager : public eng::Component {
 class FX : public eng::Component {
  public:
   eng::Ref<eng::Object> fxInstance;
-  eng::Ref<eng::Object> fxTemplate;
-  eng::Ref<eng::Component> setShapeToSpriteRenderer;  // a sprite renderer, or none
-
-  // Hooks to the particle module: play the system on an object, stop the
-  // emission of an object's systems (children included), list the systems
-  // of a hierarchy, and shape their emission by a sprite renderer.
-  static inline void (*playParticles)(eng::Object&) = nullptr;
-  static inline void (*stopParticleEmission)(eng::Object&) = nullptr;
-  static inline std::vector<eng::Ref<eng::Component>> (*particleSystemsIn)(eng::Object&) = nullptr;
-  static inline void (*shapeBySprite)(eng::Component& particleSystem, eng::Component& spriteRenderer) = nullptr;
+  eng::Ref<eng::Object> fxTemplate;  // its root carries a particle system
+  eng::Ref<eng::SpriteRenderer> setShapeToSpriteRenderer;  // or none
 
   eng::Object& SetUp();
-  std::vector<eng::Ref<eng::Component>> GetChildrenFXs();
+  std::vector<eng::Ref<eng::ParticleSystem>> GetChildrenFXs();
   eng::Object& Show();
   void Hide();
   void StopEmission();

@@ -39,8 +39,9 @@ void R::onWake() {
   s.LoadLevelInfoSafely(currentLevel, currentLevelGlobal, gameLoop, maxLevelGlobal);
   hasMusic = s.CheckIfHasMusic();
   hasSFX = s.CheckIfHasSFX();
-  mainCamera = object().child("Main Camera");
-  if (!mainCamera) throw eng::MissingReference("the registry has no child \"Main Camera\"");
+  const auto cameraObject = object().child("Main Camera");
+  if (!cameraObject) throw eng::MissingReference("the registry has no child \"Main Camera\"");
+  mainCamera = cameraObject->getComponent<eng::Camera>();
   economyManager = getComponent<EconomyManager>();
   need(economyManager, "no EconomyManager beside the registry").Init();
   haptics = getComponent<HapticManager>();

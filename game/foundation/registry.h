@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/gfx/camera.h"
 #include "game/foundation/enums.h"
 
 namespace game {
@@ -44,7 +45,7 @@ class R : public eng::Component {
   eng::Ref<UIManager> ui;
   eng::Ref<HapticManager> haptics;
   eng::Ref<MainMenu> mainMenu;
-  eng::Ref<eng::Object> mainCamera;  // the object "Main Camera" carrying the scene camera
+  eng::Ref<eng::Camera> mainCamera;  // the camera of the child "Main Camera"
   const GameSettings* GS = nullptr;
   const ColorScheme* colors = nullptr;
   int currentLevel = 0;

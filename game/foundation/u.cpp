@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "engine/util/random.h"
+#include "engine/window/window.h"
 #include "engine/core/log.h"
 
 namespace game {
@@ -60,6 +61,29 @@ float U::GetScreenHeightRatio(glm::vec2 referenceResolution, float m, glm::vec2 
 
 glm::vec2 U::WorldToUIPos(glm::vec2 screenPoint, glm::vec2 referenceResolution, float m, glm::vec2 screenSize) {
   return screenPoint * GetScreenHeightRatio(referenceResolution, m, screenSize);
+}
+
+float U::GetScreenHeightRatio(const eng::UIScaler& s) {
+  return GetScreenHeightRatio(s.referenceResolution, s.match,
+                              {static_cast<float>(eng::Screen::width()), static_cast<float>(eng::Screen::height())});
+}
+
+glm::vec2 U::WorldToUIPos(glm::vec3 worldPos, const eng::Camera& camera, const eng::UIScaler& canvasScaler) {
+  const glm::vec3 p = camera.worldToScreenPoint(worldPos);
+  return glm::vec2(p.x, p.y) * GetScreenHeightRatio(canvasScaler);
+}
+
+glm::vec2 U::GetScreenPosOfUIElement(const eng::UIRect& rect, const eng::UIScaler& canvasScaler) {
+  const float ratio = GetScreenHeightRatio(canvasScaler);
+  const auto canvas = canvasScaler.getComponent<eng::UICanvas>();
+  if (canvas && canvas->mode != eng::CanvasMode::ScreenOverlay)
+    eng::log::warning("Canvas isnt in screen space overlay, results might be wrong");
+  const auto v2 = [](glm::vec2 v) { return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")"; };
+  const glm::vec3 world = rect.transform().position();
+  eng::log::info("pivot " + v2(rect.pivot()) + ", size " + v2(rect.size()) + ", anchors " + v2(rect.anchorMin()) + " " +
+                 v2(rect.anchorMax()) + ", position " + v2(glm::vec2(world)) + ", screen height " +
+                 std::to_string(eng::Screen::height()) + ", ratio " + std::to_string(ratio));
+  return glm::vec2(world.x, world.y) * ratio;
 }
 
 void U::SetLayerAllChildren(eng::Object& root, int layer) {

@@ -8,7 +8,10 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/core.h"
+#include "engine/gfx/camera.h"
 #include "engine/physics/physics.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect.h"
 
 namespace game {
 
@@ -24,6 +27,12 @@ class U {
   // Canvas units per screen pixel: reference height over screen height when
   // the scaler matches height (m >= 0.5), else reference width over screen width.
   static float GetScreenHeightRatio(glm::vec2 referenceResolution, float matchWidthOrHeight, glm::vec2 screenSize);
+  // The same for a scaler and the current screen size.
+  static float GetScreenHeightRatio(const eng::UIScaler& canvasScaler);
+  // The camera's screen point of a world position, on the canvas.
+  static glm::vec2 WorldToUIPos(glm::vec3 worldPos, const eng::Camera& camera, const eng::UIScaler& canvasScaler);
+  // The element's world x and y times GetScreenHeightRatio, its layout written to the log.
+  static glm::vec2 GetScreenPosOfUIElement(const eng::UIRect& rectTransform, const eng::UIScaler& canvasScaler);
   // A screen point (pixels from the bottom-left corner) on the canvas.
   static glm::vec2 WorldToUIPos(glm::vec2 screenPoint, glm::vec2 referenceResolution, float matchWidthOrHeight,
                                 glm::vec2 screenSize);

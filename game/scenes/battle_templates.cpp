@@ -11,6 +11,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/gfx/gfx.h"
+#include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
 #include "engine/text/text.h"
 #include "engine/ui/ui.h"
@@ -27,6 +28,7 @@
 #include "game/battle/minion_projectile.h"
 #include "game/foundation/haptic_manager.h"
 #include "game/scenes/battle_scene.h"
+#include "game/scenes/unit_templates.h"
 #include "game/ui/better_fill_bar.h"
 
 namespace game::scenes {
@@ -266,89 +268,6 @@ void buildDice() {
   dice.depopFX = &addFX(thrown, "DepopFX", "FX/DicePop");
 }
 
-// --- units and shots ----------------------------------------------------------------------------
-
-std::shared_ptr<eng::Mesh> unitMesh(MinionClass cls, float r) {
-  eng::MeshBuilder b;
-  const float h = 4 * r;
-  switch (cls) {
-    case MinionClass::Tank:
-      b.add(*eng::Mesh::roundedBox(glm::vec3(2 * r, 0.8f * h, 1.6f * r), 0.06f), eng::composeTransform({0, 0.4f * h, 0}));
-      b.add(*eng::Mesh::sphere(0.55f * r), eng::composeTransform({0, 0.9f * h, 0}));
-      break;
-    case MinionClass::Mage:
-      b.add(*eng::Mesh::cone(r, 0.8f * h), eng::composeTransform({0, 0.4f * h, 0}));
-      b.add(*eng::Mesh::sphere(0.45f * r), eng::composeTransform({0, 0.85f * h, 0}));
-      b.add(*eng::Mesh::cone(0.5f * r, 0.4f * h), eng::composeTransform({0, 1.05f * h, 0}));
-      break;
-    case MinionClass::Archer:
-      b.add(*eng::Mesh::capsule(0.7f * r, 0.75f * h), eng::composeTransform({0, 0.375f * h, 0}));
-      b.add(*eng::Mesh::cone(0.55f * r, 0.35f * h), eng::composeTransform({0, 0.9f * h, 0}));
-      break;
-    case MinionClass::Gobelin:
-      b.add(*eng::Mesh::sphere(r), eng::composeTransform({0, r, 0}));
-      b.add(*eng::Mesh::cone(0.25f * r, 0.8f * r), eng::composeTransform({0.8f * r, 1.5f * r, 0}, {0, 0, -60}));
-      b.add(*eng::Mesh::cone(0.25f * r, 0.8f * r), eng::composeTransform({-0.8f * r, 1.5f * r, 0}, {0, 0, 60}));
-      break;
-    case MinionClass::Breaker:
-      b.add(*eng::Mesh::roundedBox(glm::vec3(1.6f * r, 0.7f * h, 1.4f * r), 0.05f), eng::composeTransform({0, 0.35f * h, 0}));
-      b.add(*eng::Mesh::box(glm::vec3(1.4f * r, 0.5f * r, 0.6f * r)), eng::composeTransform({0, 0.85f * h, 0}));
-      break;
-    case MinionClass::Demonic:
-      b.add(*eng::Mesh::capsule(r, h * 0.8f), eng::composeTransform({0, 0.4f * h, 0}));
-      b.add(*eng::Mesh::cone(0.22f * r, 0.9f * r), eng::composeTransform({0.55f * r, 0.85f * h, 0}, {0, 0, -20}));
-      b.add(*eng::Mesh::cone(0.22f * r, 0.9f * r), eng::composeTransform({-0.55f * r, 0.85f * h, 0}, {0, 0, 20}));
-      break;
-    case MinionClass::Healer:
-      b.add(*eng::Mesh::capsule(0.8f * r, 0.8f * h), eng::composeTransform({0, 0.4f * h, 0}));
-      b.add(*eng::Mesh::box(glm::vec3(0.9f * r, 0.28f * r, 0.28f * r)), eng::composeTransform({0, 0.55f * h, 0.8f * r}));
-      b.add(*eng::Mesh::box(glm::vec3(0.28f * r, 0.9f * r, 0.28f * r)), eng::composeTransform({0, 0.55f * h, 0.8f * r}));
-      break;
-    default:  // Soldier
-      b.add(*eng::Mesh::capsule(0.8f * r, 0.75f * h), eng::composeTransform({0, 0.375f * h, 0}));
-      b.add(*eng::Mesh::sphere(0.5f * r), eng::composeTransform({0, 0.85f * h, 0}));
-      b.add(*eng::Mesh::box(glm::vec3(0.15f * r, 0.15f * r, 1.6f * r)), eng::composeTransform({0.75f * r, 0.45f * h, 0.5f * r}));
-      break;
-  }
-  return b.build(std::string("Unit") + std::to_string(static_cast<int>(cls)));
-}
-
-void buildUnits() {
-  const auto circle = "battle_disc";
-  for (const auto& look : classLooks()) {
-    eng::Object& root = eng::Templates::create(std::string("Minion/") + look.name);
-    root.setTag("Minion");
-    auto& minion = root.addComponent<Minion>();
-    auto& holder = root.addComponent<MinionRefHolder>();
-    minion.refHolder = &holder;
-    auto& body = root.addComponent<eng::Rigidbody>();
-    body.mass = 1;
-    body.freezeRotation = glm::bvec3(true, false, true);
-    body.linearDamping = 0.5f;
-    holder.Rb = &body;
-    auto& capsule = root.addComponent<eng::CapsuleCollider>();
-    capsule.radius = look.radius;
-    capsule.height = 4 * look.radius;
-    capsule.center = glm::vec3(0, 2 * look.radius, 0);
-    eng::Object& model = child(root, "Model");
-    holder.meshRenderer = &addMesh(model, unitMesh(look.cls, look.radius),
-                                   material(std::string("Unit") + look.name, look.color));
-    holder.factionMaterial = material(std::string("UnitEnemy") + look.name,
-                                      glm::mix(look.color, glm::vec4(0.85f, 0.2f, 0.2f, 1), 0.45f));
-    eng::Object& ring = child(root, "FactionCircle", glm::vec3(0, 0.02f, 0), glm::vec3(90, 0, 0));
-    holder.factionCircle = &addSprite(ring, circle, 2.4f * look.radius, glm::vec4(1));
-  }
-
-  for (const auto* side : {"Player", "Enemy"}) {
-    eng::Object& root = eng::Templates::create(std::string("Projectile/TowerArrow") + side);
-    root.addComponent<MinionProjectile>();
-    eng::Object& shape = child(root, "Model");
-    addMesh(shape, eng::Mesh::box(glm::vec3(0.06f, 0.06f, 0.45f)),
-            material(std::string("TowerArrow") + side,
-                     side[0] == 'P' ? glm::vec4(0.6f, 0.85f, 1, 1) : glm::vec4(1, 0.6f, 0.5f, 1)));
-  }
-}
-
 // --- the arena ----------------------------------------------------------------------------------
 
 struct ArenaLook {
@@ -365,6 +284,7 @@ eng::Object& buildTower(eng::Object& side, Faction faction, glm::vec4 color) {
   tower.data.name = "TowerData";
   tower.data.TowerArrowAlly = "Projectile/TowerArrowPlayer";
   tower.data.TowerArrowEnemy = "Projectile/TowerArrowEnemy";
+  root.addComponent<eng::NavSource>().walkable = false;
   auto& collider = root.addComponent<eng::CapsuleCollider>();
   collider.radius = 0.9f;
   collider.height = 3.2f;
@@ -437,11 +357,13 @@ void buildWall(eng::Object& parent, const std::string& name, glm::vec3 center, g
   box.size = size;
   addMesh(wall, eng::Mesh::roundedBox(size, 0.08f), std::move(mat));
   wall.setLayer(eng::Layers::index("Borders"));
+  wall.addComponent<eng::NavSource>().walkable = false;
 }
 
 void buildArena(const ArenaLook& look) {
   eng::Object& root = eng::Templates::create(std::string("Arena/") + look.name);
   auto& field = root.addComponent<Field>();
+  root.addComponent<eng::NavSurface>();
   auto& zones = root.addComponent<ZoneManager>();
   zones.zonesParent = child(root, "Zones");
   field.zoneManager = &zones;
@@ -452,6 +374,7 @@ void buildArena(const ArenaLook& look) {
   // Ground on the Ground layer, with a lane down the middle and the middle line.
   eng::Object& ground = child(root, "Ground");
   ground.setLayer(eng::Layers::index("Ground"));
+  ground.addComponent<eng::NavSource>().walkable = true;
   auto& floor = ground.addComponent<eng::BoxCollider>();
   floor.size = glm::vec3(10, 1, 20);
   floor.center = glm::vec3(0, -0.5f, 0);
@@ -506,7 +429,7 @@ void buildBattleTemplates() {
   burstTemplate("FX/TowerDestroy", glm::vec4(0.9f, 0.5f, 0.3f, 1), 80, 6, 0.5f, 1.0f, false);
   burstTemplate("FX/Overtime", glm::vec4(1, 0.3f, 0.1f, 1), 14, 1.5f, 0.3f, 1.0f, true);
   buildDice();
-  buildUnits();
+  buildUnitTemplates();
   const ArenaLook arenas[] = {
       {"Meadow", {0.42f, 0.66f, 0.32f, 1}, {0.55f, 0.72f, 0.4f, 1}, {0.55f, 0.45f, 0.35f, 1}},
       {"Canyon", {0.78f, 0.55f, 0.35f, 1}, {0.85f, 0.64f, 0.44f, 1}, {0.55f, 0.35f, 0.25f, 1}},

@@ -9,6 +9,7 @@
 #include "game/foundation/registry.h"
 #include "game/foundation/save_manager.h"
 #include "game/foundation/sound_manager.h"
+#include "game/scenes/battle_scene.h"
 
 namespace game::scenes {
 
@@ -31,7 +32,9 @@ const Content& content() {
 eng::Object& buildRegistryObject(Mode mode) {
   const Content& c = content();
   eng::Object& root = eng::Object::create("Registry");
-  eng::Object::create("Main Camera", &root);
+  eng::Object& camera = eng::Object::create("Main Camera", &root);
+  camera.setTag("MainCamera");
+  camera.addComponent<eng::Camera>();
   auto& r = root.addComponent<R>();
   r.mode = mode;
   r.GS = c.gameSettings();
@@ -62,6 +65,7 @@ bool registerScenes(std::string& error) {
     error = e.what();
     return false;
   }
+  installBattleScene();
   eng::registerScene(0, "Loading", buildLoadingScene);
   eng::registerScene(1, "MainMenu", [] {
     if (buildMainMenuScene) buildMainMenuScene();

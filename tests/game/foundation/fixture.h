@@ -256,7 +256,7 @@ struct EngineWorld : SaveWorld {
   R& loadScene(Mode mode, const std::function<void(eng::Object&)>& extra = {}) {
     eng::registerScene(mode == Mode::Menu ? 1 : 2, mode == Mode::Menu ? "MainMenu" : "Game", [this, mode, extra] {
       eng::Object& root = eng::Object::create("Registry");
-      eng::Object::create("Main Camera", &root);
+      eng::Object::create("Main Camera", &root).addComponent<eng::Camera>();
       auto& r = root.addComponent<R>();
       r.mode = mode;
       r.GS = &data.settings;

@@ -194,28 +194,36 @@ TEST(SoundManagerAudio, PlaysThroughAudioSources) {
   EXPECT_LT(log.count(LogLevel::Info, "but clip is null"), 20);
 }
 
-int plays = 0;
-
 TEST_F(FeedbackTest, EffectInstances) {
   eng::Object& tpl = eng::Templates::create("Sparks");
-  eng::Object::create("Inner", &tpl);
+  tpl.addComponent<eng::ParticleSystem>().playOnAwake = false;
+  eng::Object::create("Inner", &tpl).addComponent<eng::ParticleSystem>().playOnAwake = false;
   eng::Object& owner = eng::Object::create("Owner");
   owner.transform().setPosition({3, 0, 0});
   auto& fx = owner.addComponent<FX>();
   fx.fxTemplate = tpl;
-  plays = 0;
-  FX::playParticles = [](eng::Object&) { ++plays; };
   eng::Object& a = fx.Show();
   eng::Object& b = fx.Show();
   eng::Object& c = fx.Show();
-  FX::playParticles = nullptr;
-  EXPECT_EQ(plays, 3);
   EXPECT_EQ(owner.children().size(), 3u);
   EXPECT_EQ(c.transform().localPosition(), glm::vec3(0));
+  EXPECT_TRUE(c.getComponent<eng::ParticleSystem>()->isPlaying());
+  EXPECT_EQ(fx.GetChildrenFXs().size(), 2u);
+  fx.StopEmission();
+  EXPECT_FALSE(c.getComponent<eng::ParticleSystem>()->isEmitting());
+  EXPECT_TRUE(a.getComponent<eng::ParticleSystem>()->isEmitting());
   fx.Hide();
   EXPECT_TRUE(a.activeSelf());
   EXPECT_TRUE(b.activeSelf());
   EXPECT_FALSE(c.activeSelf());
+
+  // Emission shaped by a sprite renderer.
+  auto& sprite = eng::Object::create("Shape").addComponent<eng::SpriteRenderer>();
+  fx.setShapeToSpriteRenderer = sprite;
+  for (const auto& ps : fx.SetUp().getComponentsInChildren<eng::ParticleSystem>(eng::IncludeInactive::Yes)) {
+    EXPECT_EQ(ps->shape, eng::EmitShape::Sprite);
+    EXPECT_EQ(ps->shapeSprite.get(), &sprite);
+  }
 
   // Removed 4 s of real time later, also while paused.
   eng::Time::setTimeScale(0);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/util/random.h"
+#include "engine/window/window.h"
 #include "fixture.h"
 #include "game/foundation/u.h"
 
@@ -68,6 +69,19 @@ TEST(U, CanvasRatio) {
             1);
   EXPECT_FLOAT_EQ(U::GetScreenHeightRatio({1125, 2436}, 1, {0, 0}), 1.0f);  // minimised window
   EXPECT_EQ(U::WorldToUIPos({100, 50}, {1125, 2436}, 1, {1125 / 2.0f, 1218}), glm::vec2(200, 100));
+}
+
+TEST(U, WorldToCanvas) {
+  eng::log::setEcho(false);
+  eng::Engine engine;
+  eng::Screen::setSize(540, 1169);
+  eng::Object& cam = eng::Object::create("Main Camera");
+  auto& camera = cam.addComponent<eng::Camera>();
+  auto& scaler = eng::Object::create("Canvas").addComponent<eng::UIScaler>();
+  const glm::vec2 p = U::WorldToUIPos({0, 0, 10}, camera, scaler);  // straight ahead: the screen's centre
+  EXPECT_NEAR(p.y, 2436 / 2.0f, 0.01f);
+  EXPECT_NEAR(p.x, 270 * 2436 / 1169.0f, 0.01f);
+  eng::log::setEcho(true);
 }
 
 TEST(U, ColoursAndText) {
