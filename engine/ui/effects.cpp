@@ -103,6 +103,8 @@ void splitQuads(std::vector<UIQuad>& quads, int axis, const std::vector<float>& 
     for (float c : cuts)
       if (c > lo && c < hi) ts.push_back((c - lo) / (hi - lo));
     ts.push_back(1.f);
+    std::sort(ts.begin(), ts.end());
+    ts.erase(std::unique(ts.begin(), ts.end()), ts.end());
     if (ts.size() == 2) {
       out.push_back(q);
       continue;
@@ -308,6 +310,13 @@ void UISoftShadow::modifyMesh(UIMesh& mesh, const UIGraphic& graphic) {
     copies.push_back(q);
   }
   mesh.under.insert(mesh.under.end(), copies.begin(), copies.end());
+}
+
+void UIGreyOut::modifyMesh(UIMesh& mesh, const UIGraphic&) {
+  mesh.greyscale = true;
+  for (auto* list : {&mesh.under, &mesh.base, &mesh.over})
+    for (UIQuad& q : *list)
+      for (UIVertex& v : q.v) v.color = glm::vec4(glm::vec3(glm::dot(glm::vec3(v.color), {0.299f, 0.587f, 0.114f})), v.color.a);
 }
 
 // --- shine ------------------------------------------------------------------------------------

@@ -84,8 +84,8 @@ class UIShine : public UIMeshEffect {
   float effectFactor() const { return factor_; }
   void setEffectFactor(float f);
   float width = 0.25f;       // band width as a fraction of the rect's width
-  float brightness = 0.6f;   // peak added light
-  float skew = 0.35f;        // slant of the band (x shift per unit of height, as fractions)
+  float brightness = 0.35f;  // peak added light
+  float skew = 0;            // slant of the band (x shift per unit of height, as fractions; 0 is exact)
   float duration = 0.8f;     // seconds of one sweep when playing
   bool loop = false;
   float loopDelay = 0.5f;    // pause between looping sweeps
@@ -105,10 +105,10 @@ class UIShine : public UIMeshEffect {
   float wait_ = 0;
 };
 
-// Shows the graphic in greys while enabled.
+// Shows the graphic in greys while enabled: its colours and its texture's.
 class UIGreyOut : public UIMeshEffect {
  public:
-  void modifyMesh(UIMesh& mesh, const UIGraphic& graphic) override { mesh.greyscale = true; }
+  void modifyMesh(UIMesh& mesh, const UIGraphic& graphic) override;
 };
 
 // Nine-slice quads of a sprite (border in canvas units; left, bottom, right, top).

@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/text/art.h"
 #include "engine/text/sprite_atlas.h"
+#include "engine/ui/demo.h"
 #include "engine/ui/ui.h"
 
 namespace {
@@ -20,15 +21,15 @@ constexpr int kW = 320, kH = 240;
 
 class UIPixelTest : public ::testing::Test {
  protected:
-  UIPixelTest() {
+  explicit UIPixelTest(glm::ivec2 size = {kW, kH}, bool emoji = false) {
     log::setEcho(false);
     engine.addService<Input>();
     UISettings s;
-    s.emojiPath = "-";
+    if (!emoji) s.emojiPath = "-";
     ui = &engine.addService<UI>(s);
     GraphicsConfig c;
     c.window.backend = DisplayBackend::Offscreen;
-    c.window.size = {kW, kH};
+    c.window.size = {size.x, size.y};
     c.debugUi = false;
     graphics = &engine.addService<Graphics>(c);
     if (graphics->ok()) ui->attach(graphics->renderer());
@@ -65,6 +66,7 @@ class UIPixelTest : public ::testing::Test {
     return o;
   }
 
+  log::Capture logs;
   Engine engine;
   UI* ui = nullptr;
   Graphics* graphics = nullptr;
@@ -141,6 +143,47 @@ TEST_F(UIPixelTest, ASoftShadowFadesOutBelowThePanel) {
   EXPECT_NEAR(d40, 128, 2);
   // Soft at the sides as well: halfway along the edge the shadow is lighter further out.
   EXPECT_LT(at(img, 212, 140).r, at(img, 222, 140).r);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo screen at the reference resolution's aspect: it builds, lays out and draws in few
+// batches. With UI_TEST_DUMP set it leaves the picture behind.
+class UIDemoTest : public UIPixelTest {
+ protected:
+  UIDemoTest() : UIPixelTest({540, 1169}, true) {}
+};
+
+TEST_F(UIDemoTest, TheDemoScreenDrawsInAFewBatches) {
+  TweenService::install(engine);
+  buildUIDemo();
+  for (int i = 0; i < 20; ++i) engine.tick();
+  const Image img = frame();
+  EXPECT_GT(ui->lastStats().graphics, 30);  // what is on screen; the list's hidden cards are culled
+  EXPECT_LE(ui->lastStats().batches, 20);
+  EXPECT_FALSE(logs.contains("Exception"));
+}
+
+}  // namespace
+namespace {
+
+TEST_F(UIPixelTest, AShineSweepBrightensItsBandOnly) {
+  Object& p = rect("Panel", *root, {20, 60}, {280, 120});
+  UIImage& im = p.addComponent<UIImage>();
+  im.setCornerRadius(30);
+  im.setColor({0.3f, 0.6f, 0.3f, 1});
+  UIShine& shine = p.addComponent<UIShine>();
+  shine.setEffectFactor(0.5f);  // the band's centre on the middle of the panel
+  const Image img = frame();
+  const glm::ivec4 mid = at(img, 160, 120), edge = at(img, 40, 120);
+  EXPECT_TRUE(near(edge, {77, 153, 77, 255}));
+  EXPECT_GT(mid.g, edge.g + 50);
+  EXPECT_GT(mid.r, edge.r + 50);
+  // Symmetric around the centre, fading out.
+  EXPECT_NEAR(at(img, 140, 120).g, at(img, 180, 120).g, 3);
+  EXPECT_GT(at(img, 150, 120).g, at(img, 130, 120).g);
 }
 
 }  // namespace
