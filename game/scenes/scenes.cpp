@@ -32,9 +32,7 @@ const Content& content() {
 eng::Object& buildRegistryObject(Mode mode) {
   const Content& c = content();
   eng::Object& root = eng::Object::create("Registry");
-  eng::Object& camera = eng::Object::create("Main Camera", &root);
-  camera.setTag("MainCamera");
-  camera.addComponent<eng::Camera>();
+  eng::Object::create("Main Camera", &root);  // the scene builder adds and sets up its camera
   auto& r = root.addComponent<R>();
   r.mode = mode;
   r.GS = c.gameSettings();

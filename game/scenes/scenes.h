@@ -19,7 +19,8 @@ const Content& content();
 bool registerScenes(std::string& error);
 
 // The registry object of a scene: R, EconomyManager, HapticManager and
-// EventManager, a child "Main Camera" and a child carrying the SoundManager.
+// EventManager, a child "Main Camera" (the builder adds its eng::Camera) and a
+// child carrying the SoundManager.
 eng::Object& buildRegistryObject(Mode mode);
 
 // Scene builders. Subsystems that own a scene register their builder here
