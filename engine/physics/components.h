@@ -7,6 +7,7 @@
 // form one compound); a collider with no body is static.
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -167,7 +168,12 @@ class Collision {
   glm::vec3 impulse() const { return impulse_; }
   // This side's velocity minus the other's.
   glm::vec3 relativeVelocity() const { return relativeVelocity_; }
-  const std::vector<ContactPoint>& contacts() const { return contacts_; }
+  int contactCount() const { return static_cast<int>(points_.size()); }
+  // Contact point i, its normal pointing from the other collider towards this one.
+  ContactPoint contact(int i) const {
+    const phys::ContactPoint& p = points_[static_cast<size_t>(i)];
+    return {p.point, p.normal * sign_, p.separation};
+  }
 
  private:
   friend class PhysicsService;
@@ -175,7 +181,8 @@ class Collision {
   Collider* other_ = nullptr;
   glm::vec3 impulse_{0.f};
   glm::vec3 relativeVelocity_{0.f};
-  std::vector<ContactPoint> contacts_;
+  std::span<const phys::ContactPoint> points_;
+  float sign_ = 1.f;
 };
 
 }  // namespace eng

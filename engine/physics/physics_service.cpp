@@ -10,11 +10,13 @@
 namespace eng {
 namespace {
 
+// Below these a collider's pose on its body counts as unchanged (float noise of the recomputation).
 constexpr float kPoseEpsilon = 1e-5f;
+constexpr float kRotationDotEpsilon = 1e-6f;  // about 0.16 degrees
 
 bool nearPose(const phys::Pose& a, const phys::Pose& b) {
   if (glm::length(a.position - b.position) > kPoseEpsilon) return false;
-  return std::abs(glm::dot(a.rotation, b.rotation)) > 1.f - 1e-9f;
+  return std::abs(glm::dot(a.rotation, b.rotation)) >= 1.f - kRotationDotEpsilon;
 }
 
 phys::Pose poseOf(const Transform& t) { return {t.position(), t.rotation()}; }
@@ -196,8 +198,10 @@ void PhysicsService::pullPoses() {
 }
 
 void PhysicsService::deliverContacts() {
-  const std::vector<phys::ContactEvent> events = world_.events();
-  std::vector<Component*> targets;
+  // Copies: hooks may disable colliders, which edits the world's lists.
+  events_.assign(world_.events().begin(), world_.events().end());
+  points_.assign(world_.allPoints().begin(), world_.allPoints().end());
+  std::vector<Component*>& targets = targets_;
   auto deliverSide = [&](const phys::ContactEvent& e, Collider& self, Collider& other, bool flip) {
     targets.clear();
     auto collect = [&](Object& o) {
@@ -225,10 +229,9 @@ void PhysicsService::deliverContacts() {
     Collision col;
     col.self_ = &self;
     col.other_ = &other;
-    const float sign = flip ? -1.f : 1.f;
-    col.impulse_ = e.impulse * sign;
-    col.contacts_.reserve(e.points.size());
-    for (const phys::ContactPoint& p : e.points) col.contacts_.push_back({p.point, p.normal * sign, p.separation});
+    col.sign_ = flip ? -1.f : 1.f;
+    col.impulse_ = e.impulse * col.sign_;
+    col.points_ = std::span<const phys::ContactPoint>(points_).subspan(e.firstPoint, e.pointCount);
     const Rigidbody* mine = self.attachedRigidbody();
     const Rigidbody* theirs = other.attachedRigidbody();
     col.relativeVelocity_ = (mine ? mine->velocity() : glm::vec3(0.f)) - (theirs ? theirs->velocity() : glm::vec3(0.f));
@@ -246,7 +249,7 @@ void PhysicsService::deliverContacts() {
     }
   };
 
-  for (const phys::ContactEvent& e : events) {
+  for (const phys::ContactEvent& e : events_) {
     Collider* a = componentOf(e.a);
     Collider* b = componentOf(e.b);
     if (!a || !b || pending(*a) || pending(*b)) continue;

@@ -71,6 +71,10 @@ class PhysicsService : public EngineService {
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> colliders_;
   uint64_t epoch_ = 1;  // changes whenever bodies or colliders come or go
+  // Scratch kept for its capacity.
+  std::vector<phys::ContactEvent> events_;
+  std::vector<phys::ContactPoint> points_;
+  std::vector<Component*> targets_;
 };
 
 // The physics of the running engine.

@@ -727,20 +727,13 @@ void World::forget(Collider* c) {
 }
 
 void World::collectContacts() {
-  struct Raw {
-    Collider* a;
-    Collider* b;
-    bool trigger;
-    glm::vec3 impulse;
-    std::vector<ContactPoint> points;
-  };
-  std::vector<Raw> raw;
+  raw_.clear();
+  rawPoints_.clear();
   btDispatcher* d = impl_->world.getDispatcher();
   const int n = d->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     const btPersistentManifold* m = d->getManifoldByIndexInternal(i);
     const int count = m->getNumContacts();
-    if (count == 0) continue;
     for (int j = 0; j < count; ++j) {
       const btManifoldPoint& p = m->getContactPoint(j);
       Collider* c0 = colliderOf(m->getBody0(), p.m_index0);
@@ -752,58 +745,58 @@ void World::collectContacts() {
       Collider* a = flip ? c1 : c0;
       Collider* b = flip ? c0 : c1;
       // Points of one manifold share their pair; other duplicates merge after the sort.
-      Raw* r = (!raw.empty() && raw.back().a == a && raw.back().b == b) ? &raw.back() : nullptr;
-      if (!r) {
-        raw.push_back({a, b, trigger, glm::vec3(0.f), {}});
-        r = &raw.back();
-      }
+      if (raw_.empty() || raw_.back().a != a || raw_.back().b != b)
+        raw_.push_back({a, b, trigger, glm::vec3(0.f), static_cast<uint32_t>(rawPoints_.size()), 0});
+      RawContact& r = raw_.back();
       // Bullet's normal points from body1 towards body0.
       const glm::vec3 normalOnA = flip ? -gl(p.m_normalWorldOnB) : gl(p.m_normalWorldOnB);
-      if (!trigger) r->impulse += normalOnA * p.getAppliedImpulse();
-      r->points.push_back({(gl(p.getPositionWorldOnA()) + gl(p.getPositionWorldOnB())) * 0.5f, normalOnA,
-                           p.getDistance()});
+      if (!trigger) r.impulse += normalOnA * p.getAppliedImpulse();
+      rawPoints_.push_back({(gl(p.getPositionWorldOnA()) + gl(p.getPositionWorldOnB())) * 0.5f, normalOnA,
+                            p.getDistance()});
+      ++r.count;
     }
   }
-  std::sort(raw.begin(), raw.end(), [](const Raw& x, const Raw& y) {
-    return x.a->key_ != y.a->key_ ? x.a->key_ < y.a->key_ : x.b->key_ < y.b->key_;
-  });
-  // Merge duplicates (one pair over several manifolds).
-  std::vector<Raw> pairs;
-  for (Raw& r : raw) {
-    if (!pairs.empty() && pairs.back().a == r.a && pairs.back().b == r.b) {
-      pairs.back().impulse += r.impulse;
-      pairs.back().points.insert(pairs.back().points.end(), r.points.begin(), r.points.end());
-    } else {
-      pairs.push_back(std::move(r));
-    }
-  }
-
-  auto less = [](const Collider* a0, const Collider* b0, const Collider* a1, const Collider* b1) {
+  auto keyLess = [](const Collider* a0, const Collider* b0, const Collider* a1, const Collider* b1) {
     return a0->key_ != a1->key_ ? a0->key_ < a1->key_ : b0->key_ < b1->key_;
   };
-  std::vector<ContactEvent> enters, stays, exits;
-  std::vector<Tracked> now;
-  now.reserve(pairs.size());
+  std::sort(raw_.begin(), raw_.end(), [&](const RawContact& x, const RawContact& y) {
+    if (x.a != y.a || x.b != y.b) return keyLess(x.a, x.b, y.a, y.b);
+    return x.first < y.first;
+  });
+
+  events_.clear();
+  stays_.clear();
+  exits_.clear();
+  points_.clear();
+  nextTouching_.clear();
+  // One event per pair, its points gathered from every manifold of the pair.
+  auto emit = [&](ContactKind kind, size_t& i) {
+    const RawContact& head = raw_[i];
+    ContactEvent e{kind, head.trigger, head.a, head.b, glm::vec3(0.f), static_cast<uint32_t>(points_.size()), 0};
+    for (; i < raw_.size() && raw_[i].a == head.a && raw_[i].b == head.b; ++i) {
+      e.impulse += raw_[i].impulse;
+      points_.insert(points_.end(), rawPoints_.begin() + raw_[i].first,
+                     rawPoints_.begin() + raw_[i].first + raw_[i].count);
+      e.pointCount += raw_[i].count;
+    }
+    (kind == ContactKind::Enter ? events_ : stays_).push_back(e);
+    nextTouching_.push_back({head.a, head.b, head.trigger});
+  };
   size_t i = 0, j = 0;
-  while (i < pairs.size() || j < touching_.size()) {
-    if (j == touching_.size() || (i < pairs.size() && less(pairs[i].a, pairs[i].b, touching_[j].a, touching_[j].b))) {
-      Raw& r = pairs[i++];
-      enters.push_back({ContactKind::Enter, r.trigger, r.a, r.b, r.impulse, std::move(r.points)});
-      now.push_back({r.a, r.b, r.trigger});
-    } else if (i == pairs.size() || less(touching_[j].a, touching_[j].b, pairs[i].a, pairs[i].b)) {
+  while (i < raw_.size() || j < touching_.size()) {
+    if (j == touching_.size() || (i < raw_.size() && keyLess(raw_[i].a, raw_[i].b, touching_[j].a, touching_[j].b))) {
+      emit(ContactKind::Enter, i);
+    } else if (i == raw_.size() || keyLess(touching_[j].a, touching_[j].b, raw_[i].a, raw_[i].b)) {
       const Tracked& t = touching_[j++];
-      exits.push_back({ContactKind::Exit, t.trigger, t.a, t.b, glm::vec3(0.f), {}});
+      exits_.push_back({ContactKind::Exit, t.trigger, t.a, t.b, glm::vec3(0.f), 0, 0});
     } else {
-      Raw& r = pairs[i++];
       ++j;
-      stays.push_back({ContactKind::Stay, r.trigger, r.a, r.b, r.impulse, std::move(r.points)});
-      now.push_back({r.a, r.b, r.trigger});
+      emit(ContactKind::Stay, i);
     }
   }
-  touching_ = std::move(now);
-  events_ = std::move(enters);
-  events_.insert(events_.end(), std::make_move_iterator(stays.begin()), std::make_move_iterator(stays.end()));
-  events_.insert(events_.end(), std::make_move_iterator(exits.begin()), std::make_move_iterator(exits.end()));
+  touching_.swap(nextTouching_);
+  events_.insert(events_.end(), stays_.begin(), stays_.end());
+  events_.insert(events_.end(), exits_.begin(), exits_.end());
 }
 
 // --- queries -------------------------------------------------------------------------------------

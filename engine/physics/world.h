@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -97,14 +98,15 @@ struct ContactPoint {
 enum class ContactKind : uint8_t { Enter, Stay, Exit };
 
 // One pair's event of a step. a->key() < b->key(). `impulse` and the points' normals are as seen
-// by `a` (what b did to a); b sees them negated.
+// by `a` (what b did to a); b sees them negated. The points are World::points(event); none for exits.
 struct ContactEvent {
   ContactKind kind = ContactKind::Enter;
   bool trigger = false;
   Collider* a = nullptr;
   Collider* b = nullptr;
   glm::vec3 impulse{0.f};
-  std::vector<ContactPoint> points;  // empty for exits
+  uint32_t firstPoint = 0;
+  uint32_t pointCount = 0;
 };
 
 class Body {
@@ -250,6 +252,11 @@ class World {
   // One step of dt seconds; afterwards events() holds this step's contacts.
   void step(float dt);
   const std::vector<ContactEvent>& events() const { return events_; }
+  std::span<const ContactPoint> points(const ContactEvent& e) const {
+    return std::span<const ContactPoint>(points_).subspan(e.firstPoint, e.pointCount);
+  }
+  // Every point of this step's events, which index into it.
+  const std::vector<ContactPoint>& allPoints() const { return points_; }
 
   // A zero direction never hits; maxDistance is capped at 10 km.
   std::optional<RayHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
@@ -281,12 +288,26 @@ class World {
   std::vector<Body*> bodies_;
   std::vector<Collider*> colliders_;
   std::vector<ContactEvent> events_;
+  std::vector<ContactPoint> points_;
   struct Tracked {
     Collider* a;
     Collider* b;
     bool trigger;
   };
   std::vector<Tracked> touching_;  // sorted by (a key, b key)
+  // Scratch kept between steps for its capacity.
+  struct RawContact {
+    Collider* a;
+    Collider* b;
+    bool trigger;
+    glm::vec3 impulse;
+    uint32_t first;  // into rawPoints_
+    uint32_t count;
+  };
+  std::vector<RawContact> raw_;
+  std::vector<ContactPoint> rawPoints_;
+  std::vector<Tracked> nextTouching_;
+  std::vector<ContactEvent> stays_, exits_;
 };
 
 }  // namespace eng::phys

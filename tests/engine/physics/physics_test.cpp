@@ -19,12 +19,16 @@ struct Probe : Component {
   std::string label;
   std::vector<std::string>* out = nullptr;
   glm::vec3 lastImpulse{0.f};
+  glm::vec3 lastNormal{0.f};
+  int lastContacts = 0;
   Probe() = default;
   Probe(std::string l, std::vector<std::string>* o) : label(std::move(l)), out(o) {}
   void note(const char* hook, const Object& other) { out->push_back(label + " " + hook + " " + other.name()); }
   void onCollisionEnter(const Collision& c) override {
     note("enter", c.object());
     lastImpulse = c.impulse();
+    lastContacts = c.contactCount();
+    if (lastContacts > 0) lastNormal = c.contact(0).normal;
   }
   void onCollisionExit(const Collision& c) override { note("exit", c.object()); }
   void onTriggerEnter(Collider& c) override { note("trigger-enter", c.object()); }
@@ -92,6 +96,11 @@ TEST_F(PhysicsTest, DieLandsItsTransformFollowsAndBothObjectsHearTheContact) {
   EXPECT_EQ(count("ground enter Model"), 1);
   EXPECT_EQ(count("root exit Ground"), 0);
   EXPECT_GT(rootProbe.lastImpulse.y, 0.f) << "the ground pushes the die up";
+  EXPECT_GT(rootProbe.lastContacts, 0);
+  EXPECT_NEAR(rootProbe.lastNormal.y, 1.f, 1e-3f) << "from the ground towards the die";
+  Probe& groundProbe = *g.getComponent<Probe>();
+  EXPECT_LT(groundProbe.lastImpulse.y, 0.f) << "the ground receives the opposite";
+  EXPECT_NEAR(groundProbe.lastNormal.y, -1.f, 1e-3f);
   EXPECT_EQ(logs.count(log::Level::Error), 0u);
 }
 

@@ -173,7 +173,8 @@ TEST(PhysicsContacts, LandingGivesOneEnterWithImpulseThenStaysThenOneExit) {
     for (const auto& e : scene.world.events())
       if (e.kind == ContactKind::Enter) {
         firstImpulse = e.a == col ? e.impulse : -e.impulse;
-        EXPECT_FALSE(e.points.empty());
+        EXPECT_GT(e.pointCount, 0u);
+        EXPECT_EQ(scene.world.points(e).size(), e.pointCount);
       }
     log.take(scene.world);
   }
