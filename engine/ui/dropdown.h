@@ -18,6 +18,13 @@ class UIImage;
 
 class UIDropdown : public Component, public PointerClickHandler {
  public:
+  UIDropdown() = default;
+  // A copy starts closed.
+  UIDropdown(const UIDropdown& o)
+      : Component(o), PointerClickHandler(o), options(o.options), captionText(o.captionText),
+        captionImage(o.captionImage), interactable(o.interactable), itemHeight(o.itemHeight), fontSize(o.fontSize),
+        listColor(o.listColor), itemTextColor(o.itemTextColor), selectedColor(o.selectedColor),
+        onValueChanged(o.onValueChanged), value_(o.value_) {}
   struct Option {
     std::string text;
     std::string sprite;  // atlas name, may be empty

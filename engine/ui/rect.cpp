@@ -14,6 +14,17 @@ UIRect& uiRect(Object& object) {
   return object.addComponent<UIRect>();
 }
 
+UIRect::UIRect(const UIRect& o)
+    : Component(o),
+      anchorMin_(o.anchorMin_),
+      anchorMax_(o.anchorMax_),
+      pivot_(o.pivot_),
+      sizeDelta_(o.sizeDelta_),
+      anchoredPosition_(o.anchoredPosition()),
+      written_(o.written_),
+      hasWritten_(o.hasWritten_),
+      copied_(o.hasWritten_) {}
+
 UIRect* UIRect::parentRect() const {
   const Object* p = object().parent();
   if (!p) return nullptr;
@@ -35,6 +46,14 @@ glm::vec2 UIRect::anchorReference(const UIRectF& parent) const {
 void UIRect::adoptMoves() const {
   if (!hasWritten_) return;
   const glm::vec2 local(transform().localPosition());
+  if (copied_) {
+    // First look at a copy: the pose it came with counts as ours unless it was placed anew.
+    copied_ = false;
+    if (local == written_) {
+      writtenParent_ = object().parent();
+      return;
+    }
+  }
   if (object().parent() == writtenParent_ && local == written_) return;
   // Moved through the Transform (or re-parented keeping the world pose): adopt the new place.
   const UIRect* p = parentRect();

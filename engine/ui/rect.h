@@ -31,6 +31,10 @@ enum class Axis { Horizontal = 0, Vertical = 1 };
 
 class UIRect : public Component {
  public:
+  UIRect() = default;
+  // Copies (instantiate) keep the layout values; an untouched local pose then follows the new
+  // parent's rect, a pose placed in the world is read back as the anchored position.
+  UIRect(const UIRect& o);
   glm::vec2 anchorMin() const { return anchorMin_; }
   glm::vec2 anchorMax() const { return anchorMax_; }
   glm::vec2 pivot() const { return pivot_; }
@@ -107,6 +111,7 @@ class UIRect : public Component {
   mutable glm::vec2 written_{0};
   mutable const Object* writtenParent_ = nullptr;
   mutable bool hasWritten_ = false;
+  mutable bool copied_ = false;
   uint32_t revision_ = 1;
 };
 

@@ -175,3 +175,36 @@ TEST_F(DrawTest, AMissingInlineSpriteWarnsOnce) {
 
 }  // namespace
 }  // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST_F(DrawTest, WorldCanvasesDrawInWorldUnitsApartFromTheOverlay) {
+  Object& w = Object::create("World Canvas");
+  UICanvas& wc = w.addComponent<UICanvas>();
+  wc.mode = CanvasMode::World;
+  w.transform().setPosition({3, 2, 10});
+  w.transform().setLocalScale(glm::vec3(0.01f));
+  uiRect(w).setSizeDelta({200, 50});
+  Object& bar = Object::create("Bar", &w);
+  uiRect(bar).stretch();
+  bar.addComponent<UIImage>();
+  boxAt("Overlay", root, {100, 100}, {50, 50}).addComponent<UIImage>();
+  ui->layoutNow();
+  device->beginFrame(1125, 2436);
+  device->beginPass(Pass::UI);
+  EXPECT_EQ(ui->drawOverlay(*device, glm::mat4(1), 1125, 2436).quads, 1);
+  const UIDrawStats st = ui->drawWorld(*device, glm::mat4(1));
+  EXPECT_EQ(st.quads, 1);
+  const auto& v = device->records().back().vertices;
+  ASSERT_EQ(v.size(), 4u);
+  EXPECT_NEAR(v[0].position.x, 2, 1e-5f);
+  EXPECT_NEAR(v[0].position.y, 1.75f, 1e-5f);
+  EXPECT_NEAR(v[2].position.x, 4, 1e-5f);
+  EXPECT_NEAR(v[2].position.z, 10, 1e-5f);
+  // World canvases take no overlay hits.
+  EXPECT_TRUE(UI::raycastAll({3, 2}).empty());
+}
+
+}  // namespace
+}  // namespace uitest

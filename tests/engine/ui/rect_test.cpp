@@ -121,3 +121,27 @@ TEST_F(RectTest, ScaleAndRotationApplyAroundThePivot) {
 
 }  // namespace
 }  // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST_F(RectTest, CopiesKeepTheirAnchoredPlaceUnderANewParentUnlessPlacedInTheWorld) {
+  Object& root = makeCanvas();
+  Object& small = box("Small", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+  Object& big = box("Big", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 600});
+  Object& card = box("Card", small, {0, 1}, {0, 1}, {0, 1}, {10, -20}, {50, 50});
+  ui->layoutNow();
+  Object& copy = instantiate(card, &big);
+  EXPECT_EQ(uiRect(copy).anchoredPosition(), glm::vec2(10, -20));
+  const UIRectF b = uiRect(copy).worldBounds(), p = uiRect(big).worldBounds();
+  EXPECT_NEAR(b.min.x, p.min.x + 10, 1e-3f);
+  EXPECT_NEAR(b.max().y, p.max().y - 20, 1e-3f);
+  // Placed at a world point: that is where it stays.
+  Object& placed = instantiate(card, &big, AtWorld({300, 400, 0}));
+  ui->layoutNow();
+  EXPECT_NEAR(placed.transform().position().x, 300, 1e-3f);
+  EXPECT_NEAR(placed.transform().position().y, 400, 1e-3f);
+}
+
+}  // namespace
+}  // namespace uitest
