@@ -238,3 +238,41 @@ TEST(SaveManager, SaveSurvivesAKilledProcess) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST(SaveManager, TheFirstManagerLivesForTheRunAndLaterCopiesGo) {
+  eng::log::setEcho(false);
+  TempDir dir;
+  GameData data;
+  eng::Preferences prefs(dir.str() + "/prefs.json");
+  eng::Engine engine;
+  SaveManager::get = nullptr;
+  const auto build = [&] {
+    eng::Object& o = eng::Object::create("SaveManager");
+    auto& json = o.addComponent<SaveJSON>();
+    json.persistentDataPath = dir.str();
+    auto& m = o.addComponent<SaveManager>();
+    m.GS = &data.settings;
+    m.saveJSON = &json;
+    m.prefs = &prefs;
+  };
+  eng::registerScene(0, "Loading", build);
+  eng::registerScene(1, "MainMenu", build);
+  eng::loadScene(0);
+  engine.tick();
+  SaveManager* first = SaveManager::get;
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->object().isPersistent());
+  EXPECT_TRUE(std::filesystem::exists(dir.str() + "/SaveFiles/playerSave.savefile"));
+  eng::loadScene(1);
+  engine.tick();
+  engine.tick();
+  EXPECT_EQ(SaveManager::get, first);
+  EXPECT_EQ(eng::findAll<SaveManager>(eng::IncludeInactive::Yes).size(), 1u);
+  eng::log::setEcho(true);
+}
+
+}  // namespace
+}  // namespace game::test
