@@ -6,6 +6,7 @@
 
 #include "engine/gfx/gfx.h"
 #include "engine/ui/ui.h"
+#include "engine/window/window.h"
 #include "game/battle/battle_screens.h"
 #include "game/battle/controller.h"
 #include "game/battle/game_manager.h"
@@ -325,6 +326,10 @@ void buildBattleScene() {
   // Tuned so a throw lands close to where it was aimed (about 0.75 s of flight).
   game.controls->throwingForce = 6.5f;
   game.controls->throwingForceFromBelow = 2600;
+  // The cancel zone is the band just above the hand, as tall a share of the
+  // screen as on the phone the defaults were made for (2796 pixels tall).
+  const float w = static_cast<float>(eng::Screen::width()), h = static_cast<float>(eng::Screen::height());
+  game.controls->cancelAimingRect = {0, h * 280 / 2796, w, h * 260 / 2796};
   eng::Object& winFX = eng::Object::create("WinFX", &root);
   winFX.transform().setPosition({0, 2, -6});
   winFX.setActive(false);

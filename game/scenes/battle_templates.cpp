@@ -395,10 +395,10 @@ void buildArena(const ArenaLook& look) {
   // Borders around the playing area; the ends are low so a throw from the hand clears them.
   eng::Object& borders = child(root, "Borders");
   auto wallMat = material(std::string("Border") + look.name, look.border);
-  buildWall(borders, "Left", {-5.25f, 0.4f, 0}, {0.5f, 0.8f, 20.5f}, wallMat);
-  buildWall(borders, "Right", {5.25f, 0.4f, 0}, {0.5f, 0.8f, 20.5f}, wallMat);
-  buildWall(borders, "Near", {0, 0.2f, -10.25f}, {11, 0.4f, 0.5f}, wallMat);
-  buildWall(borders, "Far", {0, 0.2f, 10.25f}, {11, 0.4f, 0.5f}, wallMat);
+  buildWall(borders, "Left", {-5.25f, 0.3f, 0}, {0.5f, 1.0f, 20.5f}, wallMat);
+  buildWall(borders, "Right", {5.25f, 0.3f, 0}, {0.5f, 1.0f, 20.5f}, wallMat);
+  buildWall(borders, "Near", {0, 0.1f, -10.25f}, {11, 0.6f, 0.5f}, wallMat);
+  buildWall(borders, "Far", {0, 0.1f, 10.25f}, {11, 0.6f, 0.5f}, wallMat);
 
   // Both sides: tower, hand and aim display, told apart by the colour scheme.
   const glm::vec4 playerColor(0.24f, 0.55f, 1.0f, 1), enemyColor(1.0f, 0.3f, 0.3f, 1);

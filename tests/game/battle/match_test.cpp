@@ -1,0 +1,261 @@
+// The battle scene played headless: the countdown starts the match, a fallen
+// tower ends it once, overtime hits the enemy first, dice are picked, aimed,
+// thrown and settle into minions.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "battle_fixture.h"
+
+namespace game::test {
+namespace {
+
+using PA = eng::Input::PointerAction;
+
+class Match : public BattleFixture {};
+
+TEST_F(Match, CountdownStartsTheMatchAndHandsAreDealt) {
+  StartBattle(true);
+  EXPECT_FALSE(MatchIsOn());
+  EXPECT_EQ(field().opponentInfo->name, "Tutorial");
+  // Four distinct dice, the first cooldowns staggered at 10 %, 35 %, 60 %, 85 %.
+  const float factors[] = {0.1f, 0.35f, 0.6f, 0.85f};
+  for (int i = 0; i < 4; ++i) {
+    const HandDice& slot = playerSlot(i);
+    ASSERT_NE(slot.Data, nullptr);
+    EXPECT_NEAR(slot.Cooldown, slot.maxCooldown * factors[i], 1e-4) << i;
+    for (int j = 0; j < i; ++j) EXPECT_NE(slot.Data, playerSlot(j).Data);
+  }
+  const float before = playerSlot(3).Cooldown;
+  Run(0.5);
+  EXPECT_FLOAT_EQ(playerSlot(3).Cooldown, before) << "cooldowns wait for the match";
+  RunToMatchStart();
+  EXPECT_FALSE(controls().TutorialIsPlaying);
+  EXPECT_EQ(ui().menuIngame->roundTimer->timerText->text(), "03:00");
+  Run(1.0);
+  EXPECT_LT(playerSlot(3).Cooldown, before);
+  EXPECT_EQ(ui().menuIngame->roundTimer->timerText->text(), "02:59");
+}
+
+TEST_F(Match, AFallenTowerEndsTheMatchOnce) {
+  struct Case {
+    Faction firstToFall;
+    bool won;
+  };
+  for (const Case c : {Case{Faction::Enemy, true}, Case{Faction::Player, false}}) {
+    StartBattle(true);
+    RunToMatchStart();
+    tower(c.firstToFall).Die();
+    EXPECT_FALSE(MatchIsOn());
+    EXPECT_FALSE(tower(c.firstToFall).object().activeSelf());
+    // Later falls change nothing.
+    tower(Faction::Enemy).Die();
+    tower(Faction::Player).Die();
+    EXPECT_TRUE(tower(c.firstToFall == Faction::Enemy ? Faction::Player : Faction::Enemy).object().activeSelf());
+    ASSERT_EQ(game().roundsStatuses.size(), 1u);
+    EXPECT_EQ(game().roundsStatuses[0], c.won);
+    Run(1.0);
+    EXPECT_TRUE(field().onEndAnim);
+    Run(1.0);
+    EXPECT_FALSE(field().onEndAnim);
+    EXPECT_EQ(SaveManager::get->GetWinsInARow(), c.won ? 1 : 0);
+    EXPECT_EQ(ui().lootScreen->object().activeSelf(), c.won);
+    if (!c.won) EXPECT_TRUE(ui().menuWinLoose->object().activeSelf());
+    TearDown();
+  }
+}
+
+TEST_F(Match, DebugKeysWaitForTheCountdownLabel) {
+  StartBattle(true);
+  RunToMatchStart();
+  ASSERT_TRUE(ui().menuStart->countdownText->LabelActiveAndEnabled()) << "\"GO!!\" still shows";
+  Key(eng::Key::Z);
+  EXPECT_TRUE(MatchIsOn());
+  RunPastCountdownLabel();
+  Key(eng::Key::S);
+  EXPECT_LE(ui().menuIngame->roundTimer->CurrentTimer, 0.f);
+  Key(eng::Key::Z);
+  EXPECT_FALSE(MatchIsOn());
+  ASSERT_EQ(game().roundsStatuses.size(), 1u);
+  EXPECT_EQ(game().roundsStatuses[0], true);
+}
+
+TEST_F(Match, OvertimeHitsTheEnemyTowerFirst) {
+  struct Case {
+    int playerHP, enemyHP;
+    bool ends;
+    int playerAfter, enemyAfter;
+  };
+  const Case cases[] = {
+      {5, 5, true, 0, 0},     // both would fall: the enemy's falls first, a win
+      {20, 20, false, 15, 15},
+      {20, 0, false, 20, 0},  // a tower already down: no step at all
+  };
+  for (const Case& c : cases) {
+    StartBattle(true);
+    RunToMatchStart();
+    tower(Faction::Player).HP = c.playerHP;
+    tower(Faction::Enemy).HP = c.enemyHP;
+    field().StartOvertimeDamage();
+    EXPECT_EQ(tower(Faction::Player).HP, c.playerAfter);
+    EXPECT_EQ(tower(Faction::Enemy).HP, c.enemyAfter);
+    EXPECT_EQ(!MatchIsOn(), c.ends);
+    if (c.ends) {
+      ASSERT_EQ(game().roundsStatuses.size(), 1u);
+      EXPECT_EQ(game().roundsStatuses[0], true);
+      EXPECT_TRUE(tower(Faction::Player).object().activeSelf());
+    }
+    TearDown();
+  }
+}
+
+TEST_F(Match, OvertimeStartsAfterTheClockRunsOutAndNotAfterTheEnd) {
+  StartBattle(true);
+  RunToMatchStart();
+  ui().menuIngame->roundTimer->CurrentTimer = 0.01f;
+  Run(1.0);
+  EXPECT_TRUE(ui().menuIngame->roundTimer->enteredOvertime);
+  EXPECT_EQ(ui().menuIngame->roundTimer->timerText->text(), "00:00");
+  const int hp = tower(Faction::Enemy).HP;
+  Run(0.4);
+  EXPECT_EQ(tower(Faction::Enemy).HP, hp - 5);
+  tower(Faction::Player).Die();
+  const int after = tower(Faction::Enemy).HP;
+  Run(2.0);
+  EXPECT_EQ(tower(Faction::Enemy).HP, after) << "overtime stops with the match";
+  // A banner callback arriving after the end starts nothing.
+  field().StartOvertimeDamage();
+  EXPECT_EQ(tower(Faction::Enemy).HP, after);
+}
+
+class Throwing : public BattleFixture {
+ protected:
+  void Pick(HandDice& slot) { Pointer(PA::Down, ScreenOf(slot.transform().position())); }
+};
+
+TEST_F(Throwing, AThrownDieSettlesAndSpawnsTheForcedCount) {
+  StartBattle(true);
+  RunToMatchStart();
+  controls().useSlingshotAim = false;
+  tower(Faction::Player).ForceSpawnCount = 3;
+  HandDice& slot = playerSlot(0);
+  slot.Cooldown = 0;
+  const glm::vec2 aim = ScreenOf({1, 0.1f, -4});
+  Pick(slot);
+  ASSERT_EQ(controls().selectedDice.get(), &slot);
+  Pointer(PA::Move, aim);
+  EXPECT_NEAR(controls().lastAimPosition.x, 1, 0.05);
+  EXPECT_NEAR(controls().lastAimPosition.z, -4, 0.05);
+  EXPECT_TRUE(field().PlayerSide->AimVisualisation->lineRenderer->enabled());
+  Pointer(PA::Up, aim);
+  EXPECT_EQ(controls().selectedDice.get(), nullptr);
+  ASSERT_EQ(field().DicesPresent.size(), 1u);
+  EXPECT_TRUE(std::isinf(slot.Cooldown));
+  glm::vec3 landed(0);
+  engine_->tickUntil([&] {
+    if (!field().DicesPresent.empty() && field().DicesPresent[0]) landed = field().DicesPresent[0]->transform().position();
+    return field().PlayerMinions.size() >= 3;
+  }, 60 * 8);
+  EXPECT_LT(landed.z, 0.f) << "on the player's half";
+  EXPECT_GT(landed.z, playerSlot(0).transform().position().z + 2) << "thrown forward";
+  ASSERT_EQ(field().PlayerMinions.size(), 3u);
+  for (auto& m : field().PlayerMinions) {
+    const glm::vec3 p = m->transform().position();
+    EXPECT_GT(p.x, -5.f);
+    EXPECT_LT(p.x, 5.f);
+    EXPECT_LT(glm::distance(glm::vec2(p.x, p.z), glm::vec2(landed.x, landed.z)), 1.5f) << "around the die";
+  }
+  Run(1.0);
+  EXPECT_TRUE(field().DicesPresent.empty());
+  // The slot holds a new die, one no other slot names.
+  EXPECT_FALSE(std::isinf(slot.Cooldown));
+  for (int i = 1; i < 4; ++i) EXPECT_NE(slot.Data, playerSlot(i).Data);
+}
+
+TEST_F(Throwing, ReleasingInTheCancelZoneKeepsTheDie) {
+  StartBattle(true);
+  RunToMatchStart();
+  HandDice& slot = playerSlot(0);
+  slot.Cooldown = 0;
+  const ScreenRect zone = controls().cancelAimingRect;
+  const glm::vec2 inside(zone.x + 100, zone.y + zone.height / 2);
+  Pick(slot);
+  Pointer(PA::Move, inside);
+  EXPECT_TRUE(slot.CancelIconActive());
+  Pointer(PA::Up, inside);
+  EXPECT_TRUE(field().DicesPresent.empty());
+  EXPECT_TRUE(slot.DiceReady());
+  EXPECT_EQ(controls().selectedDice.get(), nullptr);
+}
+
+TEST_F(Throwing, ACoolingDieCannotBePicked) {
+  StartBattle(true);
+  RunToMatchStart();
+  HandDice& slot = playerSlot(3);
+  ASSERT_GT(slot.Cooldown, 0);
+  Pick(slot);
+  EXPECT_EQ(controls().selectedDice.get(), nullptr);
+}
+
+TEST_F(Throwing, TheTutorialThrowEndsTheTutorial) {
+  StartBattle(false);
+  RunToMatchStart();
+  EXPECT_TRUE(controls().TutorialIsPlaying);
+  EXPECT_EQ(field().opponentInfo->name, "Tutorial");
+  engine_->tickUntil([] { return CurrentControls()->PauseDiceCooldown; }, 60 * 5);
+  ASSERT_TRUE(controls().PauseDiceCooldown) << "the first ready die stops every cooldown";
+  TutoHandTap& hand = *ui().menuStart->tutoHand;
+  EXPECT_TRUE(hand.WaitForDiceDrop);
+  HandDice* ready = nullptr;
+  for (int i = 0; i < 4; ++i)
+    if (playerSlot(i).DiceReady()) ready = &playerSlot(i);
+  ASSERT_NE(ready, nullptr);
+  const float clock = ui().menuIngame->roundTimer->CurrentTimer;
+  Pick(*ready);
+  // 150 pixels off cancels; 149 throws.
+  Pointer(PA::Move, hand.TutorialTarget() + glm::vec2(150, 0));
+  Pointer(PA::Up, hand.TutorialTarget() + glm::vec2(150, 0));
+  EXPECT_TRUE(controls().TutorialIsPlaying);
+  EXPECT_TRUE(field().DicesPresent.empty());
+  Pick(*ready);
+  Pointer(PA::Move, hand.TutorialTarget() + glm::vec2(149, 0));
+  Pointer(PA::Up, hand.TutorialTarget() + glm::vec2(149, 0));
+  EXPECT_FALSE(controls().TutorialIsPlaying);
+  EXPECT_FALSE(controls().PauseDiceCooldown);
+  EXPECT_EQ(field().DicesPresent.size(), 1u);
+  EXPECT_TRUE(SaveManager::get->GetTutoSeen(TutorialScreen::FirstGameplayTutoName));
+  // The clock stood still through the tutorial; it runs from the frame of the throw on.
+  EXPECT_NEAR(ui().menuIngame->roundTimer->CurrentTimer, clock, 1.0f / 60 + 1e-4f);
+  Run(0.5);
+  EXPECT_LT(ui().menuIngame->roundTimer->CurrentTimer, clock);
+}
+
+TEST_F(Throwing, SpawnPointsStayInsideTheBorders) {
+  StartBattle(true);
+  RunToMatchStart();
+  const MinionClassData* soldier = MinionClassData::GetCorrespondingClassData(MinionClass::Soldier);
+  ASSERT_NE(soldier, nullptr);
+  // A die against the left border (its inner face at x = -5): every point that
+  // would lie beyond it, or within one unit radius of it, ends one radius
+  // inside it on the line from the die.
+  const glm::vec3 die(-4.2f, 0.3f, -3);
+  field().SpawnMinions(soldier, 9, Faction::Player, die);
+  Run(0.62);  // all placed, none started yet
+  ASSERT_EQ(field().PlayerMinions.size(), 9u);
+  int moved = 0;
+  for (auto& m : field().PlayerMinions) {
+    const glm::vec3 p = m->transform().position();
+    const float r = m->GetRadius();
+    EXPECT_GT(p.x, -5.f);
+    const glm::vec3 d = p - glm::vec3(die.x, 0, die.z);
+    if (glm::length(d) < 1e-4f || d.x >= 0) continue;
+    const glm::vec3 dir = glm::normalize(d);
+    EXPECT_GE((p.x + 5) / -dir.x, r - 1e-3f) << "at " << p.x << ", " << p.z;
+    if ((p.x + 5) / -dir.x < r + 1e-3f) ++moved;
+  }
+  EXPECT_GT(moved, 0);
+}
+
+}  // namespace
+}  // namespace game::test
