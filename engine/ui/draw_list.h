@@ -23,6 +23,9 @@ void setSdf(V& out, const glm::vec3& sdf) {
   if constexpr (HasSdf<V>) out.sdf = sdf;
 }
 
+// Distance fields per vertex: no batch splits for them.
+inline constexpr bool kPerVertexSdf = HasSdf<Vertex>;
+
 inline std::optional<ScissorRect> intersect(const std::optional<ScissorRect>& a, const ScissorRect& b) {
   if (!a) return b;
   const int x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
@@ -80,7 +83,7 @@ struct UI::DrawState {
     Batch* b = nullptr;
     for (const UIQuad& q : quadsIn) {
       // Distance-field quads need their own batches (the device takes the edge per draw).
-      const float edge = q.v[0].sdf.x > 0.5f ? 0.5f - q.v[0].sdf.z : 0.f;
+      const float edge = !uidraw::kPerVertexSdf && q.v[0].sdf.x > 0.5f ? 0.5f - q.v[0].sdf.z : 0.f;
       if (!b || b->sdfEdge != edge) b = &batchFor(grey, additive, edge);
       const uint32_t base = uint32_t(vertices.size()) - b->firstVertex;
       for (const UIVertex& v : q.v) {

@@ -63,7 +63,9 @@ bool handlerLive(const Component& c) { return c.enabled() && liveObject(c.object
 UI::UI(UISettings settings) : settings_(std::move(settings)) {
   atlas_ = std::make_unique<SpriteAtlas>(settings_.atlasSize);
   FontSettings fs;
-  fs.sdf = settings_.distanceFieldText;
+  distanceField_ = settings_.textMode == UISettings::TextMode::DistanceField ||
+                   (settings_.textMode == UISettings::TextMode::Auto && uidraw::kPerVertexSdf);
+  fs.sdf = distanceField_;
   std::string error;
   const std::string fontPath = settings_.fontPath.empty() ? kDefaultFontPath : settings_.fontPath;
   font_ = Font::load(fontPath, fs, *atlas_, &error);

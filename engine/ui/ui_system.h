@@ -50,7 +50,11 @@ struct UISettings {
   std::string fontPath;      // empty: the default game font
   std::string emojiPath;     // empty: the default colour emoji font ("-" for none)
   int atlasSize = 2048;
-  bool distanceFieldText = false;  // glyphs as SDF (needs the device's distance-field vertices)
+  // Glyphs as distance fields (crisp at any scale) or as coverage. Auto picks distance fields when
+  // the device takes them per vertex, so text and sprites still share batches; with the
+  // device's per-draw mode, forcing them on splits batches between text and sprites.
+  enum class TextMode { Auto, Coverage, DistanceField };
+  TextMode textMode = TextMode::Auto;
 };
 
 class UI final : public EngineService {
@@ -69,7 +73,7 @@ class UI final : public EngineService {
   Font& font() { return *font_; }
   EmojiFont* emoji() { return emoji_.get(); }
   const std::shared_ptr<Texture>& texture();
-  bool distanceFieldText() const { return settings_.distanceFieldText; }
+  bool distanceFieldText() const { return distanceField_; }
   // A sprite by name, or nullptr.
   const AtlasSprite* sprite(std::string_view name) const;
   // Adds a sprite from an image or from a colour emoji code point (height in pixels).
@@ -140,6 +144,7 @@ class UI final : public EngineService {
   std::unique_ptr<EmojiFont> emoji_;
   std::shared_ptr<Texture> texture_;
   uint32_t textureRevision_ = 0;
+  bool distanceField_ = false;
   const AtlasSprite* rounded_ = nullptr;
 
   std::vector<Ref<UICanvas>> canvases_;

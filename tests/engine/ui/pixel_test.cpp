@@ -21,11 +21,13 @@ constexpr int kW = 320, kH = 240;
 
 class UIPixelTest : public ::testing::Test {
  protected:
-  explicit UIPixelTest(glm::ivec2 size = {kW, kH}, bool emoji = false) {
+  explicit UIPixelTest(glm::ivec2 size = {kW, kH}, bool emoji = false,
+                       UISettings::TextMode text = UISettings::TextMode::Auto) {
     log::setEcho(false);
     engine.addService<Input>();
     UISettings s;
     if (!emoji) s.emojiPath = "-";
+    s.textMode = text;
     ui = &engine.addService<UI>(s);
     GraphicsConfig c;
     c.window.backend = DisplayBackend::Offscreen;
@@ -184,6 +186,35 @@ TEST_F(UIPixelTest, AShineSweepBrightensItsBandOnly) {
   // Symmetric around the centre, fading out.
   EXPECT_NEAR(at(img, 140, 120).g, at(img, 180, 120).g, 3);
   EXPECT_GT(at(img, 150, 120).g, at(img, 130, 120).g);
+}
+
+}  // namespace
+
+namespace {
+
+class UIDistanceFieldTextTest : public UIPixelTest {
+ protected:
+  UIDistanceFieldTextTest() : UIPixelTest({kW, kH}, false, UISettings::TextMode::DistanceField) {}
+};
+
+// Distance-field glyphs scaled up stay solid inside and clear outside, with a thin soft edge.
+TEST_F(UIDistanceFieldTextTest, GlyphsScaledUpStaySharp) {
+  Object& o = rect("Label", *root, {10, 10}, {300, 220});
+  UILabel& l = o.addComponent<UILabel>();
+  l.setFontSize(200);  // four times the raster size
+  l.setText("l");
+  const Image img = frame();
+  ASSERT_TRUE(ui->distanceFieldText());
+  const TextQuad& q = l.layout().quads.at(0);
+  const int cx = 10 + int((q.min.x + q.max.x) / 2), cy = 10 + int(l.layout().lines[0].baseline) + 60;
+  EXPECT_TRUE(near(at(img, cx, cy), {255, 255, 255, 255}));
+  // Walk right from the stem's middle: white, then at most a few edge pixels, then the backdrop.
+  int edge = 0, x = cx;
+  while (x < kW && at(img, x, cy).r >= 250) ++x;
+  while (x < kW && at(img, x, cy).r > 130) ++x, ++edge;
+  EXPECT_LE(edge, 3);
+  EXPECT_TRUE(near(at(img, x + 2, cy), {128, 128, 128, 255}));
+  EXPECT_EQ(ui->lastStats().batches, 2);  // the backdrop, then the distance-field text
 }
 
 }  // namespace
