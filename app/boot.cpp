@@ -7,8 +7,11 @@
 #include "engine/audio/audio.h"
 #include "engine/gfx/graphics.h"
 #include "engine/input/input.h"
+#include "engine/nav/nav.h"
+#include "engine/physics/physics.h"
 #include "engine/tween/tween.h"
 #include "engine/storage/files.h"
+#include "engine/ui/ui.h"
 #include "engine/util/random.h"
 #include "game/scenes/scenes.h"
 
@@ -63,6 +66,18 @@ Runtime boot(const Options& options) {
         eng::log::warning("screenshot " + path + ": " + (error.empty() ? "no renderer" : error));
     };
   }
+  eng::TweenService::install(*engine);
+  engine->addService<eng::AnalyticsService>();
+  eng::PhysicsService::install(*engine);
+  eng::NavigationService::install(*engine);
+  eng::UI* ui = nullptr;
+  try {
+    ui = &engine->addService<eng::UI>();
+  } catch (const std::exception& e) {
+    rt.error = std::string("UI: ") + e.what();
+    return rt;
+  }
+  engine->addService<eng::AudioService>();
   // Rendering last: it draws what every other service has updated this frame.
   eng::GraphicsConfig gc;
   gc.screenshotPath = options.screenshot;
@@ -71,6 +86,7 @@ Runtime boot(const Options& options) {
     rt.error = graphics.error();
     return rt;
   }
+  ui->attach(graphics.renderer());
   if (!registerScenes(rt.error)) return rt;
   eng::loadScene(0);
   rt.error.clear();
