@@ -91,15 +91,15 @@ void NavAgent::onDestroy() {
 bool NavAgent::setDestination(const glm::vec3& position, const glm::vec3& facing) {
   if (!enabled()) setEnabled(true);
   if (!isActiveAndEnabled()) return false;
-  facing_ = facing;
-  wanted_ = position;
-  wantsDestination_ = true;
+  placed_.facing = facing;
+  placed_.wanted = position;
+  placed_.wantsDestination = true;
   NavigationService& svc = NavigationService::get();
   if (!svc.place(*this)) return false;  // kept until the agent can be placed
   nav::Crowd* crowd = placed_.surface->crowd();
   crowd->setParams(placed_.id, params());
-  wantsDestination_ = crowd->setDestination(placed_.id, position);
-  return wantsDestination_;
+  placed_.wantsDestination = crowd->setDestination(placed_.id, position);
+  return placed_.wantsDestination;
 }
 
 float NavAgent::remainingDistance() const {
@@ -109,7 +109,7 @@ float NavAgent::remainingDistance() const {
 glm::vec3 NavAgent::destination() const {
   if (isOnNavMesh() && placed_.surface->crowd()->hasDestination(placed_.id))
     return placed_.surface->crowd()->destination(placed_.id);
-  if (wantsDestination_) return wanted_;
+  if (placed_.wantsDestination) return placed_.wanted;
   return transform().position();
 }
 
@@ -121,7 +121,7 @@ bool NavAgent::warp(const glm::vec3& position) {
   if (!isOnNavMesh()) return false;
   nav::Crowd* crowd = placed_.surface->crowd();
   if (!crowd->warp(placed_.id, position)) return false;
-  wantsDestination_ = false;
+  placed_.wantsDestination = false;
   transform().setPosition(crowd->position(placed_.id));
   return true;
 }

@@ -99,24 +99,25 @@ class NavAgent : public Component {
   friend class NavigationService;
   nav::AgentParams params() const;
 
-  // Run-time placement, never copied.
+  // Run-time state, never copied: a copy starts with no path.
   struct Placement {
     Ref<NavSurface> surface;
     int id = -1;
     bool warned = false;
+    glm::vec3 facing{0.f};
+    glm::vec3 wanted{0.f};  // the destination asked for, kept until the agent is placed
+    bool wantsDestination = false;
     Placement() = default;
     Placement(const Placement&) {}
     Placement& operator=(const Placement&) { return *this; }
-    void reset() {
+    // Off the mesh; the destination asked for stays.
+    void unplace() {
       surface = {};
       id = -1;
       warned = false;
     }
   };
   Placement placed_;
-  glm::vec3 facing_{0.f};
-  glm::vec3 wanted_{0.f};
-  bool wantsDestination_ = false;
 };
 
 }  // namespace eng

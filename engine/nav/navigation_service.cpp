@@ -55,7 +55,7 @@ void NavigationService::unplaceAll(NavSurface& s) {
   for (NavAgent* a : agents_) {
     if (a->placed_.surface.get() != &s) continue;
     if (nav::Crowd* c = s.crowd()) c->remove(a->placed_.id);
-    a->placed_.reset();
+    a->placed_.unplace();
   }
 }
 
@@ -67,8 +67,8 @@ void NavigationService::add(NavAgent& a) {
 
 void NavigationService::remove(NavAgent& a) {
   if (a.isOnNavMesh()) a.placed_.surface->crowd()->remove(a.placed_.id);
-  a.placed_.reset();
-  a.wantsDestination_ = false;
+  a.placed_.unplace();
+  a.placed_.wantsDestination = false;
   std::erase(agents_, &a);
 }
 
@@ -78,7 +78,7 @@ void NavigationService::onComponentDestroyed(Component& c) {
 }
 
 void NavigationService::onShutdown() {
-  for (NavAgent* a : agents_) a->placed_.reset();
+  for (NavAgent* a : agents_) a->placed_.unplace();
   agents_.clear();
   surfaces_.clear();
 }
@@ -108,7 +108,7 @@ bool NavigationService::place(NavAgent& a) {
   }
   a.placed_.surface = Ref<NavSurface>(chosen);
   a.placed_.id = id;
-  if (a.wantsDestination_) a.wantsDestination_ = chosen->crowd()->setDestination(id, a.wanted_);
+  if (a.placed_.wantsDestination) a.placed_.wantsDestination = chosen->crowd()->setDestination(id, a.placed_.wanted);
   return true;
 }
 
@@ -120,7 +120,7 @@ void NavigationService::writePose(NavAgent& a, float dt) {
 
   glm::vec3 dir(0.f);
   if (crowd.arrived(id)) {
-    dir = {a.facing_.x, 0.f, a.facing_.z};
+    dir = {a.placed_.facing.x, 0.f, a.placed_.facing.z};
   } else {
     const glm::vec3 v = crowd.velocity(id);
     if (glm::length(glm::vec2(v.x, v.z)) > kTurnSpeed) dir = {v.x, 0.f, v.z};

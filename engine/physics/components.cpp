@@ -29,18 +29,18 @@ phys::Body* Rigidbody::synced() {
 }
 
 glm::vec3 Rigidbody::velocity() const {
-  return slot_.impl ? slot_.impl->velocity() : pendingVelocity_;
+  return slot_.impl ? slot_.impl->velocity() : slot_.pendingVelocity;
 }
 
 void Rigidbody::setVelocity(const glm::vec3& v) {
   if (phys::Body* b = synced())
     b->setVelocity(v);
   else
-    pendingVelocity_ = v;
+    slot_.pendingVelocity = v;
 }
 
 glm::vec3 Rigidbody::angularVelocity() const {
-  return slot_.impl ? slot_.impl->angularVelocity() : pendingAngular_;
+  return slot_.impl ? slot_.impl->angularVelocity() : slot_.pendingAngular;
 }
 
 void Rigidbody::setAngularVelocity(const glm::vec3& w) {
@@ -49,7 +49,7 @@ void Rigidbody::setAngularVelocity(const glm::vec3& w) {
     return;
   }
   const float len = glm::length(w);
-  pendingAngular_ = (maxAngularSpeed >= 0.f && len > maxAngularSpeed) ? w * (maxAngularSpeed / len) : w;
+  slot_.pendingAngular = (maxAngularSpeed >= 0.f && len > maxAngularSpeed) ? w * (maxAngularSpeed / len) : w;
 }
 
 void Rigidbody::addForce(const glm::vec3& v, ForceMode mode) {
@@ -59,8 +59,8 @@ void Rigidbody::addForce(const glm::vec3& v, ForceMode mode) {
   }
   // Not simulated yet: only the immediate kinds can be kept.
   if (isKinematic) return;
-  if (mode == ForceMode::Impulse && mass > 0.f) pendingVelocity_ += v / mass;
-  if (mode == ForceMode::VelocityChange) pendingVelocity_ += v;
+  if (mode == ForceMode::Impulse && mass > 0.f) slot_.pendingVelocity += v / mass;
+  if (mode == ForceMode::VelocityChange) slot_.pendingVelocity += v;
 }
 
 void Rigidbody::wake() {

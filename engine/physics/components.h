@@ -23,6 +23,7 @@ using QueryTriggers = phys::QueryTriggers;
 using MeshData = phys::MeshData;
 class PhysicsService;
 class Rigidbody;
+class Object;
 
 struct PhysicsMaterial {
   float friction = 0.6f;
@@ -30,8 +31,10 @@ struct PhysicsMaterial {
   friend bool operator==(const PhysicsMaterial&, const PhysicsMaterial&) = default;
 };
 
+class Collider;
+
 namespace detail {
-// Run-time state of a physics component: never copied by instantiate.
+// Run-time state of a physics component: never copied by instantiate, so a copy starts afresh.
 template <class T>
 struct PhysicsSlot {
   std::unique_ptr<T> impl;
@@ -39,6 +42,27 @@ struct PhysicsSlot {
   PhysicsSlot() = default;
   PhysicsSlot(const PhysicsSlot&) {}
   PhysicsSlot& operator=(const PhysicsSlot&) { return *this; }
+};
+
+struct BodySlot : PhysicsSlot<phys::Body> {
+  glm::vec3 pendingVelocity{0.f};  // set before the body exists
+  glm::vec3 pendingAngular{0.f};
+  Ref<Collider> firstCollider;     // gives the body its layer
+  uint64_t epochSeen = 0;
+  BodySlot() = default;
+  BodySlot(const BodySlot&) {}
+  BodySlot& operator=(const BodySlot&) { return *this; }
+};
+
+struct ColliderSlot : PhysicsSlot<phys::Collider> {
+  Ref<Rigidbody> body;
+  Object* parentSeen = nullptr;
+  uint64_t epochSeen = 0;
+  phys::Pose poseSent;
+  bool resolved = false;
+  ColliderSlot() = default;
+  ColliderSlot(const ColliderSlot&) {}
+  ColliderSlot& operator=(const ColliderSlot&) { return *this; }
 };
 }  // namespace detail
 
@@ -79,11 +103,7 @@ class Rigidbody : public Component {
   // The body with this component's current fields, or null while the component is not live.
   phys::Body* synced();
 
-  detail::PhysicsSlot<phys::Body> slot_;
-  Ref<Collider> firstCollider_;  // gives the body its layer
-  uint64_t epochSeen_ = 0;
-  glm::vec3 pendingVelocity_{0.f};
-  glm::vec3 pendingAngular_{0.f};
+  detail::BodySlot slot_;
 };
 
 class Collider : public Component {
@@ -93,7 +113,7 @@ class Collider : public Component {
   PhysicsMaterial material;
 
   // The body this collider belongs to, if any.
-  Rigidbody* attachedRigidbody() const { return body_.get(); }
+  Rigidbody* attachedRigidbody() const { return slot_.body.get(); }
   phys::Collider* native() const { return slot_.impl.get(); }
 
  protected:
@@ -105,12 +125,7 @@ class Collider : public Component {
 
  private:
   friend class PhysicsService;
-  detail::PhysicsSlot<phys::Collider> slot_;
-  Ref<Rigidbody> body_;
-  Object* parentSeen_ = nullptr;
-  uint64_t epochSeen_ = 0;
-  phys::Pose poseSent_;
-  bool resolved_ = false;
+  detail::ColliderSlot slot_;
 };
 
 class BoxCollider : public Collider {

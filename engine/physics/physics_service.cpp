@@ -63,17 +63,17 @@ void PhysicsService::add(Rigidbody& rb) {
   Transform& t = rb.object().transform();
   rb.slot_.impl = std::make_unique<phys::Body>(world_, rb.settings(), poseOf(t), &rb);
   rb.slot_.version = t.version();
-  rb.slot_.impl->setVelocity(rb.pendingVelocity_);
-  rb.slot_.impl->setAngularVelocity(rb.pendingAngular_);
-  rb.epochSeen_ = 0;
+  rb.slot_.impl->setVelocity(rb.slot_.pendingVelocity);
+  rb.slot_.impl->setAngularVelocity(rb.slot_.pendingAngular);
+  rb.slot_.epochSeen = 0;
   bodies_.push_back(&rb);
   ++epoch_;
 }
 
 void PhysicsService::remove(Rigidbody& rb) {
   if (rb.slot_.impl) {
-    rb.pendingVelocity_ = rb.slot_.impl->velocity();
-    rb.pendingAngular_ = rb.slot_.impl->angularVelocity();
+    rb.slot_.pendingVelocity = rb.slot_.impl->velocity();
+    rb.slot_.pendingAngular = rb.slot_.impl->angularVelocity();
     rb.slot_.impl.reset();
     ++epoch_;
   }
@@ -83,7 +83,7 @@ void PhysicsService::remove(Rigidbody& rb) {
 void PhysicsService::add(Collider& c) {
   if (!c.slot_.impl) c.slot_.impl = std::make_unique<phys::Collider>(world_, c.instanceId(), &c);
   c.slot_.impl->setEnabled(true);
-  c.resolved_ = false;
+  c.slot_.resolved = false;
   if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end()) colliders_.push_back(&c);
   ++epoch_;
 }
@@ -94,8 +94,8 @@ void PhysicsService::remove(Collider& c) {
     c.slot_.impl.reset();
     ++epoch_;
   }
-  c.body_ = {};
-  c.resolved_ = false;
+  c.slot_.body = {};
+  c.slot_.resolved = false;
   std::erase(colliders_, &c);
 }
 
@@ -125,12 +125,12 @@ void PhysicsService::pushBody(Rigidbody& rb) {
 void PhysicsService::pushCollider(Collider& c) {
   phys::Collider* impl = c.slot_.impl.get();
   Object* parent = c.object().parent();
-  if (!c.resolved_ || c.epochSeen_ != epoch_ || c.parentSeen_ != parent) {
+  if (!c.slot_.resolved || c.slot_.epochSeen != epoch_ || c.slot_.parentSeen != parent) {
     Ref<Rigidbody> rb = c.getComponentInParent<Rigidbody>();
-    c.body_ = (rb && rb->native()) ? rb : Ref<Rigidbody>();
-    c.resolved_ = true;
-    c.epochSeen_ = epoch_;
-    c.parentSeen_ = parent;
+    c.slot_.body = (rb && rb->native()) ? rb : Ref<Rigidbody>();
+    c.slot_.resolved = true;
+    c.slot_.epochSeen = epoch_;
+    c.slot_.parentSeen = parent;
     c.slot_.version = 0;  // recompute the pose
   }
   Transform& t = c.object().transform();
@@ -141,7 +141,7 @@ void PhysicsService::pushCollider(Collider& c) {
   impl->setMaterial({c.material.friction, c.material.bounciness});
   impl->setLayer(c.object().layer());
 
-  Rigidbody* rb = c.body_.get();
+  Rigidbody* rb = c.slot_.body.get();
   phys::Body* body = rb ? rb->native() : nullptr;
   if (t.version() == c.slot_.version && impl->body() == body) return;
   phys::Pose world{t.transformPoint(c.center), t.rotation()};
@@ -152,9 +152,9 @@ void PhysicsService::pushCollider(Collider& c) {
     const glm::quat inv = glm::inverse(bt.rotation());
     local = {inv * (world.position - bt.position()), glm::normalize(inv * world.rotation)};
   }
-  if (impl->body() != body || !nearPose(local, c.poseSent_)) {
+  if (impl->body() != body || !nearPose(local, c.slot_.poseSent)) {
     impl->attach(body, local);
-    c.poseSent_ = local;
+    c.slot_.poseSent = local;
   }
 }
 
@@ -164,11 +164,11 @@ void PhysicsService::sync() {
   for (Collider* c : colliders_) pushCollider(*c);
   // A body filters its pairs by the layer of its first collider's object.
   for (Rigidbody* rb : bodies_) {
-    if (rb->epochSeen_ != epoch_) {
-      rb->firstCollider_ = rb->getComponentInChildren<Collider>();
-      rb->epochSeen_ = epoch_;
+    if (rb->slot_.epochSeen != epoch_) {
+      rb->slot_.firstCollider = rb->getComponentInChildren<Collider>();
+      rb->slot_.epochSeen = epoch_;
     }
-    const Collider* first = rb->firstCollider_.get();
+    const Collider* first = rb->slot_.firstCollider.get();
     rb->native()->setLayer(first ? first->object().layer() : rb->object().layer());
   }
   world_.sync();

@@ -153,6 +153,27 @@ TEST_F(NavTest, DisablingTheAgentGivesTheBodyBackAndReEnablingWalksOnFromWhereIt
   EXPECT_LT(glm::distance(rb.native()->pose().position, o.transform().position()), 0.05f) << "the body follows";
 }
 
+TEST_F(NavTest, CopyOfAWalkingAgentStartsWithNoPathAndRebuildsKeepAgentsGoing) {
+  arena();
+  NavAgent& a = walker({-4, 0, -8});
+  a.stoppingDistance = 0.2f;
+  ASSERT_TRUE(a.setDestination({-4, 0, 8}));
+  seconds(0.5);
+  NavAgent& copy = instantiate(a, nullptr, AtWorld({4, 0, -8}));
+  EXPECT_EQ(copy.stoppingDistance, 0.2f);
+  EXPECT_TRUE(copy.isOnNavMesh());
+  EXPECT_FALSE(copy.hasPath());
+
+  surface->build();  // a new mesh and crowd: both are placed again where they stand
+  seconds(kFrame);
+  EXPECT_TRUE(a.isOnNavMesh());
+  EXPECT_TRUE(copy.isOnNavMesh());
+  EXPECT_TRUE(a.hasPath()) << "its destination carries over";
+  seconds(10.0);
+  EXPECT_TRUE(a.reachedCrowdedEnd());
+  EXPECT_LT(glm::distance(copy.transform().position(), glm::vec3(4, 0, -8)), 0.05f);
+}
+
 TEST_F(NavTest, DestroyingTheSurfaceUnplacesItsAgents) {
   Object& root = arena();
   NavAgent& a = walker({-4, 0, -8});
