@@ -131,7 +131,9 @@ const AtlasSprite* UI::shadowSprite(float radius, float blur, glm::vec2 offset, 
   const float k = 24.f / unit;
   auto q = [](float v) { return std::round(v * 4.f) / 4.f; };
   const float r = q(radius * k), b = q(blur * k);
-  const glm::vec2 o = inset ? glm::vec2(q(offset.x * k), q(offset.y * k)) : glm::vec2(0);
+  // An inset offset far beyond the shape's radius and blur shows the same band; keep bakes small.
+  const glm::vec2 o = inset ? glm::clamp(glm::vec2(q(offset.x * k), q(offset.y * k)), glm::vec2(-48), glm::vec2(48))
+                            : glm::vec2(0);
   char key[96];
   std::snprintf(key, sizeof key, "ui/shadow/%s/%g/%g/%g/%g", inset ? "in" : "out", r, b, o.x, o.y);
   if (const AtlasSprite* s = atlas_->find(key)) return s;

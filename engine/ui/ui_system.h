@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -98,6 +99,11 @@ class UI final : public EngineService {
   static std::vector<UIRaycastHit> raycastAll(glm::vec2 screenPos);
   // Whether the pointer is over a UI element that takes hits.
   static bool pointerOverUI();
+  // Every live handler of kind H on the ancestors of `object`, parent first (drag routing).
+  template <class H, class F>
+  static void forEachAncestorHandler(const Object& object, F&& fn) {
+    eng::forEachAncestorHandler<H>(object, std::forward<F>(fn));
+  }
   // The text field with keyboard focus, if any.
   static UITextField* focusedField();
   static void setFocus(UITextField* field);

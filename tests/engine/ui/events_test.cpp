@@ -153,7 +153,7 @@ TEST_F(EventTest, TheFirstObjectWithAHandlerIsTheTargetAndAllItsHandlersGetTheEv
   EXPECT_EQ(log, (std::vector<std::string>{"c:down", "c:up", "c:click"}));
   // The ancestors' handlers are reachable on request.
   int found = 0;
-  forEachAncestorHandler<PointerClickHandler>(child, [&](PointerClickHandler&) { ++found; });
+  UI::forEachAncestorHandler<PointerClickHandler>(child, [&](PointerClickHandler&) { ++found; });
   EXPECT_EQ(found, 2);
   // A release over a descendant of the pressed target still clicks it.
   log.clear();
