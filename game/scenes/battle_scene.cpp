@@ -219,7 +219,7 @@ MenuIngame& buildHud(eng::Object& canvas) {
   label(perma, "Overtime", "OVERTIME", 54, {0.5f, 1}, {0, -250}, {600, 80}, glm::vec4(1, 0.45f, 0.3f, 1));
 
   hud.EnemyPseudo = &label(root, "EnemyPseudo", "", 56, {0.5f, 1}, {0, -60}, {1000, 90}, glm::vec4(1, 0.7f, 0.7f, 1));
-  hud.PlayerPseudo = &label(root, "PlayerPseudo", "", 56, {0.5f, 0}, {0, 560}, {1000, 90}, glm::vec4(0.7f, 0.85f, 1, 1));
+  hud.PlayerPseudo = &label(root, "PlayerPseudo", "", 56, {0.5f, 0}, {0, 70}, {1000, 90}, glm::vec4(0.7f, 0.85f, 1, 1));
   eng::Object* trophy = nullptr;
   auto& trophyRect = uiObject(root, "Trophy", &trophy);
   trophyRect.setAnchors({0, 1}, {0, 1});
@@ -290,8 +290,8 @@ void addBootCover(eng::Object& root) {
 
 }  // namespace
 
-glm::vec3 battleCameraPosition() { return {0, 15.5f, -21}; }
-glm::vec3 battleCameraTarget() { return {0, 0, -2.5f}; }
+glm::vec3 battleCameraPosition() { return {0, 17.5f, -18.5f}; }
+glm::vec3 battleCameraTarget() { return {0, 0, -1.5f}; }
 
 void installBattleScene() {
   if (!addLoadingScreen) addLoadingScreen = &addBootCover;

@@ -106,6 +106,8 @@ BetterFillBar& worldBar(eng::Object& parent, const std::string& name, glm::vec3 
   canvas.mode = eng::CanvasMode::World;
   auto& rect = bar.addComponent<eng::UIRect>();
   rect.setSizeDelta(size * kUnits);
+  // The rect places its object in the plane of its parent.
+  rect.setAnchoredPosition({localPosition.x, localPosition.y});
   eng::Object& back = eng::Object::create("Back", &bar);
   back.addComponent<eng::UIRect>().stretch();
   auto& backImage = back.addComponent<eng::UIImage>();
@@ -286,20 +288,20 @@ eng::Object& buildTower(eng::Object& side, Faction faction, glm::vec4 color) {
   tower.data.TowerArrowEnemy = "Projectile/TowerArrowEnemy";
   root.addComponent<eng::NavSource>().walkable = false;
   auto& collider = root.addComponent<eng::CapsuleCollider>();
-  collider.radius = 0.9f;
-  collider.height = 3.2f;
-  collider.center = glm::vec3(0, 1.6f, 0);
+  collider.radius = 0.75f;
+  collider.height = 2.6f;
+  collider.center = glm::vec3(0, 1.3f, 0);
   eng::Object& model = child(root, "Model");
   eng::MeshBuilder b;
-  b.add(*eng::Mesh::cylinder(1.0f, 0.3f, 32), eng::composeTransform({0, 0.15f, 0}));
-  b.add(*eng::Mesh::cylinder(0.8f, 2.2f, 32), eng::composeTransform({0, 1.4f, 0}));
-  b.add(*eng::Mesh::cylinder(0.95f, 0.35f, 32), eng::composeTransform({0, 2.6f, 0}));
-  b.add(*eng::Mesh::cone(1.05f, 1.2f, 32), eng::composeTransform({0, 3.35f, 0}));
+  b.add(*eng::Mesh::cylinder(0.85f, 0.25f, 32), eng::composeTransform({0, 0.125f, 0}));
+  b.add(*eng::Mesh::cylinder(0.65f, 1.6f, 32), eng::composeTransform({0, 1.05f, 0}));
+  b.add(*eng::Mesh::cylinder(0.8f, 0.3f, 32), eng::composeTransform({0, 1.95f, 0}));
+  b.add(*eng::Mesh::cone(0.9f, 0.9f, 32), eng::composeTransform({0, 2.55f, 0}));
   tower.towerMesh = &addMesh(model, b.build("Tower"), material(std::string("Tower") + (faction == Faction::Player ? "Player" : "Enemy"), color));
   tower.tower = model;
-  tower.towerTop = child(root, "Top", glm::vec3(0, 4.0f, 0));
-  tower.hpFillBar = &worldBar(root, "HpBar", glm::vec3(0, 4.5f, 0), glm::vec2(1.8f, 0.24f), color);
-  eng::Object& hp = child(root, "HpText", glm::vec3(0, 4.95f, 0), glm::vec3(cameraPitch(), 0, 0));
+  tower.towerTop = child(root, "Top", glm::vec3(0, 3.0f, 0));
+  tower.hpFillBar = &worldBar(root, "HpBar", glm::vec3(0, 3.45f, 0), glm::vec2(1.8f, 0.24f), color);
+  eng::Object& hp = child(root, "HpText", glm::vec3(0, 3.9f, 0), glm::vec3(cameraPitch(), 0, 0));
   tower.hpTxt = &addWorldText(hp, "", 0.42f, glm::vec4(1));
   tower.winFX = &addFX(root, "WinFX", "FX/TowerWin");
   tower.overtimeFX = &addFX(root, "OvertimeFX", "FX/Overtime");
@@ -323,7 +325,7 @@ HandDeck& buildHand(eng::Object& side, Faction faction, glm::vec4 color) {
     eng::Object& slotObject = child(root, "Slot" + std::to_string(i), glm::vec3(faction == Faction::Player ? x : -x, kSlotHeight, 0));
     auto& slot = slotObject.addComponent<HandDice>();
     slot.Faction = faction;
-    slot.CorrespondingCooldownBar = &worldBar(slotObject, "CooldownBar", glm::vec3(0, -0.45f, -0.3f), glm::vec2(0.9f, 0.12f),
+    slot.CorrespondingCooldownBar = &worldBar(slotObject, "CooldownBar", glm::vec3(0, -0.38f, -0.3f), glm::vec2(0.9f, 0.12f),
                                               glm::vec4(1, 0.85f, 0.3f, 1));
     eng::Object& cancel = child(slotObject, "CancelIcon", glm::vec3(0, 0.55f, 0), glm::vec3(cameraPitch(), 0, 0));
     slot.cancelAimSprite = &addSprite(cancel, "battle_cancel", 0.45f, glm::vec4(1, 1, 1, 0));
