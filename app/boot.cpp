@@ -1,5 +1,8 @@
 #include "app/boot.h"
 
+#include "app/match_runner.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -66,6 +69,8 @@ Runtime boot(const Options& options) {
         eng::log::warning("screenshot " + path + ": " + (error.empty() ? "no renderer" : error));
     };
   }
+  if (options.autoplay || options.matches > 0)
+    engine->addService<MatchRunner>(std::max(1, options.matches), eng::Random::globalSeed(), options.autoplay);
   eng::TweenService::install(*engine);
   engine->addService<eng::AnalyticsService>();
   eng::PhysicsService::install(*engine);

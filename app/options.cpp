@@ -74,6 +74,17 @@ const std::vector<OptionSpec>& optionTable() {
          o.offscreen = true;
          return std::string();
        }},
+      {"--autoplay", nullptr, "test tooling: start in a battle with a bot throwing the player's dice",
+       [](Options& o, std::string_view) {
+         o.autoplay = true;
+         return std::string();
+       }},
+      {"--matches", "N", "test tooling: play N battles back to back from the battle scene, printing one JSON line each",
+       [](Options& o, std::string_view v) {
+         std::string e = parseNumber(v, o.matches, "--matches");
+         if (e.empty() && o.matches < 1) e = "--matches expects a count of 1 or more";
+         return e;
+       }},
       {"--screenshot", "FILE", "write the last frame as PNG to FILE when quitting (with --frames/--seconds)",
        [](Options& o, std::string_view v) {
          if (v.empty()) return std::string("--screenshot expects a file name");

@@ -23,6 +23,8 @@ struct Options {
   int windowHeight = 0;
   bool offscreen = false;       // render with GL but without a window (no display needed)
   std::string screenshot;       // PNG of the last frame, written on quitting; empty: none
+  bool autoplay = false;        // test tooling: a bot plays the player's side (implies the match runner)
+  int matches = 0;              // test tooling: play this many battles back to back, then quit (0: off)
 };
 
 struct OptionSpec {

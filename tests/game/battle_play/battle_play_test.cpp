@@ -1,0 +1,294 @@
+// Units, shots and the computer opponent in the real battle scene, booted headless.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/boot.h"
+#include "app/match_runner.h"
+#include "engine/nav/nav.h"
+#include "engine/physics/physics.h"
+#include "game/battle/controller.h"
+#include "game/battle/enemy_controls.h"
+#include "game/battle/field.h"
+#include "game/battle/field_dice.h"
+#include "game/battle/game_manager.h"
+#include "game/battle/hand.h"
+#include "game/battle/minion.h"
+#include "game/battle/minion_animator.h"
+#include "game/battle/minion_projectile.h"
+#include "game/battle/obstacle_agent.h"
+#include "game/foundation/game_settings.h"
+#include "game/foundation/minion_class_data.h"
+#include "game/foundation/registry.h"
+
+namespace game {
+namespace {
+
+std::string tempDir(const std::string& name) {
+  auto p = std::filesystem::temp_directory_path() / ("dice_play_" + std::to_string(::getpid()) + "_" + name);
+  std::filesystem::remove_all(p);
+  return p.string();
+}
+
+// A battle booted headless through the match runner, stopped once the match is on.
+struct Battle : ::testing::Test {
+  app::Options options;
+  app::Runtime rt;
+  app::MatchRunner* runner = nullptr;
+  std::vector<app::MatchReport> reports;
+
+  void boot(bool autoplay, int matches) {
+    eng::log::setEcho(false);
+    options.headless = true;
+    options.autoplay = autoplay;
+    options.matches = matches;
+    options.seed = 7;
+    options.dataDir = tempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    rt = app::boot(options);
+    ASSERT_TRUE(rt) << rt.error;
+    runner = rt.engine->service<app::MatchRunner>();
+    ASSERT_NE(runner, nullptr);
+    runner->onReport = [this](const app::MatchReport& r) { reports.push_back(r); };
+  }
+  void tick(int frames = 1) {
+    for (int i = 0; i < frames && !rt.engine->quitRequested(); ++i) rt.engine->tick();
+  }
+  void tickSeconds(double s) {
+    const double end = eng::Time::time() + s;
+    while (eng::Time::time() < end && !rt.engine->quitRequested()) rt.engine->tick();
+  }
+  // Boots and runs until the match is on, the opponent held idle.
+  void startQuietMatch() {
+    boot(false, 1);
+    rt.engine->tickUntil([] { return MatchIsOn(); }, 60 * 30);
+    ASSERT_TRUE(MatchIsOn());
+    Controller* controls = CurrentControls();
+    ASSERT_TRUE(controls && controls->EnemyControls);
+    controls->EnemyControls->StopPlaying = true;
+    controls->EnemyControls->Stop();
+    controls->PauseDiceCooldown = true;
+  }
+  const MinionClassData* cls(MinionClass c) { return R::get->GS->GetMinionClass(c); }
+  // A started, targetable unit standing at `at`.
+  Minion& spawn(MinionClass c, Faction faction, glm::vec3 at) {
+    const MinionClassData* data = cls(c);
+    auto tpl = eng::Templates::find(data->CorrespondingMinionTemplate);
+    eng::Object& obj = eng::instantiate(*tpl, nullptr, eng::AtWorld(at));
+    Minion& m = *obj.getComponent<Minion>();
+    m.Init(faction, at, data);
+    CurrentField()->GetAlliedMinions(faction)->push_back(&m);
+    m.StartGame();
+    m.timeSinceSpawn = 1;
+    if (faction == Faction::Enemy) obj.transform().setRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+    return m;
+  }
+  void TearDown() override {
+    rt.engine.reset();
+    rt.window.reset();
+  }
+};
+
+TEST_F(Battle, AutoplayedMatchesEndAndReport) {
+  boot(true, 2);
+  rt.engine->tickUntil([this] { return rt.engine->quitRequested(); }, 60 * 60 * 30);
+  ASSERT_EQ(reports.size(), 2u);
+  for (const auto& r : reports) {
+    EXPECT_TRUE(r.winner == "Player" || r.winner == "Enemy") << r.json();
+    EXPECT_GT(r.length, 1);
+    EXPECT_GT(r.peakMinions, 0);
+  }
+  EXPECT_EQ(reports[0].seed, 7u);
+  EXPECT_EQ(reports[1].seed, 8u);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+Tower& towerOf(Faction f) { return *CurrentField()->GetAlliedTower(f); }
+
+// An attack like `base` aiming at another kind of target.
+MinionAttackData attackFor(const MinionAttackData& base, TargetType type, float detection, float range, int stat) {
+  MinionAttackData a = base;
+  a.TargetType = type;
+  a.DetectionRadius = detection;
+  a.Range = range;
+  a.BaselineAttackStat = stat;
+  return a;
+}
+
+TEST_F(Battle, TargetChoiceByTargetType) {
+  startQuietMatch();
+  Minion& me = spawn(MinionClass::Soldier, Faction::Player, {0, 0, -2});
+  const MinionAttackData& base = me.MinionData()->primaryAttackData;
+  struct Case {
+    const char* what;
+    TargetType type;
+    std::vector<glm::vec3> enemies;  // positions of enemy units, in list order
+    std::vector<glm::vec3> allies;   // positions of damaged allies
+    int stat;
+    // Expected: -1 none, 0.. an enemy of the list, 100 the enemy tower, 200 the own tower, 300 + i an ally.
+    int expected;
+  };
+  const Case cases[] = {
+      {"nearest of equals: the first listed", TargetType::AllEnemies, {{1.5f, 0, -2}, {-1.5f, 0, -2}}, {}, 5, 0},
+      {"the nearer one", TargetType::EnemyMinions, {{1.8f, 0, -2}, {0, 0, -0.8f}}, {}, 5, 1},
+      {"at the detection radius: the tower", TargetType::AllEnemies, {{2, 0, -2}}, {}, 5, 100},
+      {"at the detection radius: nothing", TargetType::EnemyMinions, {{2, 0, -2}}, {}, 5, -1},
+      {"no enemy unit: the tower", TargetType::AllEnemies, {}, {}, 5, 100},
+      {"enemy tower", TargetType::EnemyTower, {{0.5f, 0, -2}}, {}, 5, 100},
+      {"own tower", TargetType::AllyTower, {{0.5f, 0, -2}}, {}, 5, 200},
+      {"no target type", TargetType::None, {{0.5f, 0, -2}}, {}, 5, -1},
+      {"heal: the damaged ally in range", TargetType::AlliedMinions, {{0.5f, 0, -2}}, {{0, 0, -1}}, -5, 300},
+      {"heal: an ally out of range", TargetType::AlliedMinions, {}, {{0, 0, 3}}, -5, -1},
+  };
+  for (const Case& c : cases) {
+    std::vector<Minion*> made;
+    std::vector<Minion*> enemies;
+    std::vector<Minion*> allies;
+    for (glm::vec3 p : c.enemies) made.push_back(enemies.emplace_back(&spawn(MinionClass::Soldier, Faction::Enemy, p)));
+    for (glm::vec3 p : c.allies) {
+      Minion& a = spawn(MinionClass::Soldier, Faction::Player, p);
+      a.HP -= 10;
+      made.push_back(allies.emplace_back(&a));
+    }
+    // A full-health ally right beside: a heal never picks it.
+    made.push_back(&spawn(MinionClass::Soldier, Faction::Player, {0.3f, 0, -2.2f}));
+    me.currentTarget = nullptr;
+    me.movementTarget = nullptr;
+    const MinionAttackData attack = attackFor(base, c.type, 2, 1.5f, c.stat);
+    BattleActor* got = me.GetTargetForAttack(attack);
+    BattleActor* want = nullptr;
+    if (c.expected >= 300) want = allies[static_cast<size_t>(c.expected - 300)];
+    else if (c.expected == 200) want = &towerOf(Faction::Player);
+    else if (c.expected == 100) want = &towerOf(Faction::Enemy);
+    else if (c.expected >= 0) want = enemies[static_cast<size_t>(c.expected)];
+    EXPECT_EQ(got, want) << c.what;
+    for (Minion* m : made) {
+      auto* list = CurrentField()->GetAlliedMinions(m->faction);
+      list->erase(std::remove(list->begin(), list->end(), eng::Ref<Minion>(m)), list->end());
+      eng::destroy(m->object());
+    }
+    tick();
+  }
+}
+
+TEST_F(Battle, AnInRangeTowerStaysTheTargetWhenAUnitComesCloser) {
+  startQuietMatch();
+  const glm::vec3 tower = towerOf(Faction::Enemy).transform().position();
+  Minion& me = spawn(MinionClass::Soldier, Faction::Player, tower + glm::vec3(0, 0, -1.6f));
+  const MinionAttackData attack = attackFor(me.MinionData()->primaryAttackData, TargetType::AllEnemies, 2, 0.5f, 5);
+  EXPECT_EQ(me.GetTargetForAttack(attack), &towerOf(Faction::Enemy));
+  spawn(MinionClass::Soldier, Faction::Enemy, me.transform().position() + glm::vec3(0.6f, 0, 0));
+  EXPECT_EQ(me.GetTargetForAttack(attack), &towerOf(Faction::Enemy));
+}
+
+TEST_F(Battle, BumpsFlyTheBodyWithTheAgentOffAndWalkOnFromTheLanding) {
+  startQuietMatch();
+  Minion& m = spawn(MinionClass::Tank, Faction::Player, {0, 0, -4});
+  tickSeconds(1);
+  ASSERT_TRUE(m.Agent()->AgentEnabled()) << "walking to its target";
+  const float reduction = m.MinionData()->kickbackPercentReduction;
+  const glm::vec3 from = m.transform().position() - glm::vec3(0, 0, 1);
+  m.GetBumped(from, 6, false, false, false);
+  EXPECT_NEAR(m.Body()->velocity().z, 6 * (1 - reduction), 1e-3f);
+  tick();
+  EXPECT_FALSE(m.Agent()->AgentEnabled()) << "the body flies on its own";
+  glm::vec3 before = m.transform().position();
+  int frames = 0;
+  while (!m.Agent()->AgentEnabled() && frames++ < 600) {
+    before = m.transform().position();
+    tick();
+  }
+  ASSERT_TRUE(m.Agent()->AgentEnabled()) << "sent on again";
+  EXPECT_LT(glm::distance(before, m.transform().position()), 0.3f) << "the agent starts where the body landed";
+  EXPECT_GT(before.z, from.z + 1.2f) << "pushed away";
+
+  m.GetBumped(m.transform().position() - glm::vec3(1, 0, 0), 1, false, false, false);
+  EXPECT_NE(m.minionLog->currentLog.find("Ignore weak bump"), std::string::npos);
+}
+
+TEST_F(Battle, AHealerNeverHealsTheOtherSide) {
+  startQuietMatch();
+  const glm::vec3 towerPos = towerOf(Faction::Enemy).transform().position();
+  Minion& healer = spawn(MinionClass::Healer, Faction::Player, towerPos + glm::vec3(0, 0, -1.7f));
+  ASSERT_LT(healer.MinionData()->primaryAttackData.BaselineAttackStat, 0) << "the content's healer heals";
+  EXPECT_GT(healer.GetBumpAttackValue(), 0);
+  // A blow on the enemy tower damages it.
+  Tower& enemyTower = towerOf(Faction::Enemy);
+  enemyTower.HP = enemyTower.maxHP - 20;
+  const int towerBefore = enemyTower.HP;
+  healer.ApplyMeleeAttack(enemyTower, healer.MinionData()->primaryAttackData);
+  EXPECT_LT(enemyTower.HP, towerBefore);
+  // A shot of its healing attack at an enemy carries damage, not a heal.
+  Minion& enemy = spawn(MinionClass::Tank, Faction::Enemy, healer.transform().position() + glm::vec3(1, 0, 0));
+  MinionProjectile* shot = healer.ShootProjectile(enemy, healer.MinionData()->primaryAttackData);
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->targetFaction, Faction::Player) << "a heal aims at its own side";
+  MinionProjectile* hit = healer.ShootProjectile(enemy, healer.MinionData()->secondaryAttackData);
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->targetFaction, Faction::Enemy);
+  EXPECT_GT(hit->damage, 0);
+  // Left to fight for a while, nothing of the other side ever gains hit points.
+  enemy.HP = enemy.maxHP - 30;
+  int lastEnemy = enemy.HP;
+  int lastTower = enemyTower.HP;
+  for (int i = 0; i < 300 && MatchIsOn(); ++i) {
+    tick();
+    if (!enemy.isDying) {
+      EXPECT_LE(enemy.HP, lastEnemy);
+      lastEnemy = enemy.HP;
+    }
+    EXPECT_LE(enemyTower.HP, lastTower);
+    lastTower = enemyTower.HP;
+  }
+}
+
+TEST_F(Battle, TheOpponentStopsCleanlyWhenTheMatchEnds) {
+  boot(true, 1);
+  runner->endPause = 3;
+  rt.engine->tickUntil([this] { return !reports.empty(); }, 60 * 60 * 20);
+  ASSERT_EQ(reports.size(), 1u);
+  EnemyControls* enemy = CurrentControls()->EnemyControls.get();
+  ASSERT_NE(enemy, nullptr);
+  auto thrownByEnemy = [] {
+    int n = 0;
+    for (const auto& d : CurrentField()->DicesPresent)
+      if (d && d->faction == Faction::Enemy) ++n;
+    return n;
+  };
+  tick();
+  EXPECT_FALSE(enemy->isAiming);
+  EXPECT_FALSE(enemy->diceCurrentlyAiming);
+  EXPECT_FALSE(enemy->botAimRoutine.running());
+  EXPECT_FALSE(enemy->botThrowRoutine.running());
+  const int before = thrownByEnemy();
+  tickSeconds(2);
+  EXPECT_LE(thrownByEnemy(), before) << "no throw after the end";
+  EXPECT_FALSE(enemy->isAiming);
+}
+
+TEST_F(Battle, StoppingTheOpponentMidAimThrowsNothing) {
+  boot(false, 1);
+  rt.engine->tickUntil([] { return MatchIsOn(); }, 60 * 30);
+  EnemyControls* enemy = CurrentControls()->EnemyControls.get();
+  ASSERT_NE(enemy, nullptr);
+  rt.engine->tickUntil([enemy] { return enemy->diceCurrentlyAiming.get() != nullptr; }, 60 * 60);
+  HandDice* aimed = enemy->diceCurrentlyAiming.get();
+  ASSERT_NE(aimed, nullptr);
+  const auto* data = aimed->Data;
+  enemy->Stop();
+  enemy->StopPlaying = true;
+  tickSeconds(3);
+  EXPECT_EQ(aimed->Data, data) << "the die stayed in its slot";
+  EXPECT_FALSE(enemy->isAiming);
+  for (const auto& d : CurrentField()->DicesPresent) EXPECT_FALSE(d && d->faction == Faction::Enemy);
+}
+
+}  // namespace
+}  // namespace game
