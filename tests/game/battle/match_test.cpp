@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "battle_fixture.h"
+#include "game/battle/effect_zone.h"
+#include "game/foundation/haptic_manager.h"
 
 namespace game::test {
 namespace {
@@ -66,6 +68,19 @@ TEST_F(Match, AFallenTowerEndsTheMatchOnce) {
   }
 }
 
+TEST_F(Match, TheMatchStartsOnce) {
+  StartBattle(true);
+  eng::Analytics::instance().clearRecords();
+  RunToMatchStart();
+  ui().menuStart->ClickButtonStart();
+  tower(Faction::Enemy).Die();
+  ui().menuStart->ClickButtonStart();
+  EXPECT_FALSE(MatchIsOn()) << "a start after the end does not restart the match";
+  int started = 0;
+  for (const auto& r : eng::Analytics::instance().records()) started += r.event == "gameStarted";
+  EXPECT_EQ(started, 1);
+}
+
 TEST_F(Match, DebugKeysWaitForTheCountdownLabel) {
   StartBattle(true);
   RunToMatchStart();
@@ -105,6 +120,12 @@ TEST_F(Match, OvertimeHitsTheEnemyTowerFirst) {
       ASSERT_EQ(game().roundsStatuses.size(), 1u);
       EXPECT_EQ(game().roundsStatuses[0], true);
       EXPECT_TRUE(tower(Faction::Player).object().activeSelf());
+      EXPECT_EQ(tower(Faction::Player).hpTxt->text, "0") << "the tower left standing shows what it has left";
+      // The first step ended the match: no overtime effect is left running.
+      for (Faction f : {Faction::Player, Faction::Enemy})
+        if (auto* fx = tower(f).overtimeFX.get(); fx && fx->fxInstance)
+          for (auto& ps : fx->fxInstance->getComponentsInChildren<eng::ParticleSystem>(eng::IncludeInactive::Yes))
+            EXPECT_FALSE(ps->isEmitting());
     }
     TearDown();
   }
@@ -229,6 +250,27 @@ TEST_F(Throwing, TheTutorialThrowEndsTheTutorial) {
   EXPECT_NEAR(ui().menuIngame->roundTimer->CurrentTimer, clock, 1.0f / 60 + 1e-4f);
   Run(0.5);
   EXPECT_LT(ui().menuIngame->roundTimer->CurrentTimer, clock);
+}
+
+TEST_F(Throwing, AVanishingDieLeavesItsZonesAndPopsOnce) {
+  StartBattle(true);
+  RunToMatchStart();
+  HandDice& slot = playerSlot(0);
+  FieldDice& dice = *field().AddDice(slot, glm::quat(1, 0, 0, 0));
+  eng::Object& zoneObject = eng::Object::create("Zone");
+  auto& zone = zoneObject.addComponent<EffectZone>();
+  dice.ZonesCurrentlyIn.emplace_back(&zone);
+  zone.GetDiceIn(dice);
+  ASSERT_EQ(zone.DicesInside.size(), 1u);
+  dice.Depop(true);
+  dice.Depop(true);
+  EXPECT_TRUE(zone.DicesInside.empty()) << "no zone waits on a die that is gone";
+  Run(0.2);
+  EXPECT_TRUE(field().DicesPresent.empty());
+  int pops = 0;
+  for (auto& fx : eng::findAll<eng::ParticleSystem>(eng::IncludeInactive::Yes))
+    pops += fx->object().name().find("DicePop") != std::string::npos;
+  EXPECT_EQ(pops, 1);
 }
 
 TEST_F(Throwing, SpawnPointsStayInsideTheBorders) {
