@@ -275,10 +275,10 @@ void Body::addForce(const glm::vec3& v, ForceMode mode) {
       rb_->applyCentralForce(bt(v));
       break;
     case ForceMode::Acceleration:
-      rb_->applyCentralForce(bt(v) * settings_.mass);
+      rb_->applyCentralForce(bt(v) * std::max(settings_.mass, 1e-6f));
       break;
     case ForceMode::Impulse:
-      rb_->setLinearVelocity(rb_->getLinearVelocity() + bt(v) * rb_->getLinearFactor() / settings_.mass);
+      rb_->setLinearVelocity(rb_->getLinearVelocity() + bt(v) * rb_->getLinearFactor() / std::max(settings_.mass, 1e-6f));
       break;
     case ForceMode::VelocityChange:
       rb_->setLinearVelocity(rb_->getLinearVelocity() + bt(v) * rb_->getLinearFactor());
