@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "battle_fixture.h"
+#include "game/ui/better_fill_bar.h"
 #include "game/battle/effect_zone.h"
 #include "game/foundation/haptic_manager.h"
 
@@ -64,6 +65,57 @@ TEST_F(Match, AFallenTowerEndsTheMatchOnce) {
     EXPECT_EQ(SaveManager::get->GetWinsInARow(), c.won ? 1 : 0);
     EXPECT_EQ(ui().lootScreen->object().activeSelf(), c.won);
     if (!c.won) EXPECT_TRUE(ui().menuWinLoose->object().activeSelf());
+    TearDown();
+  }
+}
+
+TEST_F(Match, CooldownsRunOnlyWhileTheMatchIsOnAndNotPaused) {
+  struct Case {
+    const char* name;
+    bool stop, pause;
+    bool counts;
+  };
+  const Case cases[] = {
+      {"match on", false, false, true},
+      {"every cooldown paused", false, true, false},
+      {"match stopped", true, false, false},
+  };
+  for (const Case& c : cases) {
+    StartBattle(true);
+    RunToMatchStart();
+    HandDice& slot = playerSlot(3);
+    slot.Cooldown = slot.maxCooldown;  // bar empty
+    if (c.stop) controls().Stop();
+    controls().PauseDiceCooldown = c.pause;
+    const float barBefore = slot.CorrespondingCooldownBar->currentAmount;
+    Run(0.5);
+    EXPECT_EQ(slot.Cooldown < slot.maxCooldown, c.counts) << c.name;
+    if (c.stop) EXPECT_FLOAT_EQ(slot.CorrespondingCooldownBar->currentAmount, barBefore) << c.name;
+    // The bar is refreshed whenever the match is on, paused or not.
+    if (c.pause) {
+      slot.Cooldown = slot.maxCooldown / 2;
+      Run(0.1);
+      EXPECT_FLOAT_EQ(slot.CorrespondingCooldownBar->currentAmount, 0.5f) << c.name;
+    }
+    TearDown();
+  }
+}
+
+TEST_F(Match, TowersShootEnemyMinionsInRange) {
+  struct Case {
+    float distance;
+    bool shoots;
+  };
+  for (const Case c : {Case{2.5f, true}, Case{6.f, false}}) {
+    StartBattle(true);
+    RunToMatchStart();
+    const MinionClassData* tank = MinionClassData::GetCorrespondingClassData(MinionClass::Tank);
+    const glm::vec3 towerPos = tower(Faction::Player).transform().position();
+    field().SpawnMinions(tank, 1, Faction::Enemy, towerPos + glm::vec3(0, 0, c.distance));
+    Run(0.1);
+    ASSERT_EQ(field().EnemyMinions.size(), 1u);
+    EXPECT_EQ(!field().ProjectilesPresent.empty(), c.shoots) << c.distance;
+    if (c.shoots) EXPECT_GT(tower(Faction::Player).towerAtkCooldown, 0.f);
     TearDown();
   }
 }
