@@ -27,7 +27,9 @@
 #include "game/battle/minion.h"
 #include "game/battle/minion_projectile.h"
 #include "game/foundation/haptic_manager.h"
+#include "game/foundation/game_settings.h"
 #include "game/scenes/battle_scene.h"
+#include "game/scenes/scenes.h"
 #include "game/scenes/unit_templates.h"
 #include "game/ui/better_fill_bar.h"
 
@@ -39,6 +41,13 @@ constexpr float kDieSize = 0.5f;
 constexpr float kSlotHeight = 0.6f;
 constexpr float kHandZ = 11.2f;  // distance of each hand from the middle line
 constexpr float kTowerZ = 8.0f;
+
+// The side's colour of the game's colour scheme.
+glm::vec4 sideColor(Faction f) {
+  const ColorScheme* colors = content().colorScheme();
+  if (!colors) return f == Faction::Player ? glm::vec4(0.24f, 0.55f, 1, 1) : glm::vec4(1, 0.3f, 0.3f, 1);
+  return f == Faction::Player ? colors->playerMinionsColor : colors->enemyMinionsColor;
+}
 
 // --- small builders -----------------------------------------------------------------------------
 
@@ -246,8 +255,9 @@ void buildDiceModel(const std::string& templateName, std::shared_ptr<eng::Materi
 }
 
 void buildDice() {
-  material("DicePlayerSide", glm::vec4(0.45f, 0.68f, 1.0f, 1));
-  material("DiceEnemySide", glm::vec4(1.0f, 0.48f, 0.45f, 1));
+  // Common dice wear their side's colour, a little lighter.
+  material("DicePlayerSide", glm::mix(sideColor(Faction::Player), glm::vec4(1), 0.25f));
+  material("DiceEnemySide", glm::mix(sideColor(Faction::Enemy), glm::vec4(1), 0.25f));
   material("DiceUnavailableLight", glm::vec4(0.55f, 0.56f, 0.6f, 1));
   material("DiceUnavailableFaceDark", glm::vec4(0.3f, 0.3f, 0.33f, 1));
   struct Rarity { const char* name; glm::vec4 color; };
@@ -403,7 +413,7 @@ void buildArena(const ArenaLook& look) {
   buildWall(borders, "Far", {0, 0.1f, 10.25f}, {11, 0.6f, 0.5f}, wallMat);
 
   // Both sides: tower, hand and aim display, told apart by the colour scheme.
-  const glm::vec4 playerColor(0.24f, 0.55f, 1.0f, 1), enemyColor(1.0f, 0.3f, 0.3f, 1);
+  const glm::vec4 playerColor = sideColor(Faction::Player), enemyColor = sideColor(Faction::Enemy);
   for (Faction f : {Faction::Player, Faction::Enemy}) {
     eng::Object& sideObject = child(root, f == Faction::Player ? "PlayerSide" : "EnemySide");
     auto& side = sideObject.addComponent<Side>();
