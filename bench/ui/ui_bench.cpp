@@ -21,11 +21,12 @@ struct Screen500 {
   UIRect* content = nullptr;
   int elements = 0;
 
-  Screen500() {
+  explicit Screen500(UISettings::TextMode mode) {
     log::setEcho(false);
     Screen::setSize(1125, 2436);
     UISettings s;
     s.emojiPath = "-";
+    s.textMode = mode;
     ui = &engine.addService<UI>(s);
     ui->addSprite("icon", art::star(64), glm::vec4(0));
     device->setRecording(false);
@@ -100,8 +101,9 @@ struct Screen500 {
   }
 };
 
+// Arguments: scrolling each frame (0/1), distance-field text (0/1).
 void BM_Screen500(benchmark::State& state) {
-  Screen500 s;
+  Screen500 s(state.range(1) ? UISettings::TextMode::DistanceField : UISettings::TextMode::Coverage);
   const bool scroll = state.range(0) != 0;
   UIDrawStats st = s.frame();
   float y = 0;
@@ -117,6 +119,6 @@ void BM_Screen500(benchmark::State& state) {
   state.counters["drawCalls"] = st.batches;
   state.counters["quads"] = st.quads;
 }
-BENCHMARK(BM_Screen500)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Screen500)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -44,17 +44,32 @@ struct UI::Batch {
   float sdfEdge = 0;  // > 0: distance-field texels, drawn solid above this edge
 };
 
+// Draws are gathered as items (runs of quads of one graphic with one batch key), then reordered
+// the way overlap allows: an item only has to come after the earlier items it overlaps that
+// cannot share its batch, so text, sprites and distance fields of separate elements merge.
 struct UI::DrawState {
+  struct Item {
+    Batch key;  // scissor, grey, additive, sdfEdge (offsets unused)
+    uint32_t firstVertex = 0, vertexCount = 0;
+    glm::vec2 lo{1e30f}, hi{-1e30f};
+    int depth = 0;
+  };
+
+  std::vector<Vertex> staging;
+  std::vector<Item> items;
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;
   std::vector<Batch> batches;
   std::optional<ScissorRect> clip;
   ScissorRect screen;  // overlay canvases: graphics outside it are not drawn
   bool world = false;
+  bool reorder = true;
   int quads = 0;
   int graphics = 0;
 
   void clear() {
+    staging.clear();
+    items.clear();
     vertices.clear();
     indices.clear();
     batches.clear();
@@ -62,42 +77,94 @@ struct UI::DrawState {
     screen = ScissorRect{};
     quads = graphics = 0;
   }
-  Batch& batchFor(bool grey, bool additive, float sdfEdge) {
-    if (!batches.empty()) {
-      Batch& b = batches.back();
-      if (b.scissor == clip && b.grey == grey && b.additive == additive && b.sdfEdge == sdfEdge) return b;
-    }
-    Batch b;
-    b.firstVertex = uint32_t(vertices.size());
-    b.firstIndex = uint32_t(indices.size());
-    b.scissor = clip;
-    b.grey = grey;
-    b.additive = additive;
-    b.sdfEdge = sdfEdge;
-    batches.push_back(b);
-    return batches.back();
+  static bool sameKey(const Batch& a, const Batch& b) {
+    return a.scissor == b.scissor && a.grey == b.grey && a.additive == b.additive && a.sdfEdge == b.sdfEdge;
   }
   void addQuads(const std::vector<UIQuad>& quadsIn, const glm::mat4& m, float alpha, bool grey, bool additive) {
     if (quadsIn.empty()) return;
     if (clip && (clip->width <= 0 || clip->height <= 0)) return;
-    Batch* b = nullptr;
+    Item* item = nullptr;
     for (const UIQuad& q : quadsIn) {
       // Distance-field quads need their own batches (the device takes the edge per draw).
-      const float edge = !uidraw::kPerVertexSdf && q.v[0].sdf.x > 0.5f ? 0.5f - q.v[0].sdf.z : 0.f;
-      if (!b || b->sdfEdge != edge) b = &batchFor(grey, additive, edge);
-      const uint32_t base = uint32_t(vertices.size()) - b->firstVertex;
+      Batch key;
+      key.scissor = clip;
+      key.grey = grey;
+      key.additive = additive;
+      key.sdfEdge = !uidraw::kPerVertexSdf && q.v[0].sdf.x > 0.5f ? 0.5f - q.v[0].sdf.z : 0.f;
+      if (!item || !sameKey(item->key, key)) {
+        items.push_back(Item{key, uint32_t(staging.size()), 0});
+        item = &items.back();
+      }
       for (const UIVertex& v : q.v) {
         Vertex out;
         out.position = glm::vec3(m * glm::vec4(v.position, 1));
         out.uv = v.uv;
         out.color = glm::vec4(glm::vec3(v.color), v.color.a * alpha);
         uidraw::setSdf(out, v.sdf);
-        vertices.push_back(out);
+        staging.push_back(out);
+        item->lo = glm::min(item->lo, glm::vec2(out.position));
+        item->hi = glm::max(item->hi, glm::vec2(out.position));
       }
-      for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
-      b->vertexCount += 4;
-      b->indexCount += 6;
+      item->vertexCount += 4;
       ++quads;
+    }
+  }
+  // Orders the items and builds the batches.
+  void finish() {
+    std::vector<uint32_t> order(items.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    if (reorder && !world && items.size() < 4000) {
+      for (size_t i = 0; i < items.size(); ++i) {
+        Item& it = items[i];
+        glm::vec2 lo = it.lo, hi = it.hi;
+        if (it.key.scissor) {
+          const ScissorRect& k = *it.key.scissor;
+          lo = glm::max(lo, glm::vec2(k.x, k.y));
+          hi = glm::min(hi, glm::vec2(k.x + k.width, k.y + k.height));
+        }
+        int depth = 0;
+        for (size_t j = 0; j < i; ++j) {
+          const Item& o = items[j];
+          if (o.hi.x <= lo.x || o.lo.x >= hi.x || o.hi.y <= lo.y || o.lo.y >= hi.y) continue;
+          depth = std::max(depth, o.depth + (sameKey(o.key, it.key) ? 0 : 1));
+        }
+        it.depth = depth;
+      }
+      // Same depth: group by key in order of first appearance, then keep the drawing order.
+      std::vector<int> keyRank(items.size(), 0);
+      std::vector<const Batch*> keys;
+      for (size_t i = 0; i < items.size(); ++i) {
+        int r = -1;
+        for (size_t k = 0; k < keys.size(); ++k)
+          if (sameKey(*keys[k], items[i].key)) r = int(k);
+        if (r < 0) {
+          r = int(keys.size());
+          keys.push_back(&items[i].key);
+        }
+        keyRank[i] = r;
+      }
+      std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        if (items[a].depth != items[b].depth) return items[a].depth < items[b].depth;
+        return keyRank[a] < keyRank[b];
+      });
+    }
+    for (uint32_t idx : order) {
+      const Item& it = items[idx];
+      if (batches.empty() || !sameKey(batches.back(), it.key)) {
+        Batch b = it.key;
+        b.firstVertex = uint32_t(vertices.size());
+        b.firstIndex = uint32_t(indices.size());
+        b.vertexCount = b.indexCount = 0;
+        batches.push_back(b);
+      }
+      Batch& b = batches.back();
+      for (uint32_t q = 0; q < it.vertexCount; q += 4) {
+        const uint32_t base = b.vertexCount;
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+        b.vertexCount += 4;
+        b.indexCount += 6;
+      }
+      vertices.insert(vertices.end(), staging.begin() + it.firstVertex, staging.begin() + it.firstVertex + it.vertexCount);
     }
   }
 };

@@ -77,6 +77,7 @@ void UI::drawCanvas(UICanvas& canvas, DrawState& s) {
 }
 
 UIDrawStats UI::submit(Device& device, DrawState& s, const glm::mat4& transform, bool depthTest) {
+  s.finish();
   UIDrawStats st;
   st.quads = s.quads;
   st.graphics = s.graphics;

@@ -63,8 +63,7 @@ bool handlerLive(const Component& c) { return c.enabled() && liveObject(c.object
 UI::UI(UISettings settings) : settings_(std::move(settings)) {
   atlas_ = std::make_unique<SpriteAtlas>(settings_.atlasSize);
   FontSettings fs;
-  distanceField_ = settings_.textMode == UISettings::TextMode::DistanceField ||
-                   (settings_.textMode == UISettings::TextMode::Auto && uidraw::kPerVertexSdf);
+  distanceField_ = settings_.textMode != UISettings::TextMode::Coverage;
   fs.sdf = distanceField_;
   std::string error;
   const std::string fontPath = settings_.fontPath.empty() ? kDefaultFontPath : settings_.fontPath;

@@ -51,9 +51,9 @@ struct UISettings {
   std::string fontPath;      // empty: the default game font
   std::string emojiPath;     // empty: the default colour emoji font ("-" for none)
   int atlasSize = 2048;
-  // Glyphs as distance fields (crisp at any scale) or as coverage. Auto picks distance fields when
-  // the device takes them per vertex, so text and sprites still share batches; with the
-  // device's per-draw mode, forcing them on splits batches between text and sprites.
+  // Glyphs as distance fields (crisp at any scale; the default) or as coverage bitmaps. With the
+  // device's per-draw distance-field mode, text and sprites go to separate batches; the UI
+  // reorders non-overlapping draws so that costs about one draw call, and text shadows are sharp.
   enum class TextMode { Auto, Coverage, DistanceField };
   TextMode textMode = TextMode::Auto;
 };

@@ -22,7 +22,7 @@ class DrawTest : public UITest {
   Object& root = makeCanvas();
 };
 
-TEST_F(DrawTest, SiblingsShareOneBatchUntilAClipOrGreyOutChanges) {
+TEST_F(DrawTest, SiblingsShareBatchesUntilAClipChanges) {
   for (int i = 0; i < 5; ++i) {
     Object& o = boxAt("I" + std::to_string(i), root, {100.f + 150 * i, 200}, {100, 100});
     o.addComponent<UIImage>().setCornerRadius(20);
@@ -30,10 +30,13 @@ TEST_F(DrawTest, SiblingsShareOneBatchUntilAClipOrGreyOutChanges) {
     uiRect(t).stretch();
     t.addComponent<UILabel>().setText("Hi");
   }
+  // The images in one batch, then every label's distance-field glyphs in another.
   UIDrawStats st = draw();
-  EXPECT_EQ(st.batches, 1);
+  EXPECT_EQ(st.batches, 2);
   EXPECT_EQ(st.graphics, 10);
-  // A mask opens a clipped batch for its subtree, then drawing continues unclipped.
+  EXPECT_EQ(device->records()[1].blend, BlendMode::Alpha);
+  // A mask opens a clipped batch for its subtree; what comes after and overlaps nothing joins
+  // the first batch again.
   Object& m = boxAt("Mask", root, {500, 1000}, {300, 300});
   m.addComponent<UIImage>();
   m.addComponent<UIMask>();
@@ -44,12 +47,30 @@ TEST_F(DrawTest, SiblingsShareOneBatchUntilAClipOrGreyOutChanges) {
   const auto& recs = device->records();
   ASSERT_EQ(recs.size(), 3u);
   EXPECT_FALSE(recs[0].scissor);
-  ASSERT_TRUE(recs[1].scissor);
+  EXPECT_EQ(recs[0].vertices.size(), 4u * (5 * 9 + 1));  // five nine-slices and "After"
+  ASSERT_TRUE(recs[1].scissor);                          // the mask's subtree overlaps none of them
   EXPECT_EQ(*recs[1].scissor, (ScissorRect{350, 850, 300, 300}));
+  EXPECT_EQ(recs[1].vertices.size(), 4u * 2);
   EXPECT_FALSE(recs[2].scissor);
-  // Grey-out is per graphic: the first image alone, not its label.
-  root.children()[0]->addComponent<UIGreyOut>();
-  EXPECT_EQ(draw().batches, 4);
+  EXPECT_EQ(recs[2].vertices.size(), 4u * 10);           // the glyphs, over their images
+}
+
+TEST_F(DrawTest, OverlappingDrawsKeepTheirOrderAcrossBatchKinds) {
+  // A, then a grey B over it, then C over B: three batches in that order. D overlaps nothing and
+  // joins A's batch.
+  Object& a = boxAt("A", root, {100, 100}, {100, 100});
+  a.addComponent<UIImage>();
+  Object& b = boxAt("B", root, {150, 100}, {100, 100});
+  b.addComponent<UIImage>();
+  b.addComponent<UIGreyOut>();
+  Object& c = boxAt("C", root, {200, 100}, {100, 100});
+  c.addComponent<UIImage>();
+  boxAt("D", root, {800, 800}, {100, 100}).addComponent<UIImage>();
+  EXPECT_EQ(draw().batches, 3);
+  const auto& recs = device->records();
+  EXPECT_EQ(recs[0].vertices.size(), 8u);  // A and D
+  EXPECT_EQ(recs[1].vertices[0].position.x, 100);  // B
+  EXPECT_EQ(recs[2].vertices[0].position.x, 150);  // C
 }
 
 TEST_F(DrawTest, VerticesSitOnTheWorldCornersWithGroupAndImageAlpha) {
