@@ -9,6 +9,8 @@
 
 namespace eng {
 
+uint64_t nextTextId();  // sprite_atlas.cpp
+
 struct Font::Impl {
   FT_Library lib = nullptr;
   FT_Face face = nullptr;
@@ -28,6 +30,7 @@ std::unique_ptr<Font> Font::load(const std::string& path, const FontSettings& se
   if (settings.pixelSize < 4 || settings.atlasSize < 64 || settings.spread < 1)
     return fail("bad font settings");
   std::unique_ptr<Font> font(new Font());
+  font->id_ = nextTextId();
   font->settings_ = settings;
   font->impl_ = std::make_unique<Impl>();
   Impl& im = *font->impl_;

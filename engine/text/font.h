@@ -72,6 +72,8 @@ class Font {
   SpriteAtlas* sharedAtlas() const { return shared_; }
   // Increases whenever a glyph is added to the atlas.
   uint32_t revision() const { return revision_; }
+  // Process-unique, never reused (for caches keyed by font).
+  uint64_t id() const { return id_; }
   // Glyphs that could not be placed because the atlas was full.
   int overflowCount() const { return overflow_; }
 
@@ -87,6 +89,7 @@ class Font {
   std::unordered_map<char32_t, Glyph> glyphs_;
   std::unordered_set<char32_t> unplaced_;  // did not fit; not retried
   uint32_t revision_ = 1;
+  uint64_t id_ = 0;
   int overflow_ = 0;
 };
 

@@ -12,7 +12,12 @@ namespace {
 constexpr int kPad = 2;  // texels of edge extrusion around each sprite
 }
 
-SpriteAtlas::SpriteAtlas(int size) : pixels_(size, size, Bitmap::Format::Rgba8), packer_(size, size) {
+uint64_t nextTextId() {
+  static uint64_t counter = 0;
+  return ++counter;
+}
+
+SpriteAtlas::SpriteAtlas(int size) : pixels_(size, size, Bitmap::Format::Rgba8), packer_(size, size), id_(nextTextId()) {
   Bitmap white(4, 4);
   for (auto& p : white.pixels) p = 255;
   white_ = add("white", white);

@@ -37,6 +37,8 @@ class SpriteAtlas {
 
   const Bitmap& pixels() const { return pixels_; }
   uint32_t revision() const { return revision_; }
+  // Process-unique, never reused (for caches keyed by atlas).
+  uint64_t id() const { return id_; }
   // The pixels changed since the last call (x, y, width, height; zero size when none), then clears it.
   glm::ivec4 takeDirtyRect();
   size_t count() const { return sprites_.size(); }
@@ -48,6 +50,7 @@ class SpriteAtlas {
   std::map<std::string, std::unique_ptr<AtlasSprite>, std::less<>> sprites_;
   const AtlasSprite* white_ = nullptr;
   uint32_t revision_ = 1;
+  uint64_t id_;
   glm::ivec2 dirtyLo_{0}, dirtyHi_{0};
 };
 

@@ -199,6 +199,9 @@ TEST(SharedAtlasFont, GlyphsLandInTheSpriteAtlasAsWhiteWithDistanceAlpha) {
   EXPECT_GT(ring[3], 128);
   EXPECT_LT(atlas.pixels().at(x + w / 2, y + h / 2)[3], 128);  // the hole
   EXPECT_EQ(atlas.find("white")->size, glm::ivec2(4, 4));       // sprites still there
+  SpriteAtlas other(64);
+  EXPECT_NE(other.id(), atlas.id());
+  EXPECT_NE(font->id(), 0u);
 }
 
 }  // namespace
