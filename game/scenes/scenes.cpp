@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/physics/physics.h"
 #include "game/foundation/economy_manager.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/haptic_manager.h"
@@ -24,6 +25,10 @@ const Content& content() {
     auto c = Content::load(contentDir());
     const auto problems = c->validate();
     if (!problems.empty()) throw ContentError::check(contentDir(), problems.front());
+    // Layer names and which layers collide, shared by every scene.
+    const std::string projectFile = contentDir() + "/../project.json";
+    if (const auto layers = eng::Layers::loadProjectFile(projectFile); !layers.ok)
+      throw ContentError(projectFile, "", layers.error);
     loaded = std::move(c);
   }
   return *loaded;
