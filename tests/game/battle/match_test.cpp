@@ -8,6 +8,9 @@
 
 #include "battle_fixture.h"
 #include "game/ui/better_fill_bar.h"
+#include "game/foundation/game_settings.h"
+#include "game/foundation/league_settings.h"
+#include "game/foundation/minion_class_data.h"
 #include "game/battle/effect_zone.h"
 #include "game/foundation/haptic_manager.h"
 
@@ -118,6 +121,27 @@ TEST_F(Match, TowersShootEnemyMinionsInRange) {
     if (c.shoots) EXPECT_GT(tower(Faction::Player).towerAtkCooldown, 0.f);
     TearDown();
   }
+}
+
+TEST_F(Match, ShardRewardsOfAWin) {
+  StartBattle(true);
+  const GameSettings& gs = *R::get->GS;
+  const LeagueData& league = *gs.leagueSettings->GetCurrentLeague();
+  int unlocked = 0;
+  for (const MinionClassData* c : gs.AvailableMinions) unlocked += gs.leagueSettings->IsMinionUnlocked(c->Class);
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    eng::Random::seedGlobal(seed);
+    const std::vector<CurrencyWithAmount> rewards = game().TestShardRepartition();
+    EXPECT_LE(static_cast<int>(rewards.size()), std::min(unlocked, gs.MaxDifferentTypesOfShardsOnWin));
+    int total = 0;
+    for (size_t i = 0; i < rewards.size(); ++i) {
+      EXPECT_GT(rewards[i].amount, 0) << "shares of 0 are dropped";
+      total += rewards[i].amount;
+      for (size_t j = 0; j < i; ++j) EXPECT_NE(rewards[i].type, rewards[j].type);
+    }
+    EXPECT_LE(total, league.shardsPerWin);
+  }
+  EXPECT_TRUE(ui().menuStart->object().activeSelf()) << "nothing was shown or granted";
 }
 
 TEST_F(Match, TheMatchStartsOnce) {
