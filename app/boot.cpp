@@ -84,6 +84,14 @@ Runtime boot(const Options& options) {
   }
   engine->addService<eng::AudioService>();
   // Rendering last: it draws what every other service has updated this frame.
+  if (options.headless && !options.render) {
+    if (!registerScenes(rt.error)) return rt;
+    eng::loadScene(0);
+    rt.error.clear();
+    rt.window = std::move(window);
+    rt.engine = std::move(engine);
+    return rt;
+  }
   eng::GraphicsConfig gc;
   gc.screenshotPath = options.screenshot;
   auto& graphics = engine->addService<eng::Graphics>(*window, gc);

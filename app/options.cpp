@@ -85,6 +85,11 @@ const std::vector<OptionSpec>& optionTable() {
          if (e.empty() && o.matches < 1) e = "--matches expects a count of 1 or more";
          return e;
        }},
+      {"--no-render", nullptr, "test tooling: with --headless, skip drawing (game logic only)",
+       [](Options& o, std::string_view) {
+         o.render = false;
+         return std::string();
+       }},
       {"--screenshot", "FILE", "write the last frame as PNG to FILE when quitting (with --frames/--seconds)",
        [](Options& o, std::string_view v) {
          if (v.empty()) return std::string("--screenshot expects a file name");

@@ -1,0 +1,128 @@
+// A seeded headless match played by the bot against the computer opponent, and the frame cost
+// with a given number of units alive on the arena.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "app/boot.h"
+#include "app/match_runner.h"
+#include "game/battle/battle_actor.h"
+#include "game/battle/controller.h"
+#include "game/battle/enemy_controls.h"
+#include "game/battle/field.h"
+#include "game/battle/game_manager.h"
+#include "game/battle/minion.h"
+#include "game/foundation/game_settings.h"
+#include "game/foundation/minion_class_data.h"
+#include "game/foundation/registry.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+app::Runtime bootBattle(bool autoplay, const char* name, bool render) {
+  eng::log::setEcho(false);
+  app::Options o;
+  o.headless = true;
+  o.autoplay = autoplay;
+  o.matches = 1;
+  o.seed = 1;
+  o.render = render;
+  const auto dir = std::filesystem::temp_directory_path() / (std::string("dice_bench_battle_") + name);
+  std::filesystem::remove_all(dir);
+  o.dataDir = dir.string();
+  return app::boot(o);
+}
+
+// One whole match: game seconds per wall second, and the frame cost near the peak unit count;
+// with and without drawing (the headless renderer's layout and draw lists).
+void BM_SeededMatch(benchmark::State& state) {
+  for (auto _ : state) {
+    app::Runtime rt = bootBattle(true, "match", state.range(0) != 0);
+    if (!rt) {
+      state.SkipWithError(rt.error.c_str());
+      return;
+    }
+    auto* runner = rt.engine->service<app::MatchRunner>();
+    runner->endPause = 0;
+    rt.engine->tickUntil([] { return game::MatchIsOn(); }, 60 * 60);
+    const double gameStart = eng::Time::time();
+    const auto wallStart = Clock::now();
+    struct Frame {
+      int live;
+      double seconds;
+    };
+    std::vector<Frame> frames;
+    int peak = 0;
+    while (game::MatchIsOn() && !rt.engine->quitRequested()) {
+      const auto t0 = Clock::now();
+      rt.engine->tick();
+      const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+      const int live = app::MatchRunner::liveMinions();
+      peak = std::max(peak, live);
+      frames.push_back({live, s});
+    }
+    const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    const double game = eng::Time::time() - gameStart;
+    double atPeak = 0;
+    int n = 0;
+    for (const Frame& f : frames)
+      if (f.live >= peak * 9 / 10) {
+        atPeak += f.seconds;
+        ++n;
+      }
+    state.counters["realtime_multiple"] = wall > 0 ? game / wall : 0;
+    state.counters["game_seconds"] = game;
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["peak_units"] = peak;
+    state.counters["ms_per_frame_at_peak"] = n ? 1000 * atPeak / n : 0;
+  }
+}
+BENCHMARK(BM_SeededMatch)->ArgName("render")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Frames with `units` alive (half per side, too tough to fall), fighting in the middle.
+void BM_LiveUnits(benchmark::State& state) {
+  const int units = static_cast<int>(state.range(0));
+  app::Runtime rt = bootBattle(false, "units", state.range(1) != 0);
+  if (!rt) {
+    state.SkipWithError(rt.error.c_str());
+    return;
+  }
+  rt.engine->tickUntil([] { return game::MatchIsOn(); }, 60 * 60);
+  game::Controller* controls = game::CurrentControls();
+  controls->EnemyControls->StopPlaying = true;
+  controls->EnemyControls->Stop();
+  controls->PauseDiceCooldown = true;
+  game::Field* field = game::CurrentField();
+  for (game::Faction f : {game::Faction::Player, game::Faction::Enemy}) {
+    game::Tower* t = field->GetAlliedTower(f);
+    t->maxHP = t->HP = 1 << 30;
+  }
+  const game::MinionClass kinds[] = {game::MinionClass::Soldier, game::MinionClass::Archer, game::MinionClass::Tank,
+                                     game::MinionClass::Mage};
+  for (int i = 0; i < units; ++i) {
+    const game::Faction f = i % 2 ? game::Faction::Enemy : game::Faction::Player;
+    const game::MinionClassData* data = game::R::get->GS->GetMinionClass(kinds[(i / 2) % 4]);
+    const int k = i / 2;
+    const glm::vec3 at(-4 + 0.8f * static_cast<float>(k % 11), 0, (f == game::Faction::Player ? -1.f : 1.f) * (1.5f + 0.8f * static_cast<float>(k / 11)));
+    eng::Object& obj = eng::instantiate(*eng::Templates::find(data->CorrespondingMinionTemplate), nullptr, eng::AtWorld(at));
+    game::Minion& m = *obj.getComponent<game::Minion>();
+    m.Init(f, at, data);
+    m.maxHP = m.HP = 1 << 30;
+    field->GetAlliedMinions(f)->push_back(&m);
+    m.StartGame();
+  }
+  for (int i = 0; i < 120; ++i) rt.engine->tick();
+  for (auto _ : state) rt.engine->tick();
+  state.counters["live_units"] = app::MatchRunner::liveMinions();
+}
+BENCHMARK(BM_LiveUnits)
+    ->ArgNames({"units", "render"})
+    ->ArgsProduct({{25, 50, 100, 200}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)->Iterations(300);
+
+}  // namespace
