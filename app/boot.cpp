@@ -14,6 +14,7 @@
 #include "engine/physics/physics.h"
 #include "engine/tween/tween.h"
 #include "engine/storage/files.h"
+#include "engine/ui/demo.h"
 #include "engine/ui/ui.h"
 #include "engine/util/random.h"
 #include "game/scenes/scenes.h"
@@ -27,8 +28,15 @@ bool hasDisplay() {
   return (x && *x) || (wl && *wl);
 }
 
-// The game's scenes; false (with the error) when its content is bad.
-bool registerScenes(std::string& error) { return game::scenes::registerScenes(error); }
+// The game's scenes, or the toolkit's demo screen alone; false (with the error) when the
+// game's content is bad.
+bool registerScenes(const Options& options, std::string& error) {
+  if (options.uiDemo) {
+    eng::registerScene(0, "UIDemo", [] { eng::buildUIDemo(); });
+    return true;
+  }
+  return game::scenes::registerScenes(error);
+}
 
 }  // namespace
 
@@ -85,7 +93,7 @@ Runtime boot(const Options& options) {
   engine->addService<eng::AudioService>();
   // Rendering last: it draws what every other service has updated this frame.
   if (options.headless && !options.render) {
-    if (!registerScenes(rt.error)) return rt;
+    if (!registerScenes(options, rt.error)) return rt;
     eng::loadScene(0);
     rt.error.clear();
     rt.window = std::move(window);
@@ -100,7 +108,7 @@ Runtime boot(const Options& options) {
     return rt;
   }
   ui->attach(graphics.renderer());
-  if (!registerScenes(rt.error)) return rt;
+  if (!registerScenes(options, rt.error)) return rt;
   eng::loadScene(0);
   rt.error.clear();
   rt.window = std::move(window);

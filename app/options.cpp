@@ -90,6 +90,11 @@ const std::vector<OptionSpec>& optionTable() {
          o.render = false;
          return std::string();
        }},
+      {"--ui-demo", nullptr, "show the UI toolkit's demo screen instead of the game",
+       [](Options& o, std::string_view) {
+         o.uiDemo = true;
+         return std::string();
+       }},
       {"--screenshot", "FILE", "write the last frame as PNG to FILE when quitting (with --frames/--seconds)",
        [](Options& o, std::string_view v) {
          if (v.empty()) return std::string("--screenshot expects a file name");
