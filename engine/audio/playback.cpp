@@ -10,6 +10,10 @@
 #include <cstring>
 #include <map>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 #include "engine/core/log.h"
 
 namespace eng {
@@ -279,6 +283,23 @@ float AudioClip::peak() const {
 
 namespace {
 
+#if defined(__linux__)
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// With no sound card, ALSA prints its own error lines to stderr while SDL probes it; the
+// fallback to the dummy driver already logs why, so ALSA's printing is switched off.
+void quietAlsa() {
+  void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+  if (!lib) lib = dlopen("libasound.so.2", RTLD_LAZY);
+  if (!lib) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(&ignoreAlsaError);
+}
+#else
+void quietAlsa() {}
+#endif
+
 // Brings up SDL audio and the mixer on `driver` (nullptr: SDL's choice).
 bool openMixer(const char* driver, const AudioOpenOptions& o, std::string& why) {
   if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
@@ -303,6 +324,7 @@ std::string Audio::open(const AudioOpenOptions& options) {
   close();
   State& s = state();
   std::string why;
+  quietAlsa();
   bool opened = openMixer(nullptr, options, why);
   if (!opened && !options.fallbackDriver.empty()) {
     log::info("Audio: no device (" + why + "); trying the " + options.fallbackDriver + " driver");
