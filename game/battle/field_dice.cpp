@@ -191,7 +191,13 @@ void FieldDice::Depop(bool withFX) {
         instance.setParent(nullptr, eng::KeepWorld);
         const glm::vec3 p = dice->transform().position();
         instance.transform().setPosition(glm::vec3(p.x, 0, p.z));
-        fx->DestroyAfterParentDeath();
+        // Left to play out, then cleaned up like every detached effect.
+        eng::Ref<eng::Object> shown(&instance);
+        eng::Timers::after(
+            4.0, [shown] {
+              if (shown) eng::destroy(*shown);
+            },
+            eng::ClockKind::Real);
       }
     }
     if (Field* field = CurrentField()) {

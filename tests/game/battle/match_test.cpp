@@ -347,6 +347,11 @@ TEST_F(Throwing, AVanishingDieLeavesItsZonesAndPopsOnce) {
   for (auto& fx : eng::findAll<eng::ParticleSystem>(eng::IncludeInactive::Yes))
     pops += fx->object().name().find("DicePop") != std::string::npos;
   EXPECT_EQ(pops, 1);
+  Run(4.5);
+  pops = 0;
+  for (auto& fx : eng::findAll<eng::ParticleSystem>(eng::IncludeInactive::Yes))
+    pops += fx->object().name().find("DicePop") != std::string::npos;
+  EXPECT_EQ(pops, 0) << "the effect is cleaned up once played";
 }
 
 TEST_F(Throwing, SpawnPointsStayInsideTheBorders) {
