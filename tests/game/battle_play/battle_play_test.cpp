@@ -292,3 +292,97 @@ TEST_F(Battle, StoppingTheOpponentMidAimThrowsNothing) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+MinionAnimator& animatorOf(Minion& m) { return *m.refHolder->minionAnimator; }
+
+TEST_F(Battle, AttackMotionsCallBackOnTimeAndEndIdle) {
+  startQuietMatch();
+  struct Motion {
+    const char* name;
+    float halfway;   // seconds to the blow; < 0 when the motion has none
+    float complete;  // seconds to the end
+    std::function<void(MinionAnimator&, std::function<void()>, std::function<void()>)> start;
+  };
+  const Motion motions[] = {
+      {"dash", 0.15f, 0.55f, [](MinionAnimator& a, auto done, auto half) { a.DoAttackAnim({0, 0, 0.5f}, done, half); }},
+      {"swing", 0.05f, 0.15f, [](MinionAnimator& a, auto done, auto half) { a.DoRotateForwardAnim(done, half); }},
+      {"pulse", -1, 0.15f, [](MinionAnimator& a, auto done, auto) { a.DoScaleAttackAnim(done); }},
+  };
+  float x = -3;
+  for (const Motion& motion : motions) {
+    Minion& m = spawn(MinionClass::Soldier, Faction::Player, {x += 2, 0, -5});
+    m.startedChasing = false;  // keeps the physics step from changing the state meanwhile
+    MinionAnimator& a = animatorOf(m);
+    double halfAt = -1, doneAt = -1;
+    const double t0 = eng::Time::time();
+    motion.start(a, [&] { doneAt = eng::Time::time() - t0; }, [&] { halfAt = eng::Time::time() - t0; });
+    EXPECT_EQ(a.currentState(), MinionState::Attacking) << motion.name;
+    EXPECT_TRUE(m.IsAttacking());
+    tickSeconds(0.8);
+    if (motion.halfway >= 0) EXPECT_NEAR(halfAt, motion.halfway, 0.04) << motion.name;
+    EXPECT_NEAR(doneAt, motion.complete, 0.04) << motion.name;
+    EXPECT_EQ(a.currentState(), MinionState::Idle) << motion.name;
+    EXPECT_EQ(a.object().parent(), &m.object()) << motion.name;
+    const std::string& log = m.minionLog->currentLog;
+    const size_t interrupting = log.rfind("Interrupting attack state");
+    const size_t toIdle = log.rfind("Setting state from Attacking to Idle");
+    ASSERT_NE(interrupting, std::string::npos) << motion.name;
+    ASSERT_NE(toIdle, std::string::npos) << motion.name;
+    EXPECT_LT(interrupting, toIdle) << motion.name;
+  }
+}
+
+TEST_F(Battle, AnInterruptedDashDealsNoBlowAndBringsTheModelBack) {
+  startQuietMatch();
+  Minion& m = spawn(MinionClass::Soldier, Faction::Player, {0, 0, -5});
+  m.startedChasing = false;
+  MinionAnimator& a = animatorOf(m);
+  bool blow = false;
+  a.DoAttackAnim({0, 0, 1}, nullptr, [&] { blow = true; });
+  tickSeconds(0.07);
+  EXPECT_EQ(a.object().parent(), nullptr) << "the model leaves the unit for the dash";
+  m.StopMovement(true);  // what a bump does
+  tickSeconds(0.5);
+  EXPECT_FALSE(blow);
+  EXPECT_EQ(a.object().parent(), &m.object());
+  EXPECT_EQ(a.transform().localPosition(), glm::vec3(0));
+
+  // A unit destroyed while its model is away takes the model with it.
+  a.DoAttackAnim({0, 0, 1}, nullptr, nullptr);
+  tickSeconds(0.07);
+  eng::Ref<eng::Object> model(&a.object());
+  ASSERT_EQ(model->parent(), nullptr);
+  eng::destroy(m.object());
+  tick(2);
+  EXPECT_FALSE(model);
+}
+
+TEST_F(Battle, WalkingLoopsAndTheSameStateKeepsThem) {
+  startQuietMatch();
+  Minion& m = spawn(MinionClass::Soldier, Faction::Player, {0, 0, -5});
+  m.startedChasing = false;
+  MinionAnimator& a = animatorOf(m);
+  a.SetState(MinionState::Walking);
+  tickSeconds(0.3);
+  const size_t lines = m.minionLog->currentLog.size();
+  const float y = a.transform().localPosition().y;
+  a.SetState(MinionState::Walking);
+  EXPECT_EQ(m.minionLog->currentLog.size(), lines) << "no log, no restart";
+  EXPECT_EQ(a.transform().localPosition().y, y);
+  float lo = 1, hi = -1;
+  for (int i = 0; i < 120; ++i) {
+    tick();
+    lo = std::min(lo, a.transform().localPosition().y);
+    hi = std::max(hi, a.transform().localPosition().y);
+  }
+  EXPECT_NEAR(hi, 0.1f, 0.02f) << "the bounce";
+  EXPECT_LT(lo, 0.02f);
+  a.SetState(MinionState::Idle);
+  EXPECT_EQ(a.transform().localPosition(), glm::vec3(0));
+}
+
+}  // namespace
+}  // namespace game
