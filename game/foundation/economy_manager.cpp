@@ -32,12 +32,18 @@ int* balanceOf(EconomyGlobalConfig& config, CurrencyType type) {
   return v;
 }
 
-CurrencyDisplay* bankOfScene() {
+// The counter of the current scene's top bar, or null when it has none.
+CurrencyDisplay* findBankOfScene() {
   R* r = R::get;
-  if (!r) throw eng::MissingReference("no registry");
-  CurrencyDisplay* bank = nullptr;
-  if (r->mode == Mode::Game && R::battleBank) bank = R::battleBank(*r);
-  else if (r->mode == Mode::Menu && R::menuBank) bank = R::menuBank(*r);
+  if (!r) return nullptr;
+  if (r->mode == Mode::Game && R::battleBank) return R::battleBank(*r);
+  if (r->mode == Mode::Menu && R::menuBank) return R::menuBank(*r);
+  return nullptr;
+}
+
+CurrencyDisplay* bankOfScene() {
+  if (!R::get) throw eng::MissingReference("no registry");
+  CurrencyDisplay* bank = findBankOfScene();
   if (!bank) throw eng::MissingReference("the top bar of the scene has no bank");
   return bank;
 }
@@ -103,7 +109,7 @@ int EconomyManager::ResetCurrency(CurrencyType currencyType) {
     return -1;
   }
   try {
-    bankOfScene()->UpdateValue(currencyType, 0, false);
+    if (CurrencyDisplay* bank = findBankOfScene()) bank->UpdateValue(currencyType, 0, false);
   } catch (const std::exception& e) {
     eng::log::error("Error caught when trying to display currency : " + row->fullName + " new amount. Details : \n" +
                 e.what() + "\n");

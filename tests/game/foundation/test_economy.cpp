@@ -98,6 +98,10 @@ TEST_F(EconomyTest, ACounterFailureDoesNotUndoTheChange) {
             1);
   EXPECT_EQ(w.manager().GetCurrencyValue("SoftKey"), 40);
   EXPECT_EQ(events, 1);
+  // A reset only refreshes a counter that exists: no bank is no failure.
+  EXPECT_EQ(eco().ResetCurrency(CurrencyType::Soft), 0);
+  EXPECT_EQ(w.manager().GetCurrencyValue("SoftKey"), 0);
+  EXPECT_EQ(log.count(LogLevel::Error, "Error caught when trying to display currency"), 1);
 }
 
 TEST_F(EconomyTest, AThrowingListenerDoesNotFailTheCredit) {
