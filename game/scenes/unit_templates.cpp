@@ -25,7 +25,7 @@ namespace game::scenes {
 namespace {
 
 constexpr float kCanvasUnits = 100;  // canvas units per world unit on the units' life-bar canvas
-const glm::vec2 kLifebarSize{0.8f, 0.11f};
+const glm::vec2 kLifebarSize{0.9f, 0.16f};
 
 std::shared_ptr<eng::Material> material(const std::string& name, glm::vec4 color) {
   if (auto existing = FindMaterial(name)) return existing;
@@ -253,10 +253,12 @@ void buildUnit(const UnitLook& look) {
   holder.hitFX = &addFX(root, "HitFX", "");
   minion.destroyFX = &addFX(root, "DestroyFX", "FX/UnitDestroy");
 
-  eng::Object& ui = child(root, "UI", glm::vec3(0, 4 * r + 0.3f, 0), glm::vec3(0), glm::vec3(1 / kCanvasUnits));
+  eng::Object& ui = child(root, "UI", glm::vec3(0), glm::vec3(0), glm::vec3(1 / kCanvasUnits));
   auto& canvas = ui.addComponent<eng::UICanvas>();
   canvas.mode = eng::CanvasMode::World;
   ui.addComponent<eng::UIRect>().setSizeDelta(kLifebarSize * kCanvasUnits);
+  // Placed after the rect, which takes the pose it finds as its own.
+  ui.transform().setLocalPosition(glm::vec3(0, 4 * r + 0.3f, 0));
   ui.addComponent<MinionBillboard>().facing = cameraFacing();
   holder.UICanvas = ui;
 }
