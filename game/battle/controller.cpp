@@ -236,7 +236,8 @@ void Controller::OnPress(glm::vec2 pointer) {
   if (!hit || !hit->collider) return;
   eng::Object* parent = hit->collider->object().parent();
   HandDice* slot = parent ? parent->getComponent<HandDice>().get() : nullptr;
-  if (!slot || slot->Cooldown > 0) return;
+  // The opponent's hand carries the same colliders, hidden: only the player's own dice can be picked.
+  if (!slot || slot->Faction != Faction::Player || slot->Cooldown > 0) return;
   selectedDice = slot;
   playerIsAiming = true;
   slot->StartSpinning();

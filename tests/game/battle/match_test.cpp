@@ -286,13 +286,30 @@ TEST_F(Throwing, ReleasingInTheCancelZoneKeepsTheDie) {
   EXPECT_EQ(controls().selectedDice.get(), nullptr);
 }
 
-TEST_F(Throwing, ACoolingDieCannotBePicked) {
-  StartBattle(true);
-  RunToMatchStart();
-  HandDice& slot = playerSlot(3);
-  ASSERT_GT(slot.Cooldown, 0);
-  Pick(slot);
-  EXPECT_EQ(controls().selectedDice.get(), nullptr);
+TEST_F(Throwing, OnlyAReadyDieOfThePlayersHandCanBePicked) {
+  struct Case {
+    const char* name;
+    Faction side;
+    bool ready;
+    bool picked;
+  };
+  const Case cases[] = {
+      {"ready", Faction::Player, true, true},
+      {"cooling", Faction::Player, false, false},
+      {"the opponent's ready die, hidden but on screen", Faction::Enemy, true, false},
+  };
+  for (const Case& c : cases) {
+    StartBattle(true);
+    RunToMatchStart();
+    HandDice& slot = *field().GetSide(c.side)->Hand->DicesInHand[1];
+    slot.Cooldown = c.ready ? 0 : slot.maxCooldown;
+    const glm::vec2 at = ScreenOf(slot.transform().position());
+    ASSERT_TRUE(at.x > 0 && at.x < eng::Screen::width() && at.y > 0 && at.y < eng::Screen::height()) << c.name;
+    Pick(slot);
+    EXPECT_EQ(controls().selectedDice.get() == &slot, c.picked) << c.name;
+    EXPECT_EQ(controls().selectedDice.get() != nullptr, c.picked) << c.name;
+    TearDown();
+  }
 }
 
 TEST_F(Throwing, TheTutorialThrowEndsTheTutorial) {
