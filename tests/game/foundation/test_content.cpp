@@ -140,6 +140,7 @@ TEST(Content, ChecksAcrossAssets) {
       {"MinionClassData/Archer.json", [](J& j) { j["defaultDice"] = {{"asset", "DiceCustomizationData/TankDefault"}}; },
        "/defaultDice belongs to another class"},
       {"GameSettings/GameSettings.json", [](J& j) { j["fakePseudos"] = J::array(); }, "/fakePseudos is empty"},
+      {"GameSettings/GameSettings.json", [](J& j) { j.erase("EnemyLifebar"); }, "/EnemyLifebar missing"},
       {"LeagueSettings/LeagueSettings.json", [](J& j) { j["newDiceEveryXReward"] = 0; },
        "/newDiceEveryXReward must be 1 or more"},
   };
