@@ -719,7 +719,7 @@ std::function<void()> blowOf(Minion& attacker, BattleActor& target, const Minion
   eng::Ref<BattleActor> victim(&target);
   const MinionAttackData* a = &attack;
   return [self, victim, a] {
-    if (self && victim) self->ApplyMeleeAttack(*victim, *a);
+    if (self && victim && !self->isDestroying() && !victim->isDestroying()) self->ApplyMeleeAttack(*victim, *a);
   };
 }
 
@@ -749,7 +749,7 @@ void Minion::ExecuteScaleAttack(BattleActor& target, const MinionAttackData& att
 
 eng::Routine Minion::HealerCast(eng::Ref<BattleActor> actor, const MinionAttackData* attack, float castDuration) {
   co_await eng::wait::seconds(castDuration);
-  if (BattleActor* a = actor.get()) ApplyMeleeAttack(*a, *attack);
+  if (BattleActor* a = actor.get(); a && !a->isDestroying()) ApplyMeleeAttack(*a, *attack);
 }
 
 void Minion::ApplyMeleeAttack(BattleActor& actor, const MinionAttackData& attack) {
@@ -840,7 +840,7 @@ MinionProjectile* Minion::ShootProjectile(BattleActor& target, const MinionAttac
 eng::Object* Minion::ShowHitFXNoUnparenting(glm::vec3 position, const std::string& fxTemplate) {
   auto* holder = refHolder.get();
   FX* fx = holder ? holder->hitFX.get() : nullptr;
-  if (!fx || fxTemplate.empty()) return nullptr;
+  if (!fx || fxTemplate.empty() || fx->isDestroying()) return nullptr;
   auto source = eng::Templates::find(fxTemplate);
   if (!source) return nullptr;
   fx->fxTemplate = source;

@@ -91,7 +91,7 @@ void MinionProjectile::Bump(BattleActor& actor, bool knocksBack, float force) co
 }
 
 void MinionProjectile::OnTouch(eng::Object& other) {
-  if (done) return;
+  if (done || isDestroying()) return;
   BattleActor* actor = other.getComponentInParent<BattleActor>().get();
   if (!actor || actor == thrower.get() || actor->faction != targetFaction) return;
   isFlying = false;
@@ -111,7 +111,7 @@ void MinionProjectile::OnTouch(eng::Object& other) {
   eng::Ref<BattleActor> hit(actor);
   Bump(*actor, knocksBack, force);
   if (BattleActor* a = hit.get()) ApplyHit(*a);
-  if (FX* fx = hitFX.get()) {
+  if (FX* fx = hitFX.get(); fx && !fx->isDestroying()) {
     const glm::vec3 scale = fx->transform().localScale();
     fx->object().setParent(static_cast<eng::Object*>(nullptr), eng::KeepWorld);
     fx->transform().setLocalScale(scale * AOERange);
