@@ -191,4 +191,11 @@ int U::CountCornersVisibleFrom(const glm::vec2 (&corners)[4], glm::vec4 margins,
   return n;
 }
 
+int U::CountCornersVisibleFrom(const eng::UIRect& rect, glm::vec4 margins) {
+  const auto world = rect.worldCorners();
+  const glm::vec2 corners[4] = {glm::vec2(world[0]), glm::vec2(world[1]), glm::vec2(world[2]), glm::vec2(world[3])};
+  return CountCornersVisibleFrom(
+      corners, margins, {static_cast<float>(eng::Screen::width()), static_cast<float>(eng::Screen::height())});
+}
+
 }  // namespace game

@@ -71,6 +71,10 @@ class U {
                                               float coneAngle, eng::LayerMask mask);
   // Viewport point inside (-0.05, 1.05) x (-0.1, 1).
   static bool CheckIfPosIsOnScreen(glm::vec2 viewportPoint);
+  // The same for a world point seen by the camera.
+  static bool CheckIfPosIsOnScreen(glm::vec3 pos, const eng::Camera& camera) {
+    return CheckIfPosIsOnScreen(glm::vec2(camera.worldToViewportPoint(pos)));
+  }
   // How many of four screen points lie in the screen rectangle shrunk by the margins.
   static int CountCornersVisibleFrom(const glm::vec2 (&corners)[4], glm::vec4 margins, glm::vec2 screenSize);
   static bool IsRectTransformFullyVisible(const glm::vec2 (&corners)[4], glm::vec4 margins, glm::vec2 screenSize) {
@@ -78,6 +82,14 @@ class U {
   }
   static bool IsRectTransformVisible(const glm::vec2 (&corners)[4], glm::vec4 margins, glm::vec2 screenSize) {
     return CountCornersVisibleFrom(corners, margins, screenSize) > 0;
+  }
+  // The same for the world corners of a rectangle and the current screen size.
+  static int CountCornersVisibleFrom(const eng::UIRect& rectTransform, glm::vec4 margins);
+  static bool IsRectTransformFullyVisible(const eng::UIRect& rectTransform, glm::vec4 margins) {
+    return CountCornersVisibleFrom(rectTransform, margins) == 4;
+  }
+  static bool IsRectTransformVisible(const eng::UIRect& rectTransform, glm::vec4 margins) {
+    return CountCornersVisibleFrom(rectTransform, margins) > 0;
   }
   template <class T> static void RandomizeList(std::vector<T>& list) {
     if (list.size() < 2) return;

@@ -81,6 +81,22 @@ TEST(U, WorldToCanvas) {
   const glm::vec2 p = U::WorldToUIPos({0, 0, 10}, camera, scaler);  // straight ahead: the screen's centre
   EXPECT_NEAR(p.y, 2436 / 2.0f, 0.01f);
   EXPECT_NEAR(p.x, 270 * 2436 / 1169.0f, 0.01f);
+
+  // The same screen checks from a camera and from a rectangle's world corners.
+  EXPECT_TRUE(U::CheckIfPosIsOnScreen({0, 0, 10}, camera));
+  EXPECT_FALSE(U::CheckIfPosIsOnScreen({100, 0, 10}, camera));
+  auto& rect = eng::Object::create("Panel").addComponent<eng::UIRect>();
+  rect.setAnchors({0, 0}, {0, 0});
+  rect.setPivot({0, 0});
+  rect.setSizeDelta({100, 100});
+  rect.setAnchoredPosition({500, 10});  // its right half lies past the 540-pixel screen
+  const glm::vec4 none(0, 0, 0, 0);
+  EXPECT_EQ(U::CountCornersVisibleFrom(rect, none), 2);
+  EXPECT_TRUE(U::IsRectTransformVisible(rect, none));
+  EXPECT_FALSE(U::IsRectTransformFullyVisible(rect, none));
+  rect.setAnchoredPosition({10, 10});
+  EXPECT_TRUE(U::IsRectTransformFullyVisible(rect, none));
+  EXPECT_EQ(U::CountCornersVisibleFrom(rect, {200, 0, 0, 0}), 0);
   eng::log::setEcho(true);
 }
 
