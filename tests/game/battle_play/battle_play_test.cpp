@@ -188,6 +188,25 @@ TEST_F(Battle, AnInRangeTowerStaysTheTargetWhenAUnitComesCloser) {
   EXPECT_EQ(me.GetTargetForAttack(attack), &towerOf(Faction::Enemy));
 }
 
+TEST_F(Battle, WalkingToATowerStrikesOnlyFromTheSlotFacingTheTarget) {
+  startQuietMatch();
+  Minion& me = spawn(MinionClass::Soldier, Faction::Player, {0, 0, 2});
+  Minion& enemy = spawn(MinionClass::Soldier, Faction::Enemy, {0, 0, 2.6f});
+  const MinionAttackData attack = attackFor(me.MinionData()->primaryAttackData, TargetType::AllEnemies, 2, 0.5f, 5);
+  me.Agent()->DisableAgent();
+  EXPECT_TRUE(me.HasTargetInRange(&enemy, attack)) << "no tower to walk to: in reach is enough";
+  me.movementTarget = &towerOf(Faction::Enemy);
+  me.transform().lookAlong({0, 0, 1});
+  me.Agent()->Destination = {0, 0, 5};
+  EXPECT_FALSE(me.HasTargetInRange(&enemy, attack)) << "short of its slot";
+  me.Agent()->Destination = me.transform().position();
+  EXPECT_TRUE(me.HasTargetInRange(&enemy, attack)) << "on its slot, facing it";
+  me.transform().lookAlong({1, 0, 0.2f});
+  EXPECT_FALSE(me.HasTargetInRange(&enemy, attack)) << "turned away";
+  me.transform().lookAlong({0.2f, 0, 1});
+  EXPECT_TRUE(me.HasTargetInRange(&enemy, attack)) << "within 15 degrees";
+}
+
 TEST_F(Battle, BumpsFlyTheBodyWithTheAgentOffAndWalkOnFromTheLanding) {
   startQuietMatch();
   Minion& m = spawn(MinionClass::Tank, Faction::Player, {0, 0, -4});
