@@ -405,3 +405,48 @@ TEST_F(Battle, WalkingLoopsAndTheSameStateKeepsThem) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(Battle, WinnersWalkHomeAndLeaveTheirList) {
+  boot(true, 1);
+  runner->endPause = 5;
+  struct Walker {
+    eng::Ref<Minion> unit;
+    float distance;
+  };
+  std::vector<Walker> walkers;
+  runner->onReport = [&](const app::MatchReport& r) {
+    reports.push_back(r);
+    if (r.winner != "Player") return;
+    const glm::vec3 home = towerOf(Faction::Player).transform().position();
+    for (const auto& m : CurrentField()->PlayerMinions)
+      if (m) walkers.push_back({m, glm::distance(m->transform().position(), home)});
+  };
+  rt.engine->tickUntil([this] { return !reports.empty(); }, 60 * 60 * 20);
+  ASSERT_EQ(reports.size(), 1u);
+  if (reports[0].winner != "Player") GTEST_SKIP() << "the opponent won this one";
+  ASSERT_FALSE(walkers.empty());
+  for (const Walker& w : walkers) EXPECT_FALSE(w.unit->gameStarted) << "the fight is over for it";
+  tickSeconds(1.4);
+  const glm::vec3 home = towerOf(Faction::Player).transform().position();
+  int reached = 0;
+  for (const Walker& w : walkers) {
+    Minion* m = w.unit.get();
+    if (!m) continue;
+    const auto& list = CurrentField()->PlayerMinions;
+    const bool listed = std::find(list.begin(), list.end(), w.unit) != list.end();
+    const float d = glm::distance(m->transform().position(), home);
+    if (!listed) {
+      ++reached;
+      EXPECT_LT(d, 3.5f);
+    } else {
+      EXPECT_LT(d, w.distance + 0.5f) << "on its way home";
+    }
+  }
+  EXPECT_GT(reached, 0);
+}
+
+}  // namespace
+}  // namespace game
