@@ -6,6 +6,7 @@
 
 #include "engine/gfx/gfx.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/ui.h"
 #include "engine/util/random.h"
 #include "engine/util/text_format.h"
 #include "game/battle/battle_actor.h"
@@ -292,6 +293,10 @@ void HandDice::HideCancelAimIcon() {
 
 // --- HandDiceUi ----------------------------------------------------------------------------------
 
-void HandDiceUi::Init(const DiceCustomizationData* dice) { Data = dice; }
+void HandDiceUi::Init(const DiceCustomizationData* dice) {
+  Data = dice;
+  const MinionClassData* cls = dice ? classOfFirstFace(*dice) : nullptr;
+  if (auto* icon = Icon.get()) icon->setSprite(cls ? cls->ClassIcon : std::string());
+}
 
 }  // namespace game

@@ -14,6 +14,7 @@
 
 namespace eng {
 class SpriteRenderer;
+class UIImage;
 class WorldText;
 }  // namespace eng
 
@@ -98,7 +99,7 @@ class HandDeck : public eng::Component {
 // A small widget of a die; nothing creates it.
 class HandDiceUi : public eng::Component {
  public:
-  eng::Ref<eng::Component> Icon;
+  eng::Ref<eng::UIImage> Icon;
   eng::Ref<eng::Component> Toggle;
   const DiceCustomizationData* Data = nullptr;
   void Init(const DiceCustomizationData* dice);

@@ -13,6 +13,7 @@
 #include "game/foundation/minion_class_data.h"
 #include "game/battle/effect_zone.h"
 #include "game/foundation/haptic_manager.h"
+#include "game/foundation/dice_data.h"
 
 namespace game::test {
 namespace {
@@ -102,6 +103,21 @@ TEST_F(Match, CooldownsRunOnlyWhileTheMatchIsOnAndNotPaused) {
     }
     TearDown();
   }
+}
+
+TEST_F(Match, ADieWidgetShowsTheIconOfItsFirstFacesClass) {
+  StartBattle(true);
+  const DiceCustomizationData* dice = playerSlot(0).Data;
+  ASSERT_NE(dice, nullptr);
+  const MinionClassData* cls = MinionClassData::GetCorrespondingClassData(dice->Faces.front().FaceVisuals.minionClass);
+  ASSERT_NE(cls, nullptr);
+  ASSERT_FALSE(cls->ClassIcon.empty());
+  eng::Object& widget = eng::Object::create("DieWidget");
+  auto& ui = widget.addComponent<HandDiceUi>();
+  ui.Icon = &widget.addComponent<eng::UIImage>();
+  ui.Init(dice);
+  EXPECT_EQ(ui.Data, dice);
+  EXPECT_EQ(ui.Icon->sprite(), cls->ClassIcon);
 }
 
 TEST_F(Match, TowersShootEnemyMinionsInRange) {
