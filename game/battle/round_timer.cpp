@@ -86,7 +86,12 @@ void RoundTimer::PlayOvertimeBanner() {
   auto* banner = suddenDeathPanel.get();
   auto* title = suddenDeathTitle.get();
   auto* description = suddenDeathDescription.get();
-  const float screenWidth = static_cast<float>(eng::Screen::width());
+  // The screen's width in the canvas units of anchored positions, so the title
+  // starts and ends wholly off screen whatever the window's size.
+  float screenWidth = static_cast<float>(eng::Screen::width());
+  if (title)
+    if (auto canvas = title->object().getComponentInParent<eng::UICanvas>(); canvas && canvas->scaleFactor() > 0)
+      screenWidth /= canvas->scaleFactor();
   eng::Ref<RoundTimer> self(this);
   auto startOvertime = [self] {
     if (Field* field = CurrentField()) field->StartOvertimeDamage();

@@ -226,13 +226,22 @@ TEST_F(Match, OvertimeHitsTheEnemyTowerFirst) {
 TEST_F(Match, OvertimeStartsAfterTheClockRunsOutAndNotAfterTheEnd) {
   StartBattle(true);
   RunToMatchStart();
-  ui().menuIngame->roundTimer->CurrentTimer = 0.01f;
+  RoundTimer& clock = *ui().menuIngame->roundTimer;
+  clock.CurrentTimer = 0.01f;
+  // The banner's title slides in from beyond the left edge of the screen and
+  // out beyond the right one.
+  auto& title = *clock.suddenDeathTitle->object().getComponent<eng::UIRect>();
+  const float halfCanvas = title.object().getComponentInParent<eng::UICanvas>()->size().x / 2;
+  engine_->tick();
+  ASSERT_TRUE(clock.enteredOvertime);
+  EXPECT_LE(title.anchoredPosition().x + title.sizeDelta().x / 2, -halfCanvas);
   Run(1.0);
   EXPECT_TRUE(ui().menuIngame->roundTimer->enteredOvertime);
   EXPECT_EQ(ui().menuIngame->roundTimer->timerText->text(), "00:00");
   const int hp = tower(Faction::Enemy).HP;
   Run(0.4);
   EXPECT_EQ(tower(Faction::Enemy).HP, hp - 5);
+  EXPECT_GE(title.anchoredPosition().x - title.sizeDelta().x / 2, halfCanvas);
   tower(Faction::Player).Die();
   const int after = tower(Faction::Enemy).HP;
   Run(2.0);
