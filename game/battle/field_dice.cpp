@@ -141,7 +141,8 @@ const DiceVisualFace* FieldDice::GetDiceFaceUp() const {
 }
 
 void FieldDice::DepopAndDoDiceActions() {
-  if (!MatchIsOn()) return;
+  // A die already vanishing (lost off the arena, or swept by the end of the match) spawns nothing.
+  if (depoping || !MatchIsOn()) return;
   Field* field = CurrentField();
   const DiceVisualFace* top = GetDiceFaceUp();
   const Tower* tower = field ? field->GetAlliedTower(faction) : nullptr;

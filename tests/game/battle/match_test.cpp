@@ -370,7 +370,7 @@ TEST_F(Throwing, TheTutorialThrowEndsTheTutorial) {
   EXPECT_LT(ui().menuIngame->roundTimer->CurrentTimer, clock);
 }
 
-TEST_F(Throwing, AVanishingDieLeavesItsZonesAndPopsOnce) {
+TEST_F(Throwing, AVanishingDieLeavesItsZonesPopsOnceAndSpawnsNothing) {
   StartBattle(true);
   RunToMatchStart();
   HandDice& slot = playerSlot(0);
@@ -380,11 +380,14 @@ TEST_F(Throwing, AVanishingDieLeavesItsZonesAndPopsOnce) {
   dice.ZonesCurrentlyIn.emplace_back(&zone);
   zone.GetDiceIn(dice);
   ASSERT_EQ(zone.DicesInside.size(), 1u);
+  tower(Faction::Player).ForceSpawnCount = 2;
   dice.Depop(true);
   dice.Depop(true);
+  dice.StabilizeAndDepop();
   EXPECT_TRUE(zone.DicesInside.empty()) << "no zone waits on a die that is gone";
   Run(0.2);
   EXPECT_TRUE(field().DicesPresent.empty());
+  EXPECT_TRUE(field().PlayerMinions.empty()) << "a die that settles while vanishing spawns nothing";
   int pops = 0;
   for (auto& fx : eng::findAll<eng::ParticleSystem>(eng::IncludeInactive::Yes))
     pops += fx->object().name().find("DicePop") != std::string::npos;
