@@ -307,7 +307,8 @@ eng::Object& buildTower(eng::Object& side, Faction faction, glm::vec4 color) {
   b.add(*eng::Mesh::cylinder(0.65f, 1.6f, 32), eng::composeTransform({0, 1.05f, 0}));
   b.add(*eng::Mesh::cylinder(0.8f, 0.3f, 32), eng::composeTransform({0, 1.95f, 0}));
   b.add(*eng::Mesh::cone(0.9f, 0.9f, 32), eng::composeTransform({0, 2.55f, 0}));
-  tower.towerMesh = &addMesh(model, b.build("Tower"), material(std::string("Tower") + (faction == Faction::Player ? "Player" : "Enemy"), color));
+  // The body sits below the punched part, so the flash's restart leaves the punch running.
+  tower.towerMesh = &addMesh(child(model, "Body"), b.build("Tower"), material(std::string("Tower") + (faction == Faction::Player ? "Player" : "Enemy"), color));
   tower.tower = model;
   tower.towerTop = child(root, "Top", glm::vec3(0, 3.0f, 0));
   tower.hpFillBar = &worldBar(root, "HpBar", glm::vec3(0, 3.45f, 0), glm::vec2(1.8f, 0.24f), color);

@@ -139,6 +139,23 @@ TEST_F(Match, TowersShootEnemyMinionsInRange) {
   }
 }
 
+TEST_F(Match, AHitTowerPunchesAndFlashes) {
+  StartBattle(true);
+  RunToMatchStart();
+  Tower& t = tower(Faction::Enemy);
+  eng::Object& punched = *t.tower;
+  const glm::vec3 rest = punched.transform().localScale();
+  t.GetHit(1);
+  t.GetHit(1);  // a second hit restarts both, it does not cut them short
+  engine_->tick();
+  engine_->tick();
+  EXPECT_GT(glm::length(punched.transform().localScale() - rest), 1e-3f) << "the punch is under way";
+  EXPECT_GT(t.towerMesh->material().color.r, 1.5f) << "the flash is over-bright";
+  Run(0.5);
+  EXPECT_LT(glm::length(punched.transform().localScale() - rest), 1e-4f);
+  EXPECT_NEAR(t.towerMesh->material().color.r, 1.f, 1e-4);
+}
+
 TEST_F(Match, ShardRewardsOfAWin) {
   StartBattle(true);
   const GameSettings& gs = *R::get->GS;
