@@ -213,6 +213,7 @@ MenuIngame& buildHud(eng::Object& canvas) {
   timer.suddenDeathTitle = &label(banner, "Title", "SUDDEN DEATH", 130, {0.5f, 0.5f}, {0, 300}, {1100, 180},
                                   glm::vec4(1, 0.85f, 0.3f, 1));
   timer.suddenDeathDescription = &label(banner, "Description", "", 60, {0.5f, 0.5f}, {0, 170}, {1100, 120});
+  timer.suddenDeathDescription->setAlpha(0);  // fades in after the title has slid in
 
   eng::Object& perma = fullScreen(root, "SuddenDeathPerma");
   timer.suddenDeathPermaPanelParent = &perma.addComponent<eng::UIGroup>();

@@ -252,6 +252,7 @@ TEST_F(Match, OvertimeStartsAfterTheClockRunsOutAndNotAfterTheEnd) {
   engine_->tick();
   ASSERT_TRUE(clock.enteredOvertime);
   EXPECT_LE(title.anchoredPosition().x + title.sizeDelta().x / 2, -halfCanvas);
+  EXPECT_EQ(clock.suddenDeathDescription->alpha(), 0.f) << "the description fades in after the title";
   Run(1.0);
   EXPECT_TRUE(ui().menuIngame->roundTimer->enteredOvertime);
   EXPECT_EQ(ui().menuIngame->roundTimer->timerText->text(), "00:00");
