@@ -74,6 +74,7 @@ void PhysicsService::remove(Rigidbody& rb) {
   if (rb.slot_.impl) {
     rb.slot_.pendingVelocity = rb.slot_.impl->velocity();
     rb.slot_.pendingAngular = rb.slot_.impl->angularVelocity();
+    if (delivering_) retiredBodies_.push_back(std::move(rb.slot_.impl));
     rb.slot_.impl.reset();
     ++epoch_;
   }
@@ -91,6 +92,10 @@ void PhysicsService::add(Collider& c) {
 void PhysicsService::remove(Collider& c) {
   if (c.slot_.impl) {
     // Disabled or destroyed: its pairs end without exits.
+    if (delivering_) {
+      c.slot_.impl->setEnabled(false);
+      retiredColliders_.push_back(std::move(c.slot_.impl));
+    }
     c.slot_.impl.reset();
     ++epoch_;
   }
@@ -249,15 +254,24 @@ void PhysicsService::deliverContacts() {
     }
   };
 
+  // An event whose native collider was removed by an earlier hook (disabled, deactivated or
+  // destroyed, perhaps enabled again with a new one) is stale.
+  auto live = [](const phys::Collider* native, const Collider* c) {
+    return c && c->slot_.impl.get() == native && !pending(*c);
+  };
+  delivering_ = true;
   for (const phys::ContactEvent& e : events_) {
     Collider* a = componentOf(e.a);
     Collider* b = componentOf(e.b);
-    if (!a || !b || pending(*a) || pending(*b)) continue;
+    if (!live(e.a, a) || !live(e.b, b)) continue;
     deliverSide(e, *a, *b, false);
-    // The first side's hooks may have destroyed the second.
-    if (pending(*a) || pending(*b)) continue;
+    // The first side's hooks may have removed either one.
+    if (!live(e.a, a) || !live(e.b, b)) continue;
     deliverSide(e, *b, *a, true);
   }
+  delivering_ = false;
+  retiredColliders_.clear();
+  retiredBodies_.clear();
 }
 
 // --- queries -------------------------------------------------------------------------------------

@@ -75,6 +75,11 @@ class PhysicsService : public EngineService {
   std::vector<phys::ContactEvent> events_;
   std::vector<phys::ContactPoint> points_;
   std::vector<Component*> targets_;
+  // While contacts are delivered, removed native colliders and bodies are kept here until the
+  // delivery ends, since the copied events still point at them.
+  bool delivering_ = false;
+  std::vector<std::unique_ptr<phys::Collider>> retiredColliders_;
+  std::vector<std::unique_ptr<phys::Body>> retiredBodies_;
 };
 
 // The physics of the running engine.

@@ -251,6 +251,36 @@ TEST_F(PhysicsTest, PairsWithADyingPartyAreNotDelivered) {
   EXPECT_EQ(count("ground exit Model"), 0);
 }
 
+// Deactivates the listed objects on its first contact, as a felled tower does.
+struct Deactivator : Component {
+  std::vector<Object*> victims;
+  void onCollisionEnter(const Collision&) override {
+    for (Object* o : victims) o->setActive(false);
+    victims.clear();
+  }
+};
+
+TEST_F(PhysicsTest, ContactsOfCollidersRemovedByAnEarlierHookOfTheStepAreDropped) {
+  Object& g = ground();
+  g.addComponent<Probe>("ground", &lines);
+  auto& deactivator = g.addComponent<Deactivator>();
+  Object& a = die({-2, 0.6f, 0});
+  a.addComponent<Probe>("a", &lines);
+  Object& b = die({2, 0.6f, 0});
+  b.addComponent<Probe>("b", &lines);
+  deactivator.victims = {&a, &b};
+  frames(20);
+  // Both dice touch the ground in the same step; the first pair's ground hook removes both
+  // dice's colliders, so the second pair is dropped and neither die hears that step's contact.
+  EXPECT_EQ(count("ground enter Model"), 1);
+  EXPECT_EQ(count("a enter Ground"), 0);
+  EXPECT_EQ(count("b enter Ground"), 0);
+  EXPECT_FALSE(a.activeInHierarchy());
+  a.setActive(true);
+  frames(20);
+  EXPECT_EQ(count("a enter Ground"), 1);
+}
+
 TEST_F(PhysicsTest, DeactivatingAndReactivatingRemovesAndRestoresTheBody) {
   ground();
   Object& d = die({0, 0.5f, 0});
