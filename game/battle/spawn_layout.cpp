@@ -5,36 +5,14 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/foundation/u.h"
+
 namespace game {
-
-namespace {
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
-}
-
-std::vector<glm::vec3> PositionsOnCircle(int num, glm::vec3 center, float radius, float startAngle) {
-  std::vector<glm::vec3> points;
-  for (int i = 0; i < num; ++i) {
-    const float theta = (360.0f / static_cast<float>(num) * static_cast<float>(i) + startAngle) * kDegToRad;
-    points.push_back(center + glm::vec3(std::sin(theta), 0, std::cos(theta)) * radius);
-  }
-  return points;
-}
-
-std::vector<glm::vec3> SunflowerPoints(glm::vec3 center, int count, float radius) {
-  std::vector<glm::vec3> points;
-  for (int i = 0; i < count; ++i) {
-    const float t = static_cast<float>(i) + 0.5f;
-    const float angle = t * 10.166408f;
-    const float distance = std::sqrt(t / static_cast<float>(count)) * radius;
-    points.emplace_back(center.x + distance * std::cos(angle), center.y, center.z + distance * std::sin(angle));
-  }
-  return points;
-}
 
 std::vector<glm::vec3> GetMinionSpawnPoints(glm::vec3 center, int count, float idealRadius, float unitSize) {
   if (count == 1) return {center};
-  if (count <= 4) return PositionsOnCircle(count, center, std::max(idealRadius, 1.5f * unitSize), 0);
-  if (count > 20) return SunflowerPoints(center, count, idealRadius);
+  if (count <= 4) return U::GetPositionsOnCircle(count, center, std::max(idealRadius, 1.5f * unitSize), 0);
+  if (count > 20) return U::Sunflower(center, count, idealRadius, 0);
 
   int k = 3;
   float a = 1;
@@ -48,7 +26,7 @@ std::vector<glm::vec3> GetMinionSpawnPoints(glm::vec3 center, int count, float i
   std::vector<glm::vec3> points;
   for (int i = 0; i < rings; ++i) {
     const float radius = firstRadius + static_cast<float>(i) * a * unitSize;
-    for (const auto& p : PositionsOnCircle(k, center, radius, static_cast<float>(i) * 180.0f / static_cast<float>(k)))
+    for (const auto& p : U::GetPositionsOnCircle(k, center, radius, static_cast<float>(i) * 180.0f / static_cast<float>(k)))
       points.push_back(p);
   }
   while (static_cast<int>(points.size()) < count) points.push_back(center);

@@ -10,12 +10,6 @@
 
 namespace game {
 
-// Points on a horizontal circle from +z, turning towards +x; `startAngle` in degrees.
-std::vector<glm::vec3> PositionsOnCircle(int num, glm::vec3 center, float radius, float startAngle);
-
-// A sunflower spiral of `count` points within `radius` on the horizontal plane.
-std::vector<glm::vec3> SunflowerPoints(glm::vec3 center, int count, float radius);
-
 // The spawn points of `count` minions of size `unitSize` around `center`: the
 // center for 1, a circle up to 4, rings of 3 or 4 up to 20 (the center filling
 // what the rings miss), a sunflower beyond. None for a count of 0 or less.
