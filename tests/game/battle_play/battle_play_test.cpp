@@ -450,3 +450,54 @@ TEST_F(Battle, WinnersWalkHomeAndLeaveTheirList) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(Battle, ShotsHealHitAnAreaAndLeaveTheArena) {
+  startQuietMatch();
+  auto frozen = [this](MinionClass c, Faction f, glm::vec3 at) -> Minion& {
+    Minion& m = spawn(c, f, at);
+    m.startedChasing = false;  // stands and does nothing of its own
+    return m;
+  };
+  // A heal mends the first ally it touches, never above its maximum.
+  Minion& healer = frozen(MinionClass::Healer, Faction::Player, {0, 0, -4});
+  Minion& ally = frozen(MinionClass::Tank, Faction::Player, {2, 0, -4});
+  ally.HP = ally.maxHP - 3;
+  eng::Ref<MinionProjectile> heal = healer.ShootProjectile(ally, healer.MinionData()->primaryAttackData);
+  ASSERT_TRUE(heal);
+  EXPECT_LT(heal->damage, -3);
+  EXPECT_EQ(CurrentField()->ProjectilesPresent.size(), 1u);
+  tickSeconds(1.5);
+  EXPECT_EQ(ally.HP, ally.maxHP);
+  EXPECT_FALSE(heal) << "removed on the hit";
+  EXPECT_TRUE(CurrentField()->ProjectilesPresent.empty());
+
+  // An area shot hits the units of the target's side around the impact.
+  Minion& mage = frozen(MinionClass::Mage, Faction::Player, {0, 0, 2});
+  Minion& hit = frozen(MinionClass::Tank, Faction::Enemy, {0, 0, 4});
+  Minion& near = frozen(MinionClass::Tank, Faction::Enemy, {0.7f, 0, 4.2f});
+  Minion& far = frozen(MinionClass::Tank, Faction::Enemy, {3.5f, 0, 4});
+  const int full = hit.maxHP;
+  ASSERT_TRUE(mage.ShootProjectile(hit, mage.MinionData()->primaryAttackData));
+  tickSeconds(1.5);
+  EXPECT_LT(hit.HP, full);
+  EXPECT_LT(near.HP, full);
+  EXPECT_EQ(far.HP, full);
+
+  // A shot whose target is gone flies on and is removed at the arena's edge, hitting nobody.
+  Minion& archer = frozen(MinionClass::Archer, Faction::Player, {-3, 0, -2});
+  Minion& gone = frozen(MinionClass::Soldier, Faction::Enemy, {-4.4f, 0, -2});
+  eng::Ref<MinionProjectile> shot = archer.ShootProjectile(gone, archer.MinionData()->primaryAttackData);
+  ASSERT_TRUE(shot);
+  auto* list = CurrentField()->GetAlliedMinions(Faction::Enemy);
+  list->erase(std::remove(list->begin(), list->end(), eng::Ref<Minion>(&gone)), list->end());
+  eng::destroy(gone.object());
+  tickSeconds(1);
+  EXPECT_FALSE(shot);
+  EXPECT_TRUE(CurrentField()->ProjectilesPresent.empty());
+}
+
+}  // namespace
+}  // namespace game
