@@ -30,7 +30,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{{"--frames"}, "--frames expects N"}, ParseCase{{"--frames", "ten"}, "expects a number"},
                       ParseCase{{"--frames", "-1"}, "0 or more"}, ParseCase{{"--seconds", "nan"}, "--seconds"},
                       ParseCase{{"--seed", "12x"}, "expects a number"}, ParseCase{{"--headless=1"}, "takes no value"},
-                      ParseCase{{"--fly"}, "unknown option"}));
+                      ParseCase{{"--fly"}, "unknown option"},
+                      ParseCase{{"--headless", "--autoplay", "--matches", "3", "--no-render"}, ""},
+                      ParseCase{{"--matches", "0"}, "1 or more"}, ParseCase{{"--matches"}, "--matches expects N"}));
 
 TEST(Options, ValuesLandInTheirFields) {
   const app::ParseResult r = app::parseOptions({"--headless", "--frames=7", "--seconds", "1.5", "--seed", "9"});
