@@ -56,7 +56,11 @@ int MatchRunner::liveMinions() {
 void MatchRunner::startMatch() {
   matchSeed_ = seed_ + static_cast<std::uint64_t>(done_);
   eng::Random::seedGlobal(matchSeed_);
-  if (game::SaveManager::get) game::SaveManager::get->SetTutoSeen(game::TutorialScreen::FirstGameplayTutoName);
+  // Every match starts from the same progress, so its seed alone replays it.
+  if (game::SaveManager* save = game::SaveManager::get) {
+    save->SetTutoSeen(game::TutorialScreen::FirstGameplayTutoName);
+    save->SetWinsInARow(0);
+  }
   eng::Time::setTimeScale(1);
   eng::loadScene("Game");
   state_ = State::Loading;
