@@ -179,7 +179,7 @@ void Minion::Init(Faction faction_, glm::vec3, const MinionClassData* data) {
   const MinionSettings* ms = Settings();
   if (auto* agent = Agent()) agent->SetSpeed((data ? data->Speed : 0.0f) * (ms ? ms->chaseSpeed : 1.0f));
   StopMovement(true);
-  if (holder) setActiveOf(holder->hpFillBar, false);
+  ShowLifebar(false);
   // 18-19.
   if (holder)
     if (auto* animator = holder->minionAnimator.get()) animator->Init(*this);
@@ -236,10 +236,18 @@ void Minion::GetHit(int damage) {
   }
 }
 
+void Minion::ShowLifebar(bool show) {
+  auto* holder = refHolder.get();
+  if (!holder) return;
+  setActiveOf(holder->hpFillBar, show);
+  // The canvas carries nothing else: hidden with the bar, it costs no layout.
+  setActive(holder->UICanvas, show);
+}
+
 void Minion::UpdateHPVisualisation() {
   auto* holder = refHolder.get();
   BetterFillBar* bar = holder ? holder->hpFillBar.get() : nullptr;
-  if (bar && HP != maxHP) bar->object().setActive(true);
+  if (bar && HP != maxHP) ShowLifebar(true);
   BattleActor::UpdateHPVisualisation();
   if (bar) bar->SetBarFill(maxHP > 0 ? static_cast<float>(HP) / static_cast<float>(maxHP) : 0.0f);
 }
@@ -282,10 +290,8 @@ void Minion::Die() {
   eng::Tween::kill(HitPunchId());
   eng::Object* model = ModelObject();
   if (model) eng::Tween::kill(eng::Ref<eng::Object>(model));
-  if (auto* holder = refHolder.get()) {
-    setActiveOf(holder->factionCircle, false);
-    setActiveOf(holder->hpFillBar, false);
-  }
+  if (auto* holder = refHolder.get()) setActiveOf(holder->factionCircle, false);
+  ShowLifebar(false);
   auto* holder = refHolder.get();
   if (auto* mesh = holder ? holder->meshRenderer.get() : nullptr) {
     eng::Ref<eng::MeshRenderer> meshRef(mesh);
@@ -321,7 +327,7 @@ void Minion::DoWinAnim() { startRoutine(WinAnimRoutine()); }
 eng::Routine Minion::WinAnimRoutine() {
   gameStarted = false;
   StopMovement(true);
-  if (auto* holder = refHolder.get()) setActiveOf(holder->hpFillBar, false);
+  ShowLifebar(false);
   eng::Random& random = eng::Random::global();
   const float d = random.range(0.2f, 0.4f);
   const int n = random.range(1, 6);

@@ -162,6 +162,7 @@ class Minion : public BattleActor {
   float AOERangeStat(const MinionAttackData& attack) const;
   const MinionSettings* Settings() const;
   void FlashModel(bool fadeBack);
+  void ShowLifebar(bool show);
   void Log(const std::string& text) const;
   std::string HitFlashId() const { return "HitWhiteFlash" + object().name(); }
   std::string HitPunchId() const { return "HitPunchScale" + object().name(); }
