@@ -116,24 +116,24 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       arg = arg.substr(0, eq);
       hasInlineValue = true;
     }
-    const OptionSpec* spec = nullptr;
+    const OptionSpec* option = nullptr;
     for (const OptionSpec& s : optionTable())
-      if (arg == s.name) spec = &s;
-    if (!spec) {
+      if (arg == s.name) option = &s;
+    if (!option) {
       r.error = "unknown option \"" + std::string(args[i]) + "\" (see --help)";
       return r;
     }
-    if (spec->argName && !hasInlineValue) {
+    if (option->argName && !hasInlineValue) {
       if (i + 1 >= args.size()) {
-        r.error = std::string(spec->name) + " expects " + spec->argName;
+        r.error = std::string(option->name) + " expects " + option->argName;
         return r;
       }
       value = args[++i];
-    } else if (!spec->argName && hasInlineValue) {
-      r.error = std::string(spec->name) + " takes no value";
+    } else if (!option->argName && hasInlineValue) {
+      r.error = std::string(option->name) + " takes no value";
       return r;
     }
-    if (std::string e = spec->apply(r.options, value); !e.empty()) {
+    if (std::string e = option->apply(r.options, value); !e.empty()) {
       r.error = e;
       return r;
     }
