@@ -28,7 +28,9 @@
 #include "game/battle/minion_projectile.h"
 #include "game/foundation/haptic_manager.h"
 #include "game/foundation/game_settings.h"
+#include "game/foundation/u.h"
 #include "game/scenes/battle_scene.h"
+#include "game/scenes/template_builders.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/unit_templates.h"
 #include "game/ui/better_fill_bar.h"
@@ -51,33 +53,6 @@ glm::vec4 sideColor(Faction f) {
 
 // --- small builders -----------------------------------------------------------------------------
 
-std::shared_ptr<eng::Material> material(const std::string& name, glm::vec4 color) {
-  if (auto existing = FindMaterial(name)) return existing;
-  auto m = eng::Material::create(name, color);
-  RegisterMaterial(name, m);
-  return m;
-}
-
-eng::Object& child(eng::Object& parent, const std::string& name, glm::vec3 localPosition = glm::vec3(0),
-                   glm::vec3 localEuler = glm::vec3(0), glm::vec3 localScale = glm::vec3(1)) {
-  eng::Object& o = eng::Object::create(name, &parent);
-  o.transform().setLocalPosition(localPosition);
-  o.transform().setLocalEulerAngles(localEuler);
-  o.transform().setLocalScale(localScale);
-  return o;
-}
-
-eng::MeshRenderer& addMesh(eng::Object& o, std::shared_ptr<eng::Mesh> mesh, std::shared_ptr<eng::Material> mat) {
-  auto& r = o.addComponent<eng::MeshRenderer>();
-  r.mesh = std::move(mesh);
-  r.setSharedMaterial(std::move(mat));
-  return r;
-}
-
-void setLayerDeep(eng::Object& o, int layer) {
-  o.setLayer(layer);
-  for (eng::Object* c : o.children()) setLayerDeep(*c, layer);
-}
 
 eng::Font* uiFont() { return eng::UI::current() ? &eng::UI::current()->font() : nullptr; }
 
@@ -251,7 +226,7 @@ void buildDiceModel(const std::string& templateName, std::shared_ptr<eng::Materi
     model.SideText = &addWorldText(value, "", 0.15f, glm::vec4(0.1f, 0.1f, 0.14f, 1));
     visual.DiceFaces.push_back({&model, 0});
   }
-  setLayerDeep(root, eng::Layers::index("HandDice"));
+  U::SetLayerAllChildren(root, eng::Layers::index("HandDice"));
 }
 
 void buildDice() {

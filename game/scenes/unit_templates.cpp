@@ -18,6 +18,7 @@
 #include "game/battle/obstacle_agent.h"
 #include "game/foundation/haptic_manager.h"
 #include "game/scenes/battle_scene.h"
+#include "game/scenes/template_builders.h"
 #include "game/ui/better_fill_bar.h"
 
 namespace game::scenes {
@@ -26,29 +27,6 @@ namespace {
 
 constexpr float kCanvasUnits = 100;  // canvas units per world unit on the units' life-bar canvas
 const glm::vec2 kLifebarSize{0.9f, 0.16f};
-
-std::shared_ptr<eng::Material> material(const std::string& name, glm::vec4 color) {
-  if (auto existing = FindMaterial(name)) return existing;
-  auto m = eng::Material::create(name, color);
-  RegisterMaterial(name, m);
-  return m;
-}
-
-eng::Object& child(eng::Object& parent, const std::string& name, glm::vec3 localPosition = glm::vec3(0),
-                   glm::vec3 localEuler = glm::vec3(0), glm::vec3 localScale = glm::vec3(1)) {
-  eng::Object& o = eng::Object::create(name, &parent);
-  o.transform().setLocalPosition(localPosition);
-  o.transform().setLocalEulerAngles(localEuler);
-  o.transform().setLocalScale(localScale);
-  return o;
-}
-
-eng::MeshRenderer& addMesh(eng::Object& o, std::shared_ptr<eng::Mesh> mesh, std::shared_ptr<eng::Material> mat) {
-  auto& r = o.addComponent<eng::MeshRenderer>();
-  r.mesh = std::move(mesh);
-  r.setSharedMaterial(std::move(mat));
-  return r;
-}
 
 // A flat sprite lying on the ground, `diameter` across.
 eng::SpriteRenderer& groundSprite(eng::Object& parent, const std::string& name, const std::string& sprite,
