@@ -80,10 +80,15 @@ TEST_F(Prefs, WrongTypeWarnsAndReadsTheDefault) {
 // The files kept aside next to the store, oldest name first.
 std::vector<std::string> keptFiles(const std::string& file) {
   std::vector<std::string> kept;
+  const auto dir = [&] { return std::filesystem::path(file).parent_path().string(); };
   const std::string prefix = std::filesystem::path(file).filename().string() + ".unreadable-";
   for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(file).parent_path()))
     if (e.path().filename().string().rfind(prefix, 0) == 0) kept.push_back(e.path().string());
-  std::sort(kept.begin(), kept.end(), [](const std::string& a, const std::string& b) {
+  // By time stamp ("yyyyMMdd-HHmmss"), then by the "-n" added to a taken name.
+  const size_t stampEnd = dir().size() + 1 + prefix.size() + 15;
+  std::sort(kept.begin(), kept.end(), [stampEnd](const std::string& a, const std::string& b) {
+    const int byStamp = a.compare(0, stampEnd, b, 0, stampEnd);
+    if (byStamp != 0) return byStamp < 0;
     return a.size() != b.size() ? a.size() < b.size() : a < b;
   });
   return kept;
