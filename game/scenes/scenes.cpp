@@ -11,6 +11,7 @@
 #include "game/foundation/save_manager.h"
 #include "game/foundation/sound_manager.h"
 #include "game/scenes/battle_scene.h"
+#include "game/scenes/menu_scene.h"
 
 namespace game::scenes {
 
@@ -69,6 +70,7 @@ bool registerScenes(std::string& error) {
     return false;
   }
   installBattleScene();
+  installMenuScene();
   eng::registerScene(0, "Loading", buildLoadingScene);
   eng::registerScene(1, "MainMenu", [] {
     if (buildMainMenuScene) buildMainMenuScene();
