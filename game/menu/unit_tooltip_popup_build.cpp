@@ -94,7 +94,7 @@ DicesTooltipPopup& buildDiceList(eng::Object& parent, const eng::Ref<MainMenu>& 
   list.baseAlphaBackground = 0;
   list.closingType = PopupCloseType::Fade;
   list.mainMenu = shell;
-  eng::Object& view = menu::Fill(cont, "diceScrollRect", {40, 180, 40, 10});
+  eng::Object& view = menu::Fill(cont, "diceScrollRect", {40, 350, 40, 10});
   view.addComponent<eng::UIHitArea>();
   view.addComponent<eng::UIMask>().showGraphic = false;
   auto& scroll = view.addComponent<eng::UIScrollView>();
@@ -116,7 +116,7 @@ DicesTooltipPopup& buildDiceList(eng::Object& parent, const eng::Ref<MainMenu>& 
   list.diceScrollRect = scroll;
   list.diceUICont = eng::Ref<eng::Object>(content);
   ButtonCool& use = ButtonCool::Build(cont, {.name = "OnClickUseButton", .label = "Use", .anchor = {0.5f, 0},
-                                             .position = {0, 90}, .size = {420, 140}});
+                                             .position = {0, 100}, .size = {420, 140}});
   use.callback.addPersistent(eng::Ref<DicesTooltipPopup>(&list), &DicesTooltipPopup::OnClickUseButton);
   list.useButton = use;
   eng::Object& templates = eng::Object::create("templates", &root);
@@ -158,7 +158,7 @@ UnitTooltipPopup& UnitTooltipPopup::Build(eng::Object& parent, const eng::Ref<Ma
   menu::Text(menu::Fill(used, "label"), {.text = "In squad", .size = 52});
   popup.classUsed = eng::uiRect(used);
 
-  eng::Object& dice = menu::Fill(cont, "diceDetails", {0, 150, 0, 160});
+  eng::Object& dice = menu::Fill(cont, "diceDetails", {0, 0, 0, 160});
   popup.diceDetails = group(dice);
   popup.diceTooltipsSubmenu = buildDiceList(dice, shell);
 
