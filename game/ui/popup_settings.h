@@ -55,4 +55,8 @@ class PopupSettings : public PopupBase {
   int nbClicks_ = 0;
 };
 
+// The popup as the menu places it, under `canvas` (hidden until its Init and Show). Its switches,
+// name field, privacy button and hidden spot are bound to the popup's operations.
+PopupSettings& BuildPopupSettings(eng::Object& canvas, R& registry);
+
 }  // namespace game
