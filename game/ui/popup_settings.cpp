@@ -11,13 +11,20 @@
 
 namespace game {
 
+namespace {
+
+SaveManager* saves() { return SaveManager::get; }
+SoundManager* sound() { return SoundManager::get; }
+
+}  // namespace
+
 void PopupSettings::Show() {
   for (const eng::Ref<ToggleButton>& t : {haptics, music, sfx})
     if (t) t->Init();
-  if (saves && saves->CheckIfHasHaptics() && haptics) haptics->SetOnInstant();
+  if (saves() && saves()->CheckIfHasHaptics() && haptics) haptics->SetOnInstant();
   if (registry && registry->hasMusic && music) music->SetOn();
   if (registry && registry->hasSFX && sfx) sfx->SetOn();
-  if (playerName && saves) playerName->setText(saves->GetPlayerName());
+  if (playerName && saves()) playerName->setText(saves()->GetPlayerName());
   PopupBase::Show(false, false, 0, 0);
 }
 
@@ -35,12 +42,12 @@ void PopupSettings::OnClickHaptics() {
 void PopupSettings::OnClickMusic() {
   if (!registry) return;
   registry->hasMusic = !registry->hasMusic;
-  if (saves) saves->SetMusic(registry->hasMusic);
+  if (saves()) saves()->SetMusic(registry->hasMusic);
   if (registry->hasMusic) {
-    if (sound) sound->TurnOnMusic();
+    if (sound()) sound()->TurnOnMusic();
     if (music) music->SetOn();
   } else {
-    if (sound) sound->TurnOffMusic();
+    if (sound()) sound()->TurnOffMusic();
     if (music) music->SetOff();
   }
 }
@@ -48,18 +55,18 @@ void PopupSettings::OnClickMusic() {
 void PopupSettings::OnClickSFX() {
   if (!registry) return;
   registry->hasSFX = !registry->hasSFX;
-  if (saves) saves->SetSFX(registry->hasSFX);
+  if (saves()) saves()->SetSFX(registry->hasSFX);
   if (registry->hasSFX) {
-    if (sound) sound->TurnOnSFX();
+    if (sound()) sound()->TurnOnSFX();
     if (sfx) sfx->SetOn();
   } else {
-    if (sound) sound->TurnOffSFX();
+    if (sound()) sound()->TurnOffSFX();
     if (sfx) sfx->SetOff();
   }
 }
 
 void PopupSettings::OnExitPlayerName() {
-  if (playerName && saves) saves->SetPlayerName(playerName->text());
+  if (playerName && saves()) saves()->SetPlayerName(playerName->text());
 }
 
 void PopupSettings::CheatCode() {
@@ -77,8 +84,6 @@ PopupSettings& BuildPopupSettings(eng::Object& canvas, R& registry) {
   PopupSettings& popup = PopupBase::Build<PopupSettings>(
       canvas, PopupDef{.name = "settings", .title = "Settings", .size = size, .position = {0, 40}});
   popup.registry = &registry;
-  popup.saves = eng::Ref<SaveManager>(SaveManager::get);
-  popup.sound = registry.getComponentInChildren<SoundManager>(eng::IncludeInactive::Yes);
   eng::Object& cont = popup.refHolder->cont->object();
   const eng::Ref<PopupSettings> self(&popup);
 
