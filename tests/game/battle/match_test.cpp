@@ -271,7 +271,6 @@ TEST_F(Match, OvertimeStartsAfterTheClockRunsOutAndNotAfterTheEnd) {
 
 class Throwing : public BattleFixture {
  protected:
-  void Pick(HandDice& slot) { Pointer(PA::Down, ScreenOf(slot.transform().position())); }
 };
 
 TEST_F(Throwing, AThrownDieSettlesAndSpawnsTheForcedCount) {
