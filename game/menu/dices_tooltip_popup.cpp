@@ -16,6 +16,7 @@
 #include "game/menu/unit_tooltip_popup.h"
 #include "game/ui/button_cool.h"
 #include "game/ui/popup_ref_holder.h"
+#include "game/ui/scroll_rect_ex.h"
 
 namespace game {
 
@@ -62,7 +63,7 @@ void DicesTooltipPopup::ShowMinionDices(const MinionClassData* c, bool inUse) {
   if (auto* b = useButton.get()) b->object().setActive(!inUse);
   if (!allDiceUI.empty())
     if (auto* view = diceScrollRect.get())
-      (void)view, bringIntoView(eng::uiRect(allDiceUI.front()->object()), 0.3f);
+      view->BringChildIntoViewVertically(eng::uiRect(allDiceUI.front()->object()), 0, false, 0.3f);
 }
 
 void DicesTooltipPopup::restoreShown() {
@@ -72,23 +73,10 @@ void DicesTooltipPopup::restoreShown() {
   if (auto* group = holder->canvas.get()) group->setAlpha(1);
 }
 
-void DicesTooltipPopup::bringIntoView(eng::UIRect& child, float seconds) {
-  eng::UIScrollView* view = diceScrollRect.get();
-  eng::UIRect* content = view ? view->content.get() : nullptr;
-  if (!content) return;
-  eng::Layout::rebuildNow(*content);
-  eng::Tween::kill(view->content);
-  const float viewHeight = eng::uiRect(view->object()).height();
-  const float top = -child.anchoredPosition().y - child.height() * (1 - child.pivot().y);
-  const float maxY = std::max(0.0f, content->height() - viewHeight);
-  const float y = std::clamp(top, 0.0f, maxY);
-  eng::UITween::anchoredPositionY(view->content, y, seconds);
-}
-
 void DicesTooltipPopup::ScrollOnEquipedDice() {
   DiceDetailsUI* card = DiceUIcurrentlySelected.get();
-  eng::UIScrollView* view = diceScrollRect.get();
-  if (card && view) bringIntoView(eng::uiRect(card->object()), 0.3f);
+  ScrollRectEx* view = diceScrollRect.get();
+  if (card && view) view->BringChildIntoViewVertically(eng::uiRect(card->object()), 0, false, 0.3f);
 }
 
 void DicesTooltipPopup::UnselectCurrentDice() {

@@ -7,16 +7,13 @@
 #include "engine/core/core.h"
 #include "game/ui/popup_base.h"
 
-namespace eng {
-class UIRect;
-class UIScrollView;
-}  // namespace eng
 
 namespace game {
 
 class ButtonCool;
 class DiceDetailsUI;
 class MainMenu;
+class ScrollRectEx;
 class UIDiceSeparator;
 struct MinionClassData;
 
@@ -26,7 +23,7 @@ class DicesTooltipPopup : public PopupBase {
   eng::Ref<eng::Object> diceUICont;
   eng::Ref<DiceDetailsUI> diceUITemplate;
   eng::Ref<UIDiceSeparator> separatorTemplate;
-  eng::Ref<eng::UIScrollView> diceScrollRect;
+  eng::Ref<ScrollRectEx> diceScrollRect;
   const MinionClassData* currentClassData = nullptr;
   eng::Ref<DiceDetailsUI> DiceUIcurrentlySelected;
   eng::Ref<ButtonCool> useButton;  // offered only for a class outside the squad
@@ -41,8 +38,6 @@ class DicesTooltipPopup : public PopupBase {
   void OnClickUseButton();
 
  private:
-  // Scrolls the list over `seconds` so that `child` is in view.
-  void bringIntoView(eng::UIRect& child, float seconds);
   // Undoes what a hide left on the list's content (scale and alphas).
   void restoreShown();
 };

@@ -13,8 +13,11 @@
 #include "game/menu/main_menu_tab_bar.h"
 #include "game/menu/menu_rules.h"
 #include "game/menu/unit_tooltip_popup.h"
+#include "game/ui/bank.h"
 #include "game/ui/button_cool.h"
 #include "game/ui/loading_screen.h"
+#include "game/ui/menu_top.h"
+#include "game/ui/popup_settings.h"
 #include "game/ui/ui_screen.h"
 
 namespace game {
@@ -23,11 +26,13 @@ void MainMenu::Init() {
   ratioWidth = menu::PageWidth(eng::Screen::width(), eng::Screen::height());
   if (auto* pager = horizontalScroll.get()) pager->Init();
   if (auto* bar = tabBar.get()) bar->Init();
-  // The top bar's bank.
+  if (MenuTop* top = menuTop.get())
+    if (Bank* bank = top->bank.get()) bank->Init();
   if (auto* page = map.get()) page->Init();
   if (auto* page = squad.get()) page->Init();
   if (auto* page = leagues.get()) page->Init();
   if (auto* popup = unitPopup.get()) popup->Init();
+  if (auto* popup = settings.get()) popup->Init();
   if (auto* s = subScreen1.get()) s->Init();
   if (auto* s = subScreen2.get()) s->Init();
 
@@ -56,6 +61,7 @@ void MainMenu::ShowInfoMessage(const std::string& text) {
 }
 
 void MainMenu::ShowSettings() {
+  if (auto* popup = settings.get()) popup->Show();
 }
 
 void MainMenu::ResetAllPanels() {
@@ -79,6 +85,9 @@ void MainMenu::DemoPlayConfetti() {
 }
 
 void installMainMenu() {
+  ButtonCool::showInfoMessage = [](R& r, const std::string& message) {
+    if (MainMenu* shell = r.mainMenu.get()) shell->ShowInfoMessage(message);
+  };
   R::initMainMenu = [](R& r) {
     auto root = eng::findByName("MainMenu");
     if (!root) throw eng::MissingReference("no object named \"MainMenu\"");

@@ -55,7 +55,8 @@ class MainMenu : public eng::Component {
   float ratioWidth = 1125;
   bool isInit = false;
 
-  // The menu's objects under `canvas`: the shell "MainMenu" and every part it holds.
+  // The menu's objects under `canvas`: the shell "MainMenu" with its pager, pages, tab bar and
+  // unit popup. The scene adds the top bar, the settings popup and the cover.
   static MainMenu& Build(eng::Object& canvas);
 
   // Called once by the registry at scene start-up.

@@ -14,7 +14,6 @@
 #include "game/ui/button_cool.h"
 #include "game/ui/gradient_ui_background.h"
 #include "game/ui/kit_look.h"
-#include "game/ui/loading_screen.h"
 #include "game/ui/notification.h"
 
 namespace game {
@@ -130,16 +129,6 @@ MainMenuTabBar& buildTabBar(eng::Object& root, const eng::Ref<MainMenu>& shell) 
   return bar;
 }
 
-LoadingScreen& buildCover(eng::Object& root) {
-  eng::Object& cover = menu::Fill(root, "loadingScreen");
-  auto& image = cover.addComponent<eng::UIImage>();
-  image.setColor(kit::kDim);
-  auto& group = cover.addComponent<eng::UIGroup>();
-  auto& screen = cover.addComponent<LoadingScreen>();
-  screen.canvasGroup = group;
-  return screen;
-}
-
 }  // namespace
 
 MainMenu& MainMenu::Build(eng::Object& canvas) {
@@ -164,7 +153,6 @@ MainMenu& MainMenu::Build(eng::Object& canvas) {
   shell.leagues = placeholderPage(content, "Leagues", MainMenuTabType::Leagues, ref);
   shell.tabBar = buildTabBar(root, ref);
   shell.unitPopup = UnitTooltipPopup::Build(root, ref);
-  shell.loadingScreen = buildCover(root);
   return shell;
 }
 

@@ -13,6 +13,7 @@
 #include "game/ui/gradient_ui_background.h"
 #include "game/ui/kit_look.h"
 #include "game/ui/popup_ref_holder.h"
+#include "game/ui/scroll_rect_ex.h"
 
 namespace game {
 
@@ -97,7 +98,7 @@ DicesTooltipPopup& buildDiceList(eng::Object& parent, const eng::Ref<MainMenu>& 
   eng::Object& view = menu::Fill(cont, "diceScrollRect", {40, 350, 40, 10});
   view.addComponent<eng::UIHitArea>();
   view.addComponent<eng::UIMask>().showGraphic = false;
-  auto& scroll = view.addComponent<eng::UIScrollView>();
+  auto& scroll = view.addComponent<ScrollRectEx>();
   scroll.horizontal = false;
   scroll.vertical = true;
   eng::Object& content = eng::Object::create("diceUICont", &view);
