@@ -220,7 +220,8 @@ void Controller::onUpdate() {
   }
   const glm::vec2 pointer = eng::Input::pointerPosition();
   if (eng::Input::pointerDown()) {
-    OnPress(pointer);
+    // The press picks at the point it went down, however far a quick flick moved on this frame.
+    OnPress(eng::Input::pointerDownPosition());
   } else if (eng::Input::pointerHeld() && selectedDice) {
     OnHold(pointer);
   } else if (eng::Input::pointerUp() && selectedDice) {

@@ -349,6 +349,33 @@ TEST_F(Throwing, AThrownDieSettlesAndSpawnsTheForcedCount) {
   for (int i = 1; i < 4; ++i) EXPECT_NE(slot.Data, playerSlot(i).Data);
 }
 
+TEST_F(Throwing, AQuickFlickPicksTheDieUp) {
+  struct Case {
+    const char* name;
+    int movesWithThePress;  // 100 px moves queued in the press's own frame
+    int movesNextFrame;
+  };
+  const Case cases[] = {
+      {"one move within the press's frame", 1, 0},
+      {"a whole flick within the press's frame (a slow frame)", 4, 0},
+      {"the move in the next frame", 0, 1},
+  };
+  for (const Case& c : cases) {
+    StartBattle(true);
+    RunToMatchStart();
+    HandDice& slot = playerSlot(2);
+    slot.Cooldown = 0;
+    const glm::vec2 at = ScreenOf(slot.transform().position());
+    input_->inject(PA::Down, at);
+    for (int i = 1; i <= c.movesWithThePress; ++i) input_->inject(PA::Move, at + glm::vec2(0, 100.f * i));
+    engine_->tick();
+    for (int i = 1; i <= c.movesNextFrame; ++i) input_->inject(PA::Move, at + glm::vec2(0, 100.f * i));
+    engine_->tick();
+    EXPECT_EQ(controls().selectedDice.get(), &slot) << c.name;
+    TearDown();
+  }
+}
+
 TEST_F(Throwing, ReleasingInTheCancelZoneKeepsTheDie) {
   StartBattle(true);
   RunToMatchStart();
