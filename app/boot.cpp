@@ -46,10 +46,7 @@ Runtime boot(const Options& options) {
   if (options.seed) eng::Random::seedGlobal(*options.seed);
 
   std::vector<eng::InputScript::Command> script;
-  if (!options.script.empty() && !eng::InputScript::load(options.script, script, &rt.error)) {
-    rt.error = options.script + ": " + rt.error;
-    return rt;
-  }
+  if (!options.script.empty() && !eng::InputScript::load(options.script, script, &rt.error)) return rt;
 
   eng::WindowConfig wc;
   wc.backend = options.headless    ? eng::DisplayBackend::Headless
@@ -68,9 +65,15 @@ Runtime boot(const Options& options) {
   // Services, in frame order.
   engine->addService<eng::Input>().attach(*window);
   if (!script.empty()) {
-    auto& player = engine->addService<eng::ScriptPlayer>(std::move(script));
+    auto& player = engine->addService<eng::ScriptPlayer>(std::move(script), options.script);
     eng::Engine* e = engine.get();
     player.onQuit = [e] { e->requestQuit(); };
+    player.onFail = [e](const std::string&) { e->requestQuit(); };
+    player.locate = [](std::string_view name, bool tappable) {
+      const eng::UITapTarget t =
+          eng::locateTapTarget(name, tappable ? eng::UITapCheck::Tap : eng::UITapCheck::Visible);
+      return eng::ScriptTarget{bool(t), t.point, t.problem};
+    };
     player.onScreenshot = [](const std::string& path) {
       std::string error;
       if (auto* g = eng::Graphics::current(); !g || !g->capturePng(path, &error))
@@ -155,9 +158,14 @@ int runApp(int argc, const char* const* argv) {
     return 2;
   }
   runLoop(rt, options);
+  int code = 0;
+  if (const auto* player = rt.engine->service<eng::ScriptPlayer>(); player && player->failed()) {
+    std::fprintf(stderr, "%s: %s\n", program, player->error().c_str());
+    code = 1;
+  }
   rt.engine.reset();
   eng::Audio::close();
-  return 0;
+  return code;
 }
 
 }  // namespace app

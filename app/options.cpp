@@ -55,7 +55,7 @@ const std::vector<OptionSpec>& optionTable() {
          if (e.empty()) o.seed = s;
          return e;
        }},
-      {"--script", "FILE", "play scripted input from FILE (lines like \"at 2.5 tap 540 1800\")",
+      {"--script", "FILE", "play scripted input from FILE (lines like \"at 2.5 tap 540 1800\" or \"wait @giftButton\")",
        [](Options& o, std::string_view v) {
          if (v.empty()) return std::string("--script expects a file");
          o.script = std::string(v);

@@ -385,7 +385,49 @@ Object* findIn(Object& o, std::string_view name) {
   return nullptr;
 }
 
+// True when the object's name and its ancestors' end with the names of `path` ('/'-separated).
+bool pathEndsWith(const Object& o, std::string_view path) {
+  const Object* cur = &o;
+  while (true) {
+    const auto slash = path.rfind('/');
+    const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (!cur || cur->name() != last) return false;
+    if (slash == std::string_view::npos) return true;
+    path = path.substr(0, slash);
+    cur = cur->parent();
+  }
+}
+
+void collectByPathEnd(Object& o, std::string_view path, std::string_view last, std::vector<Ref<Object>>& out) {
+  if (o.isDestroying()) return;
+  if (o.name() == last && pathEndsWith(o, path)) out.emplace_back(&o);
+  for (Object* c : o.children()) collectByPathEnd(*c, path, last, out);
+}
+
 }  // namespace
+
+std::vector<Ref<Object>> findAllByPathEnd(std::string_view namePath) {
+  std::vector<Ref<Object>> out;
+  if (namePath.empty()) return out;
+  const auto slash = namePath.rfind('/');
+  const std::string_view last = slash == std::string_view::npos ? namePath : namePath.substr(slash + 1);
+  World& w = detail::world();
+  for (ObjectSet* set : {&w.scene, &w.persistent})
+    for (Object* r : set->roots) collectByPathEnd(*r, namePath, last, out);
+  return out;
+}
+
+Ref<Object> findByPathEnd(std::string_view namePath) {
+  for (Ref<Object>& r : findAllByPathEnd(namePath))
+    if (r->activeInHierarchy()) return r;
+  return {};
+}
+
+std::string pathOf(const Object& object) {
+  std::string path = object.name();
+  for (const Object* p = object.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+  return path;
+}
 
 Ref<Object> findByName(std::string_view nameOrPath) {
   World& w = detail::world();

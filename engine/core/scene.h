@@ -105,6 +105,14 @@ void makePersistent(Object& object);
 
 // The first active object with this name ("a/b" paths walk down), scene first, then persistent.
 Ref<Object> findByName(std::string_view nameOrPath);
+// Objects whose path ends with `namePath`: one name ("upgradeBtn") or names separated by '/' that
+// must be the object's own name and its nearest ancestors' ("Soldier/upgradeBtn"). Scene first,
+// then persistent, in hierarchy order (depth-first); inactive objects included, pending ones not.
+std::vector<Ref<Object>> findAllByPathEnd(std::string_view namePath);
+// The first match of findAllByPathEnd that is active in the hierarchy, or an empty ref.
+Ref<Object> findByPathEnd(std::string_view namePath);
+// Names from the root down to the object, separated by '/'.
+std::string pathOf(const Object& object);
 // Components of type T in the scene, then the persistent set, in hierarchy order.
 // Pending objects are included (see isDestroying()).
 template <class T>

@@ -150,46 +150,92 @@ class Input final : public EngineService {
 
 // Scripted input for whole-flow runs. One command a line; '#' starts a comment:
 //   at 2.5 tap 540 1800
-//   at 3.0 drag 540 1900 600 900 0.4       (from, to, seconds)
+//   at 2.5 tap @collectRewardsButton          (the centre of a named object)
+//   at 3.0 drag 540 1900 600 900 0.4          (from, to, seconds; either end may be @name)
+//   at 3.0 drag @Soldier/card @slot 0.4
+//   wait @giftButton                          (until it can be tapped; at most 30 s)
 //   at 4.0 key Z
 //   at 6.0 screenshot out.png
 //   at 7.0 quit
-// Times are real seconds since start; positions are window pixels from the top-left. Pointer and
+// Times are seconds on the engine's unscaled clock: since the start, or since the last `wait`
+// ended for the lines after one. A wait starts once the lines before it have run (and not before
+// its own `at` time, when it has one). Positions are window pixels from the top-left. Pointer and
 // key commands are pushed as SDL finger and key events, so they take the same path as real input.
+//
+// `@name` is a name path: names separated by '/' that end an object's path (the object's name,
+// then its parents'), the first live match in hierarchy order winning. The player asks `locate`
+// where it is; a name that matches nothing, or an object that is hidden, off screen or covered,
+// fails the run with the line number and the reason.
 class InputScript {
  public:
   struct Command {
-    enum class Kind : uint8_t { Tap, Drag, Key, Screenshot, Quit } kind;
-    double at = 0;
+    enum class Kind : uint8_t { Tap, Drag, Key, Screenshot, Quit, Wait } kind;
+    double at = 0;  // seconds after the start of its part of the script (see Wait)
     glm::vec2 from{0}, to{0};
+    std::string fromName, toName;  // name paths that replace `from` / `to` when set; Wait: fromName
     double duration = 0;
     Key key = Key::Unknown;
     std::string path;
     int line = 0;
   };
 
-  // Parses a script; false with "line N: ..." in *error on the first bad line.
+  // Parses a script; false with "line N: ..." in *error on the first bad line. Commands come in
+  // time order within each part between waits.
   static bool parse(std::string_view text, std::vector<Command>& out, std::string* error);
+  // Reads and parses a file; errors read "<path>: why" or "<path>: line N: why".
   static bool load(const std::string& path, std::vector<Command>& out, std::string* error);
 };
 
+// Where a named object can be pressed, for `@name` commands.
+struct ScriptTarget {
+  bool ok = false;
+  glm::vec2 point{0};   // window pixels from the bottom-left
+  std::string problem;  // why it cannot be used, when !ok
+};
+
 // Plays a script: each frame, the commands that are due push their events; screenshots and quit
-// go to the callbacks.
+// go to the callbacks. A failed command stops the script: error() says why and onFail is called.
 class ScriptPlayer final : public EngineService {
  public:
-  explicit ScriptPlayer(std::vector<InputScript::Command> commands);
+  // How long a wait may hold the script, in seconds of the player's clock.
+  static constexpr double kWaitTimeout = 30;
+
+  // `source` prefixes error messages (the script's file name); empty: none.
+  explicit ScriptPlayer(std::vector<InputScript::Command> commands, std::string source = {});
   std::function<void(const std::string& path)> onScreenshot;
   std::function<void()> onQuit;
+  std::function<void(const std::string& error)> onFail;
+  // Finds a named object; `tappable`: it must take a tap at the point (else only be visible
+  // there: drag ends). Without it, named commands fail.
+  std::function<ScriptTarget(std::string_view namePath, bool tappable)> locate;
 
-  // Pushes the events due at `now` (real seconds since start).
+  // Pushes the events due at `now` (seconds since start, on one clock).
   void advance(double now);
   void onFrameBegin() override;
   bool finished() const;
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
+  // True while a wait holds the script.
+  bool waiting() const { return waiting_; }
 
  private:
-  std::vector<InputScript::Command> commands_;  // sorted by time, stable
+  struct Drag {
+    size_t index;
+    double start;
+    glm::vec2 from, to;  // window pixels from the top-left
+  };
+  bool run(size_t index, double now);
+  bool resolve(const std::string& name, bool tappable, const InputScript::Command& c, glm::vec2& topLeft);
+  void fail(const InputScript::Command& c, const std::string& why);
+
+  std::vector<InputScript::Command> commands_;  // in time order within each part
+  std::string source_;
   size_t next_ = 0;
-  std::vector<size_t> drags_;  // drags under way (command indices)
+  double base_ = 0;  // when the current part began
+  bool waiting_ = false;
+  double waitStart_ = 0;
+  std::vector<Drag> drags_;  // drags under way
+  std::string error_;
 };
 
 }  // namespace eng

@@ -1,7 +1,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -13,14 +17,20 @@ namespace eng {
 
 namespace {
 
-bool parseNumber(const std::string& s, double& out) {
-  const char* end = s.data() + s.size();
-  auto r = std::from_chars(s.data(), end, out);
-  return r.ec == std::errc() && r.ptr == end;
-}
-
 // The touch device id of scripted fingers.
 constexpr SDL_TouchID kScriptTouch = 7;
+
+// Sorts each part between waits by time, keeping the file order of equal times.
+void sortParts(std::vector<InputScript::Command>& cmds) {
+  auto byTime = [](const InputScript::Command& a, const InputScript::Command& b) { return a.at < b.at; };
+  auto begin = cmds.begin();
+  while (begin != cmds.end()) {
+    auto wait = std::find_if(begin, cmds.end(),
+                             [](const InputScript::Command& c) { return c.kind == InputScript::Command::Kind::Wait; });
+    std::stable_sort(begin, wait, byTime);
+    begin = wait == cmds.end() ? wait : wait + 1;
+  }
+}
 
 }  // namespace
 
@@ -29,13 +39,37 @@ bool InputScript::parse(std::string_view text, std::vector<Command>& out, std::s
   std::istringstream in{std::string(text)};
   std::string raw;
   int lineNo = 0;
-  auto fail = [&](const std::string& why) {
-    if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
+  std::string why;
+  auto fail = [&](const std::string& what) {
+    if (error) *error = "line " + std::to_string(lineNo) + ": " + what;
     out.clear();
     return false;
   };
+  // A finite number; `why` says what is wrong otherwise.
+  auto number = [&](const std::string& s, double& v) {
+    const char* end = s.data() + s.size();
+    const auto r = std::from_chars(s.data(), end, v);
+    if (r.ec != std::errc() || r.ptr != end) return false;
+    if (!std::isfinite(v)) {
+      why = "'" + s + "' is not a finite number";
+      return false;
+    }
+    return true;
+  };
+  // "@a/b": a name path with no empty name.
+  auto name = [&](const std::string& s, std::string& v) {
+    if (s.size() < 2 || s[0] != '@') return false;
+    v = s.substr(1);
+    if (v.front() == '/' || v.back() == '/' || v.find("//") != std::string::npos) {
+      why = "empty name in '" + s + "'";
+      return false;
+    }
+    return true;
+  };
+  double partEnd = 0;  // the latest time in the current part
   while (std::getline(in, raw)) {
     ++lineNo;
+    why.clear();
     if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
     std::istringstream words(raw);
     std::vector<std::string> w;
@@ -43,71 +77,90 @@ bool InputScript::parse(std::string_view text, std::vector<Command>& out, std::s
     if (w.empty()) continue;
     Command c{};
     c.line = lineNo;
-    if (w.size() < 3 || w[0] != "at") return fail("expected 'at <seconds> <command> ...'");
-    if (!parseNumber(w[1], c.at) || c.at < 0) return fail("bad time '" + w[1] + "'");
-    const std::string& cmd = w[2];
-    std::vector<double> n;
-    auto numbers = [&](size_t count) {
-      if (w.size() != 3 + count) return false;
-      n.resize(count);
-      for (size_t i = 0; i < count; ++i)
-        if (!parseNumber(w[3 + i], n[i])) return false;
+    size_t i = 0;
+    bool timed = false;
+    if (w[0] == "at") {
+      if (w.size() < 3) return fail("expected 'at <seconds> <command> ...'");
+      if (!number(w[1], c.at) || c.at < 0) return fail(why.empty() ? "bad time '" + w[1] + "'" : why);
+      timed = true;
+      i = 2;
+    } else if (w[0] != "wait") {
+      return fail("expected 'at <seconds> <command> ...' or 'wait @name'");
+    }
+    const std::string& cmd = w[i++];
+    const size_t args = w.size() - i;
+    // A point: "x y" or "@name"; advances i.
+    auto point = [&](glm::vec2& p, std::string& n) {
+      if (i < w.size() && !w[i].empty() && w[i][0] == '@') return name(w[i++], n);
+      double x = 0, y = 0;
+      if (i + 1 >= w.size() || !number(w[i], x) || !number(w[i + 1], y)) return false;
+      p = glm::vec2(x, y);
+      i += 2;
       return true;
     };
+    auto orWhy = [&](const char* usage) { return why.empty() ? std::string(usage) : why; };
     if (cmd == "tap") {
-      if (!numbers(2)) return fail("tap needs x y");
       c.kind = Command::Kind::Tap;
-      c.from = c.to = glm::vec2(n[0], n[1]);
+      if (!point(c.from, c.fromName) || i != w.size()) return fail(orWhy("tap needs x y or @name"));
+      c.to = c.from;
     } else if (cmd == "drag") {
-      if (!numbers(5) || n[4] < 0) return fail("drag needs x0 y0 x1 y1 seconds");
       c.kind = Command::Kind::Drag;
-      c.from = glm::vec2(n[0], n[1]);
-      c.to = glm::vec2(n[2], n[3]);
-      c.duration = n[4];
+      constexpr const char* usage = "drag needs x0 y0 x1 y1 seconds (either end may be @name)";
+      if (!point(c.from, c.fromName) || !point(c.to, c.toName) || i + 1 != w.size()) return fail(orWhy(usage));
+      if (!number(w[i], c.duration) || c.duration < 0) return fail(orWhy(usage));
+    } else if (cmd == "wait") {
+      c.kind = Command::Kind::Wait;
+      if (args != 1 || !name(w[i], c.fromName)) return fail(orWhy("wait needs @name"));
+      // It starts once the lines before it in its part have run.
+      c.at = std::max(c.at, partEnd);
+    } else if (!timed) {
+      return fail("expected 'at <seconds> <command> ...' or 'wait @name'");
     } else if (cmd == "key") {
-      if (w.size() != 4) return fail("key needs a key name");
+      if (args != 1) return fail("key needs a key name");
       c.kind = Command::Kind::Key;
-      c.key = keyFromName(w[3]);
-      if (c.key == Key::Unknown) return fail("unknown key '" + w[3] + "'");
+      c.key = keyFromName(w[i]);
+      if (c.key == Key::Unknown) return fail("unknown key '" + w[i] + "'");
     } else if (cmd == "screenshot") {
-      if (w.size() != 4) return fail("screenshot needs a file name");
+      if (args != 1) return fail("screenshot needs a file name");
       c.kind = Command::Kind::Screenshot;
-      c.path = w[3];
+      c.path = w[i];
     } else if (cmd == "quit") {
-      if (w.size() != 3) return fail("quit takes nothing");
+      if (args != 0) return fail("quit takes nothing");
       c.kind = Command::Kind::Quit;
     } else {
       return fail("unknown command '" + cmd + "'");
     }
+    partEnd = c.kind == Command::Kind::Wait ? 0 : std::max(partEnd, c.at);
     out.push_back(std::move(c));
   }
-  std::stable_sort(out.begin(), out.end(), [](const Command& a, const Command& b) { return a.at < b.at; });
+  sortParts(out);
   return true;
 }
 
 bool InputScript::load(const std::string& path, std::vector<Command>& out, std::string* error) {
+  out.clear();
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    if (error) *error = path + ": is a folder, not a script";
+    return false;
+  }
   std::ifstream f(path, std::ios::binary);
   if (!f) {
-    if (error) *error = "cannot read '" + path + "'";
+    if (error) *error = path + ": cannot be opened (" + std::strerror(errno) + ")";
     return false;
   }
   std::stringstream ss;
   ss << f.rdbuf();
+  if (f.bad()) {
+    if (error) *error = path + ": cannot be read";
+    return false;
+  }
   if (!parse(ss.str(), out, error)) {
     if (error) *error = path + ": " + *error;
     return false;
   }
   return true;
 }
-
-ScriptPlayer::ScriptPlayer(std::vector<InputScript::Command> commands) : commands_(std::move(commands)) {
-  std::stable_sort(commands_.begin(), commands_.end(),
-                   [](const InputScript::Command& a, const InputScript::Command& b) { return a.at < b.at; });
-}
-
-bool ScriptPlayer::finished() const { return next_ >= commands_.size() && drags_.empty(); }
-
-void ScriptPlayer::onFrameBegin() { advance(Time::realTime()); }
 
 namespace {
 
@@ -144,44 +197,119 @@ void pushKey(Key key, bool down) {
 
 }  // namespace
 
-void ScriptPlayer::advance(double now) {
+ScriptPlayer::ScriptPlayer(std::vector<InputScript::Command> commands, std::string source)
+    : commands_(std::move(commands)), source_(std::move(source)) {
+  sortParts(commands_);
+}
+
+bool ScriptPlayer::finished() const { return failed() || (next_ >= commands_.size() && drags_.empty()); }
+
+void ScriptPlayer::onFrameBegin() { advance(Time::realTime()); }
+
+void ScriptPlayer::fail(const InputScript::Command& c, const std::string& why) {
+  if (failed()) return;
+  error_ = (source_.empty() ? "" : source_ + ": ") + "line " + std::to_string(c.line) + ": " + why;
+  next_ = commands_.size();
+  waiting_ = false;
+  drags_.clear();
+  if (onFail) onFail(error_);
+}
+
+bool ScriptPlayer::resolve(const std::string& name, bool tappable, const InputScript::Command& c, glm::vec2& topLeft) {
+  const char* what = c.kind == InputScript::Command::Kind::Tap ? "tap" : "drag";
+  if (!locate) {
+    fail(c, std::string(what) + " @" + name + ": nothing can find named objects in this run");
+    return false;
+  }
+  const ScriptTarget t = locate(name, tappable);
+  if (!t.ok) {
+    fail(c, std::string(what) + " @" + name + ": " + t.problem);
+    return false;
+  }
+  Input* in = Input::current();
+  const float height = in ? float(in->windowSize().y) : float(Screen::height());
+  topLeft = glm::vec2(t.point.x, height - t.point.y);
+  return true;
+}
+
+// Runs the command at `index`; false when it failed.
+bool ScriptPlayer::run(size_t index, double now) {
   using Kind = InputScript::Command::Kind;
+  const InputScript::Command& c = commands_[index];
+  switch (c.kind) {
+    case Kind::Tap: {
+      glm::vec2 p = c.from;
+      if (!c.fromName.empty() && !resolve(c.fromName, true, c, p)) return false;
+      pushFinger(Input::PointerAction::Down, p);
+      pushFinger(Input::PointerAction::Up, p);  // the input delivers it a frame later
+      break;
+    }
+    case Kind::Drag: {
+      Drag d{index, base_ + c.at, c.from, c.to};
+      if (!c.fromName.empty() && !resolve(c.fromName, true, c, d.from)) return false;
+      if (!c.toName.empty() && !resolve(c.toName, false, c, d.to)) return false;
+      pushFinger(Input::PointerAction::Down, d.from);
+      drags_.push_back(d);
+      break;
+    }
+    case Kind::Key:
+      pushKey(c.key, true);
+      pushKey(c.key, false);
+      break;
+    case Kind::Screenshot:
+      if (onScreenshot) onScreenshot(c.path);
+      break;
+    case Kind::Quit:
+      if (onQuit) onQuit();
+      break;
+    case Kind::Wait:
+      if (!locate) {
+        fail(c, "wait @" + c.fromName + ": nothing can find named objects in this run");
+        return false;
+      }
+      waiting_ = true;
+      waitStart_ = now;
+      break;
+  }
+  return true;
+}
+
+void ScriptPlayer::advance(double now) {
   // Drags under way move first, so a drag that ends now lifts before anything new begins.
   for (auto it = drags_.begin(); it != drags_.end();) {
-    const InputScript::Command& c = commands_[*it];
-    const double t = c.duration > 0 ? (now - c.at) / c.duration : 1.0;
+    const double duration = commands_[it->index].duration;
+    const double t = duration > 0 ? (now - it->start) / duration : 1.0;
     if (t >= 1.0) {
-      pushFinger(Input::PointerAction::Move, c.to);
-      pushFinger(Input::PointerAction::Up, c.to);
+      pushFinger(Input::PointerAction::Move, it->to);
+      pushFinger(Input::PointerAction::Up, it->to);
       it = drags_.erase(it);
     } else {
-      pushFinger(Input::PointerAction::Move, glm::mix(c.from, c.to, float(std::max(t, 0.0))));
+      pushFinger(Input::PointerAction::Move, glm::mix(it->from, it->to, float(std::max(t, 0.0))));
       ++it;
     }
   }
-  while (next_ < commands_.size() && commands_[next_].at <= now) {
-    const size_t index = next_++;
-    const InputScript::Command& c = commands_[index];
-    switch (c.kind) {
-      case Kind::Tap:
-        pushFinger(Input::PointerAction::Down, c.from);
-        pushFinger(Input::PointerAction::Up, c.from);  // the input delivers it a frame later
-        break;
-      case Kind::Drag:
-        pushFinger(Input::PointerAction::Down, c.from);
-        drags_.push_back(index);
-        break;
-      case Kind::Key:
-        pushKey(c.key, true);
-        pushKey(c.key, false);
-        break;
-      case Kind::Screenshot:
-        if (onScreenshot) onScreenshot(c.path);
-        break;
-      case Kind::Quit:
-        if (onQuit) onQuit();
-        break;
+  while (next_ < commands_.size()) {
+    const InputScript::Command& c = commands_[next_];
+    if (waiting_) {
+      const ScriptTarget t = locate(c.fromName, true);
+      if (!t.ok) {
+        if (now - waitStart_ >= kWaitTimeout) {
+          char secs[32];
+          std::snprintf(secs, sizeof secs, "%g", kWaitTimeout);
+          fail(c, "wait @" + c.fromName + ": not tappable after " + secs + " s: " + t.problem);
+        }
+        return;
+      }
+      // The lines after a wait count from now.
+      waiting_ = false;
+      base_ = now;
+      ++next_;
+      continue;
     }
+    if (base_ + c.at > now) break;
+    const size_t index = next_;
+    if (c.kind != InputScript::Command::Kind::Wait) ++next_;
+    if (!run(index, now)) return;
   }
 }
 

@@ -24,6 +24,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/tap_target.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/ui_particles.h"
 #include "engine/ui/ui_system.h"

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "game/battle/field_effect_type.h"
+#include "game/foundation/enums.h"
 
 namespace game {
 

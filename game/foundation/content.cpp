@@ -135,6 +135,7 @@ template <> const char* Obj::enumNameOfType<DiceRarity>() { return "DiceRarity";
 template <> const char* Obj::enumNameOfType<DiceStyle>() { return "DiceStyle"; }
 template <> const char* Obj::enumNameOfType<RangeType>() { return "RangeType"; }
 template <> const char* Obj::enumNameOfType<TargetType>() { return "TargetType"; }
+template <> const char* Obj::enumNameOfType<FieldEffectType>() { return "FieldEffectType"; }
 
 glm::vec4 parseColor(const Obj& o, const json& v, const std::string& p) {
   if (v.is_string()) {
@@ -199,6 +200,7 @@ class Content::Loader {
     if (!fs::is_directory(dir_)) throw ContentError(dir_, "", "content folder not found");
     for (const auto& type : kTypes) scan(type);
     each("LevelData", [&](const std::string& n, Obj& o) { c_.levels_[n] = std::make_unique<LevelData>(LevelData{n}); });
+    each("FieldEffectZoneData", [&](const std::string& n, Obj& o) { c_.zones_[n] = readZone(n, o); });
     each("DiceCustomizationData", [&](const std::string& n, Obj& o) { c_.dice_[n] = readDice(n, o); });
     each("MinionSettings", [&](const std::string& n, Obj& o) { c_.minionSettings_[n] = readMinionSettings(n, o); });
     each("LeagueData", [&](const std::string& n, Obj& o) { c_.leagues_[n] = readLeague(n, o); });
@@ -215,7 +217,7 @@ class Content::Loader {
   }
 
  private:
-  static constexpr const char* kTypes[] = {"LevelData",        "DiceCustomizationData", "MinionSettings",
+  static constexpr const char* kTypes[] = {"LevelData",        "FieldEffectZoneData",   "DiceCustomizationData", "MinionSettings",
                                            "LeagueData",       "MinionClassData",       "LeagueSettings",
                                            "LootsEconomyData", "CostsEconomyData",      "EconomyGlobalConfig",
                                            "ColorScheme",      "SoundTable",            "GameSettings"};
@@ -465,6 +467,16 @@ class Content::Loader {
     return e;
   }
 
+  std::unique_ptr<FieldEffectZoneData> readZone(const std::string& n, Obj& o) {
+    auto z = std::make_unique<FieldEffectZoneData>();
+    z->name = n;
+    z->EffectIcon = o.ref("EffectIcon", "sprite", false);
+    z->Type = o.enumeration<FieldEffectType>("Type");
+    z->ZoneText = o.text("ZoneText", "");
+    z->ZoneFX = o.ref("ZoneFX", "template", false);
+    return z;
+  }
+
   std::unique_ptr<ColorScheme> readColors(const std::string& n, Obj& o) {
     auto c = std::make_unique<ColorScheme>();
     c->name = n;
@@ -508,7 +520,7 @@ class Content::Loader {
     auto s = std::make_unique<GameSettings>();
     s->name = n;
     s->levels = assetList(o, "levels", "LevelData", c_.levels_);
-    s->EffectZones = refList(o, "EffectZones", "asset");
+    s->EffectZones = assetList(o, "EffectZones", "FieldEffectZoneData", c_.zones_);
     o.array("fakePseudos", [&](const json& v, const std::string& p) { s->fakePseudos.push_back(o.asText(v, p)); });
     o.array("fieldBordersLayermask",
             [&](const json& v, const std::string& p) { s->fieldBordersLayermask.push_back(o.asText(v, p)); });

@@ -74,6 +74,7 @@ class Content {
   friend class Loader;
   std::string dir_;
   std::map<std::string, std::unique_ptr<LevelData>> levels_;
+  std::map<std::string, std::unique_ptr<FieldEffectZoneData>> zones_;
   std::map<std::string, std::unique_ptr<DiceCustomizationData>> dice_;
   std::map<std::string, std::unique_ptr<MinionClassData>> classes_;
   std::map<std::string, std::unique_ptr<MinionSettings>> minionSettings_;

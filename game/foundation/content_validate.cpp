@@ -50,6 +50,7 @@ std::vector<std::string> Content::validate() const {
   if (gs->MinDifferentTypesOfShardsOnWin > gs->MaxDifferentTypesOfShardsOnWin)
     out.push_back(gsFile + ": MinDifferentTypesOfShardsOnWin is above MaxDifferentTypesOfShardsOnWin");
   if (!(gs->BaseRoundTime > 0)) out.push_back(gsFile + ": /BaseRoundTime must be above 0");
+  if (gs->UseZones && gs->EffectZones.empty()) out.push_back(gsFile + ": /EffectZones is empty while UseZones is on");
   if (gs->PlayerLifebar.empty()) out.push_back(gsFile + ": /PlayerLifebar missing");
   if (gs->EnemyLifebar.empty()) out.push_back(gsFile + ": /EnemyLifebar missing");
   if (!colorScheme()) out.push_back("ColorScheme/ColorScheme.json: missing");

@@ -29,6 +29,8 @@ enum class DiceRarity { Common = 0, Uncommon = 1, Rare = 2, Epic = 3, Legendary 
 enum class DiceStyle { Normal = 0, Balanced = 1, Tough = 2, Lucky = 3, Strong = 4, Legendary = 5 };
 enum class RangeType { None = 0, Melee = 1, Range = 2 };
 enum class TargetType { None = 0, AllEnemies = 1, EnemyTower = 2, EnemyMinions = 3, AlliedMinions = 4, AllyTower = 5 };
+// What an effect zone on the arena does to a die that settles inside it.
+enum class FieldEffectType { None = 0, Multiplier = 1, DestroyDice = 2 };
 
 }  // namespace game
 
@@ -49,6 +51,7 @@ ENG_ENUM_NAMES(game::DiceRarity, "Common", "Uncommon", "Rare", "Epic", "Legendar
 ENG_ENUM_NAMES(game::DiceStyle, "Normal", "Balanced", "Tough", "Lucky", "Strong", "Legendary")
 ENG_ENUM_NAMES(game::RangeType, "None", "Melee", "Range")
 ENG_ENUM_NAMES(game::TargetType, "None", "AllEnemies", "EnemyTower", "EnemyMinions", "AlliedMinions", "AllyTower")
+ENG_ENUM_NAMES(game::FieldEffectType, "None", "Multiplier", "DestroyDice")
 
 namespace game {
 

@@ -15,6 +15,15 @@ struct MinionClassData;
 struct MinionSettings;
 struct LeagueSettings;
 
+// One kind of effect zone on the arena.
+struct FieldEffectZoneData {
+  std::string name;
+  std::string EffectIcon;  // sprite name, optional
+  FieldEffectType Type = FieldEffectType::None;
+  std::string ZoneText;
+  std::string ZoneFX;  // effect template name, optional
+};
+
 // A level of the scenery list; only the number of levels matters.
 struct LevelData {
   std::string name;
@@ -23,7 +32,7 @@ struct LevelData {
 struct GameSettings {
   std::string name;
   std::vector<const LevelData*> levels;
-  std::vector<std::string> EffectZones;  // effect-zone asset names
+  std::vector<const FieldEffectZoneData*> EffectZones;
   std::vector<std::string> fakePseudos;
   std::vector<std::string> fieldBordersLayermask;  // physics layer names
   const MinionSettings* minionSettings = nullptr;

@@ -192,6 +192,8 @@ void ensureSprites() {
   if (!ui->sprite("battle_soft_dot")) ui->addSprite("battle_soft_dot", eng::art::softDot(64), glm::vec4(0));
   if (!ui->sprite("battle_cancel")) ui->addEmojiSprite("battle_cancel", U'\u274C', 96);
   if (!ui->sprite("battle_hand")) ui->addEmojiSprite("battle_hand", U'\U0001F446', 128);
+  if (!ui->sprite("zone_multiplier")) ui->addEmojiSprite("zone_multiplier", U'\u2728', 96);
+  if (!ui->sprite("zone_destroy")) ui->addEmojiSprite("zone_destroy", U'\U0001F4A5', 96);
 }
 
 // --- dice ---------------------------------------------------------------------------------------
@@ -253,6 +255,28 @@ void buildDice() {
   body.angularDamping = 0.3f;
   dice.Rb = &body;
   dice.depopFX = &addFX(thrown, "DepopFX", "FX/DicePop");
+}
+
+// --- effect zones -------------------------------------------------------------------------------
+
+// A zone: a flat disc on the ground with the kind's icon and label, and a
+// trigger the thrown dice report to.
+void buildZoneTemplate() {
+  eng::Object& root = eng::Templates::create("EffectZone");
+  root.setLayer(eng::Layers::index("Zones"));
+  auto& zone = root.addComponent<EffectZone>();
+  auto& trigger = root.addComponent<eng::SphereCollider>();
+  trigger.radius = 1.2f;
+  trigger.isTrigger = true;
+  eng::Object& circle = child(root, "Circle", glm::vec3(0, 0.01f, 0), glm::vec3(90, 0, 0));
+  zone.zoneCircle = &addSprite(circle, "battle_disc", 2.4f, glm::vec4(1, 1, 1, 0.45f));
+  eng::Object& ring = child(root, "Ring", glm::vec3(0, 0.02f, 0), glm::vec3(90, 0, 0));
+  addSprite(ring, "battle_ring", 2.4f, glm::vec4(1, 1, 1, 0.8f));
+  eng::Object& icon = child(root, "Icon", glm::vec3(0, 0.6f, 0.1f), glm::vec3(cameraPitch(), 0, 0));
+  zone.zoneIcon = &addSprite(icon, "zone_multiplier", 0.8f, glm::vec4(1));
+  eng::Object& text = child(root, "Text", glm::vec3(0, 0.25f, -0.75f), glm::vec3(cameraPitch(), 0, 0));
+  zone.optionalText = &addWorldText(text, "", 0.45f, glm::vec4(1));
+  zone.effectOnDiceFX = &addFX(root, "UseFX", "");
 }
 
 // --- the arena ----------------------------------------------------------------------------------
@@ -354,6 +378,7 @@ void buildArena(const ArenaLook& look) {
   root.addComponent<eng::NavSurface>();
   auto& zones = root.addComponent<ZoneManager>();
   zones.zonesParent = child(root, "Zones");
+  zones.zoneTemplate = eng::Templates::find("EffectZone")->getComponent<EffectZone>();
   field.zoneManager = &zones;
   field.dicesParent = child(root, "Dices");
   field.projectilesParent = child(root, "Projectiles");
@@ -416,6 +441,9 @@ void buildBattleTemplates() {
   burstTemplate("FX/TowerWin", glm::vec4(1, 0.9f, 0.3f, 1), 60, 5, 0.35f, 1.2f, false);
   burstTemplate("FX/TowerDestroy", glm::vec4(0.9f, 0.5f, 0.3f, 1), 80, 6, 0.5f, 1.0f, false);
   burstTemplate("FX/Overtime", glm::vec4(1, 0.3f, 0.1f, 1), 14, 1.5f, 0.3f, 1.0f, true);
+  burstTemplate("FX/ZoneMultiplier", glm::vec4(1, 0.92f, 0.2f, 1), 40, 4, 0.3f, 0.8f, false);
+  burstTemplate("FX/ZoneDestroy", glm::vec4(0.6f, 0.2f, 0.9f, 1), 40, 4, 0.3f, 0.8f, false);
+  buildZoneTemplate();
   buildDice();
   buildUnitTemplates();
   const ArenaLook arenas[] = {

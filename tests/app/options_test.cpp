@@ -86,7 +86,40 @@ TEST(Boot, ScriptQuitEndsTheLoopAndABadScriptFailsTheBoot) {
   o.script = bad;
   app::Runtime rt = app::boot(o);
   EXPECT_FALSE(rt);
-  EXPECT_NE(rt.error.find("bad.script"), std::string::npos);
+  EXPECT_EQ(rt.error, bad + ": line 1: bad time 'soon'");  // the file named once
+}
+
+// Named taps in a whole run: the exit code and the message say how the script went (a wait
+// that never ends would fail before the 40 s frame limit).
+TEST(Boot, ANamedTapThatFindsNothingFailsTheRun) {
+  const std::string dir = ::testing::TempDir();
+  struct Case {
+    const char* script;  // empty: the folder itself
+    int code;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"wait @Content/Card\nat 0.1 tap @Content/Card\nat 0.3 quit\n", 0, ""},
+      {"at 0.2 tap @Content/Card\nat 0.5 tap @nothing\nat 2 quit\n", 1,
+       "run.script: line 2: tap @nothing: no object is named 'nothing'"},
+      {"", 2, dir + ": is a folder, not a script"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = *c.script ? dir + "/run.script" : dir;
+    if (*c.script) {
+      std::FILE* f = std::fopen(path.c_str(), "w");
+      std::fputs(c.script, f);
+      std::fclose(f);
+    }
+    const char* argv[] = {"dicebattle", "--headless", "--ui-demo", "--frames", "2400", "--script", path.c_str()};
+    ::testing::internal::CaptureStderr();
+    const int code = app::runApp(7, argv);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, c.code) << c.script << err;
+    if (!c.error.empty()) {
+      EXPECT_NE(err.find(c.error), std::string::npos) << err;
+    }
+  }
 }
 
 }  // namespace

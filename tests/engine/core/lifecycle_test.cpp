@@ -268,6 +268,46 @@ TEST_F(CoreTest, LookupsFollowHierarchyOrderAndActiveRules) {
   (void)b1;
 }
 
+// Names that end an object's path, as scripts and flow tests address objects.
+TEST_F(CoreTest, PathEndLookupsMatchTheLastNamesInHierarchyOrder) {
+  Object& kept = Object::create("Kept");
+  Object& keptBtn = Object::create("btn", &kept);
+  makePersistent(kept);
+  Object& list = Object::create("List");
+  Object& off = Object::create("Soldier", &list);
+  Object& offBtn = Object::create("btn", &off);
+  off.setActive(false);
+  Object& soldier = Object::create("Soldier", &list);
+  Object& soldierBtn = Object::create("btn", &soldier);
+  Object& deep = Object::create("Soldier", &Object::create("Panel", &soldierBtn));
+  Object& archer = Object::create("Archer", &list);
+  Object& archerBtn = Object::create("btn", &archer);
+  Object& gone = Object::create("btn", &archer);
+  destroy(gone);
+
+  using Refs = std::vector<Object*>;
+  auto all = [](std::string_view path) {
+    Refs out;
+    for (const Ref<Object>& r : findAllByPathEnd(path)) out.push_back(r.get());
+    return out;
+  };
+  const std::pair<const char*, Refs> cases[] = {
+      {"btn", {&offBtn, &soldierBtn, &archerBtn, &keptBtn}},  // scene first, then persistent; pending left out
+      {"Soldier/btn", {&offBtn, &soldierBtn}},
+      {"List/Soldier/btn", {&offBtn, &soldierBtn}},
+      {"Soldier", {&off, &soldier, &deep}},
+      {"btn/Panel/Soldier", {&deep}},
+      {"Archer/Soldier", {}},     // names must be direct parents
+      {"oldier/btn", {}},         // whole names only
+      {"", {}},
+  };
+  for (const auto& [path, expected] : cases) EXPECT_EQ(all(path), expected) << path;
+  EXPECT_EQ(findByPathEnd("Soldier/btn").get(), &soldierBtn);  // the first live match
+  EXPECT_EQ(findByPathEnd("Kept/btn").get(), &keptBtn);
+  EXPECT_EQ(findByPathEnd("Missing").get(), nullptr);
+  EXPECT_EQ(pathOf(deep), "List/Soldier/btn/Panel/Soldier");
+}
+
 TEST_F(CoreTest, InstanceIdsAreUniqueAndIncreasing) {
   Object& a = Object::create("A");
   Component& c = a.addComponent<Base>();

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/input/input.h"
 
@@ -164,23 +169,96 @@ TEST(InputScriptParse, AcceptsTheFiveCommandsAndNamesTheBadLine) {
   EXPECT_EQ(cmds[3].path, "out.png");
   EXPECT_EQ(cmds[4].kind, InputScript::Command::Kind::Quit);
 
-  const std::pair<const char*, const char*> bad[] = {
+  // Each line alone: accepted, or the start of its error.
+  const std::pair<const char*, const char*> lines[] = {
+      {"at 0 tap 0 0", ""},
+      {"at 1 tap @collectRewardsButton", ""},
+      {"at 1 tap @Soldier/upgradeBtn", ""},
+      {"at 1 drag @card 10 20 0.5", ""},
+      {"at 1 drag 10 20 @slot 0", ""},
+      {"at 1 drag @card @Field/slot 0.3", ""},
+      {"wait @giftButton", ""},
+      {"at 2 wait @giftButton   # not before 2 s", ""},
       {"tap 1 2", "line 1: expected"},
-      {"at x tap 1 2", "line 1: bad time"},
+      {"at 1", "line 1: expected"},
+      {"at x tap 1 2", "line 1: bad time 'x'"},
       {"at -1 tap 1 2", "line 1: bad time"},
-      {"\nat 1 tap 1", "line 2: tap needs"},
+      {"at nan tap 1 2", "line 1: 'nan' is not a finite number"},
+      {"at inf tap 1 2", "line 1: 'inf' is not a finite number"},
+      {"at 1 tap nan 2", "line 1: 'nan' is not a finite number"},
+      {"at 1 tap 1 -inf", "line 1: '-inf' is not a finite number"},
+      {"at 1 drag 1 2 infinity 4 0.5", "line 1: 'infinity' is not a finite number"},
+      {"at 1 drag 1 2 3 4 NaN", "line 1: 'NaN' is not a finite number"},
+      {"\nat 1 tap 1", "line 2: tap needs x y or @name"},
+      {"at 1 tap @", "line 1: tap needs"},
+      {"at 1 tap @a 1", "line 1: tap needs"},
+      {"at 1 tap @a//b", "line 1: empty name in '@a//b'"},
+      {"at 1 tap @a/", "line 1: empty name"},
       {"at 1 drag 1 2 3 4", "line 1: drag needs"},
+      {"at 1 drag @a @b", "line 1: drag needs"},
+      {"at 1 drag @a @b -1", "line 1: drag needs"},
+      {"wait", "line 1: wait needs @name"},
+      {"wait 100 200", "line 1: wait needs @name"},
+      {"wait @a @b", "line 1: wait needs @name"},
+      {"key Z", "line 1: expected"},
       {"at 1 key Hyper", "line 1: unknown key"},
       {"at 1 screenshot", "line 1: screenshot needs"},
       {"at 1 jump", "line 1: unknown command"},
       {"at 1 quit now", "line 1: quit takes"},
   };
-  for (auto [text, why] : bad) {
-    EXPECT_FALSE(InputScript::parse(text, cmds, &error)) << text;
+  for (auto [text, why] : lines) {
+    const bool ok = InputScript::parse(text, cmds, &error);
+    if (!*why) {
+      EXPECT_TRUE(ok) << text << " -> " << error;
+      EXPECT_EQ(cmds.size(), 1u) << text;
+      continue;
+    }
+    EXPECT_FALSE(ok) << text;
     EXPECT_EQ(error.rfind(why, 0), 0u) << text << " -> " << error;
     EXPECT_TRUE(cmds.empty());
   }
-  EXPECT_FALSE(InputScript::load("/nonexistent/script.txt", cmds, &error));
+  ASSERT_TRUE(InputScript::parse("at 1 drag @card @Field/slot 0.3", cmds, &error));
+  EXPECT_EQ(cmds[0].fromName, "card");
+  EXPECT_EQ(cmds[0].toName, "Field/slot");
+}
+
+// Times count from the start of their part; parts end at waits and sort on their own.
+TEST(InputScriptParse, WaitsSplitTheScriptIntoParts) {
+  std::vector<InputScript::Command> cmds;
+  std::string error;
+  ASSERT_TRUE(InputScript::parse("at 3 tap 1 1\n"
+                                 "at 1 tap 2 2\n"
+                                 "wait @a\n"        // starts once 3 s have run
+                                 "at 2 tap 3 3\n"
+                                 "at 0.5 tap 4 4\n"
+                                 "at 1 wait @b\n"   // not before the 2 s tap
+                                 "at 0 quit\n",
+                                 cmds, &error))
+      << error;
+  std::vector<std::pair<int, double>> order;  // line, time
+  for (const auto& c : cmds) order.emplace_back(c.line, c.at);
+  const std::vector<std::pair<int, double>> expected = {{2, 1}, {1, 3}, {3, 3}, {5, 0.5}, {4, 2}, {6, 2}, {7, 0}};
+  EXPECT_EQ(order, expected);
+}
+
+// Errors name the file once; a folder and a missing file are refused.
+TEST(InputScriptLoad, NamesTheFileOnceAndRefusesFolders) {
+  const auto dir = std::filesystem::temp_directory_path() / ("script_load_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string bad = (dir / "bad.script").string();
+  std::ofstream(bad) << "at 1 tap 1 2\nat nan quit\n";
+  std::vector<InputScript::Command> cmds;
+  std::string error;
+  EXPECT_FALSE(InputScript::load(bad, cmds, &error));
+  EXPECT_EQ(error, bad + ": line 2: 'nan' is not a finite number");
+  EXPECT_FALSE(InputScript::load(dir.string(), cmds, &error));
+  EXPECT_EQ(error, dir.string() + ": is a folder, not a script");
+  EXPECT_FALSE(InputScript::load((dir / "none").string(), cmds, &error));
+  EXPECT_EQ(error, (dir / "none").string() + ": cannot be opened (No such file or directory)");
+  std::ofstream(bad) << "wait @x\nat 1 quit\n";
+  EXPECT_TRUE(InputScript::load(bad, cmds, &error)) << error;
+  EXPECT_EQ(cmds.size(), 2u);
+  std::filesystem::remove_all(dir);
 }
 
 // Plays a script through SDL's event queue into the input, one 0.1 s frame at a time.
@@ -227,6 +305,77 @@ TEST(ScriptPlayerTest, TapsDragsAndKeysTakeTheSdlPath) {
   EXPECT_EQ(shots, std::vector<std::string>{"a.png"});
   EXPECT_TRUE(quit);
   EXPECT_TRUE(player.finished());
+}
+
+// Named commands ask `locate`; a wait holds the lines after it, which then count from its end.
+TEST(ScriptPlayerTest, WaitsForNamedTargetsAndFailsWithTheLine) {
+  Input in;
+  in.setWindowSize({1000, 2000});
+  std::vector<InputScript::Command> cmds;
+  ASSERT_TRUE(InputScript::parse("at 0.2 tap 10 10\n"
+                                 "wait @gift\n"
+                                 "at 0.5 tap @gift\n"
+                                 "at 1.0 drag @gift @slot 0\n"
+                                 "at 1.5 tap @missing\n"
+                                 "at 2.0 quit\n",
+                                 cmds, nullptr));
+  ScriptPlayer player(cmds, "flow.script");
+  bool giftShown = false;
+  std::vector<std::string> asked;
+  player.locate = [&](std::string_view name, bool tappable) {
+    asked.push_back(std::string(name) + (tappable ? "" : "?"));
+    if (name == "gift" && giftShown) return ScriptTarget{true, {100, 1500}, {}};
+    if (name == "slot") return ScriptTarget{true, {900, 100}, {}};
+    return ScriptTarget{false, {}, "no object is named '" + std::string(name) + "'"};
+  };
+  std::vector<std::string> failures;
+  bool quit = false;
+  player.onFail = [&](const std::string& e) { failures.push_back(e); };
+  player.onQuit = [&] { quit = true; };
+  std::vector<std::string> log;
+  for (int f = 0; f <= 60; ++f) {
+    const double now = f * 0.1 + 1e-9;
+    if (f == 20) giftShown = true;  // shows at 2 s: the tap follows at 2.5 s
+    player.advance(now);
+    in.beginFrame();
+    if (Input::pointerDown() || Input::pointerUp()) {
+      const glm::vec2 p = Input::pointerPosition();
+      log.push_back(std::to_string(f) + (Input::pointerDown() ? "D" : "U") + "(" + std::to_string(int(p.x)) + "," +
+                    std::to_string(int(p.y)) + ")");
+    }
+    EXPECT_EQ(player.waiting(), f >= 2 && f < 20) << f;
+  }
+  const std::vector<std::string> expected = {"2D(10,1990)", "3U(10,1990)", "25D(100,1500)", "26U(100,1500)",
+                                             "30D(100,1500)", "31U(900,100)"};
+  EXPECT_EQ(log, expected);
+  EXPECT_EQ(asked.back(), "missing");
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "slot?"), asked.end());  // a drag's end need not take taps
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0], "flow.script: line 5: tap @missing: no object is named 'missing'");
+  EXPECT_EQ(player.error(), failures[0]);
+  EXPECT_TRUE(player.finished());
+  EXPECT_FALSE(quit);  // nothing runs after a failure
+}
+
+TEST(ScriptPlayerTest, AWaitFailsAfterThirtySeconds) {
+  Input in;
+  std::vector<InputScript::Command> cmds;
+  ASSERT_TRUE(InputScript::parse("at 1 wait @never\nat 0 quit\n", cmds, nullptr));
+  ScriptPlayer player(cmds);
+  player.locate = [](std::string_view, bool) { return ScriptTarget{false, {}, "'Canvas/never' is covered by 'Canvas/cover'"}; };
+  player.advance(0.5);
+  EXPECT_FALSE(player.waiting());
+  player.advance(1.0);
+  EXPECT_TRUE(player.waiting());
+  player.advance(30.9);
+  EXPECT_FALSE(player.failed());
+  player.advance(31.0);
+  EXPECT_EQ(player.error(), "line 1: wait @never: not tappable after 30 s: 'Canvas/never' is covered by 'Canvas/cover'");
+
+  // Without a locator, named commands fail at once.
+  ScriptPlayer blind(cmds);
+  blind.advance(1.0);
+  EXPECT_EQ(blind.error(), "line 1: wait @never: nothing can find named objects in this run");
 }
 
 }  // namespace
