@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "battle_fixture.h"
+#include "engine/storage/prefs.h"
 #include "game/ui/better_fill_bar.h"
 #include "game/foundation/game_settings.h"
 #include "game/foundation/league_settings.h"
@@ -347,6 +348,22 @@ TEST_F(Throwing, AThrownDieSettlesAndSpawnsTheForcedCount) {
   // The slot holds a new die, one no other slot names.
   EXPECT_FALSE(std::isinf(slot.Cooldown));
   for (int i = 1; i < 4; ++i) EXPECT_NE(slot.Data, playerSlot(i).Data);
+}
+
+TEST_F(Throwing, EveryBattleTakesTheAimingModeFromThePreference) {
+  StartBattle(true);
+  EXPECT_FALSE(controls().useSlingshotAim) << "no preference: plane aiming";
+  struct Case {
+    int stored;
+    bool slingshot;
+  };
+  for (const Case c : {Case{1, true}, Case{0, false}, Case{2, true}}) {
+    eng::prefs().setInt(kUseSlingshotControls, c.stored);
+    eng::loadScene(2);
+    engine_->tick();
+    engine_->tickUntil([] { return CurrentControls() != nullptr && CurrentControls()->onStart; }, 10);
+    EXPECT_EQ(controls().useSlingshotAim, c.slingshot) << c.stored;
+  }
 }
 
 TEST_F(Throwing, AQuickFlickPicksTheDieUp) {

@@ -11,6 +11,7 @@
 #include "engine/gfx/gfx.h"
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
+#include "engine/storage/prefs.h"
 #include "game/battle/controller.h"
 #include "game/battle/enemy_controls.h"
 #include "game/battle/field.h"
@@ -170,6 +171,33 @@ MinionAttackData attackFor(const MinionAttackData& base, TargetType type, float 
   a.Range = range;
   a.BaselineAttackStat = stat;
   return a;
+}
+
+TEST_F(Battle, TheBotThrowsThroughTheAimingModeThatIsSet) {
+  for (const bool slingshot : {true, false}) {
+    SCOPED_TRACE(slingshot ? "slingshot" : "plane");
+    boot(true, 1);
+    eng::prefs().setInt(kUseSlingshotControls, slingshot ? 1 : 0);
+    rt.engine->tickUntil([] { return MatchIsOn(); }, 60 * 30);
+    Controller* controls = CurrentControls();
+    ASSERT_NE(controls, nullptr);
+    EXPECT_EQ(controls->useSlingshotAim, slingshot);
+    int thrown = 0;
+    std::vector<const FieldDice*> seen;
+    const double end = eng::Time::time() + 15;
+    while (eng::Time::time() < end && MatchIsOn()) {
+      tick();
+      for (const auto& d : CurrentField()->DicesPresent)
+        if (d && d->faction == Faction::Player && std::find(seen.begin(), seen.end(), d.get()) == seen.end()) {
+          seen.push_back(d.get());
+          ++thrown;
+        }
+    }
+    EXPECT_GE(thrown, 3);
+    EXPECT_EQ(controls->pixelsToMaxDistance > 0, slingshot) << "the slingshot's scale is set only by its aim";
+    TearDown();
+    reports.clear();
+  }
 }
 
 TEST_F(Battle, TargetChoiceByTargetType) {
