@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -42,9 +43,49 @@ std::string withoutTrailingSeparator(std::string p) {
   return p;
 }
 
+ChangeHook& changeHook() {
+  static ChangeHook hook;
+  return hook;
+}
+
+// Asks the hook about a change; false (with errno set) when it is to fail.
+bool allowed(Change change, const std::string& path) {
+  const ChangeHook& hook = changeHook();
+  if (!hook) return true;
+  if (const int err = hook(change, path)) {
+    errno = err;
+    return false;
+  }
+  return true;
+}
+
+int openForWrite(const std::string& path, int flags) {
+  if (!allowed(Change::Create, path)) return -1;
+  return ::open(path.c_str(), flags, 0644);
+}
+
+bool syncFile(int fd, const std::string& path) { return allowed(Change::Sync, path) && ::fsync(fd) == 0; }
+
+bool closeFile(int fd, const std::string& path) {
+  if (!allowed(Change::Close, path)) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return false;
+  }
+  return ::close(fd) == 0;
+}
+
+bool removeFile(const std::string& path) { return allowed(Change::Remove, path) && ::unlink(path.c_str()) == 0; }
+
+bool renameFile(const std::string& from, const std::string& to) {
+  return allowed(Change::Rename, to) && ::rename(from.c_str(), to.c_str()) == 0;
+}
+
 // Writes all of `data`, retrying short writes and interruptions.
-bool writeAll(int fd, const char* data, size_t size) {
+bool writeAll(int fd, const std::string& path, const char* data, size_t size) {
   while (size > 0) {
+    if (!allowed(Change::Write, path)) return false;
     const ssize_t n = ::write(fd, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -58,14 +99,17 @@ bool writeAll(int fd, const char* data, size_t size) {
 
 void syncFolderOf(const std::string& path) {
   const fs::path parent = fs::path(path).parent_path();
-  const int dir = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const std::string folder = parent.empty() ? std::string(".") : parent.string();
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
-    ::fsync(dir);
+    syncFile(dir, folder);
     ::close(dir);
   }
 }
 
 }  // namespace
+
+void setChangeHook(ChangeHook hook) { changeHook() = std::move(hook); }
 
 std::string persistentDataPath() {
   PathState& state = pathState();
@@ -105,11 +149,20 @@ bool exists(const std::string& path) {
 }
 
 Status createDirectories(const std::string& path) {
-  std::error_code ec;
-  fs::create_directories(path, ec);
-  if (ec) return Status::failure(Status::Code::Failed, "Cannot create folder " + path + ": " + ec.message());
-  if (!fs::is_directory(path, ec))
-    return Status::failure(Status::Code::Failed, "Cannot create folder " + path + ": a file is in the way");
+  // Each missing folder from the top down, so that every one is a change the hook sees.
+  fs::path partial;
+  for (const fs::path& part : fs::path(path)) {
+    partial /= part;
+    struct stat st {};
+    if (::stat(partial.c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) continue;
+      return Status::failure(Status::Code::Failed,
+                             "Cannot create folder " + path + ": " + partial.string() + " is a file, not a folder");
+    }
+    if (errno != ENOENT) return Status::failure(Status::Code::Failed, errnoText("Cannot create folder", path, errno));
+    if (!allowed(Change::MakeFolder, partial.string()) || (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST))
+      return Status::failure(Status::Code::Failed, errnoText("Cannot create folder", path, errno));
+  }
   return {};
 }
 
@@ -118,7 +171,7 @@ ReadResult readText(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     const int err = errno;
-    result.status = Status::failure(err == ENOENT ? Status::Code::NotFound : Status::Code::Failed,
+    result.status = Status::failure(err == ENOENT || err == ENOTDIR ? Status::Code::NotFound : Status::Code::Failed,
                                     errnoText("Cannot read", path, err));
     return result;
   }
@@ -164,24 +217,24 @@ Status writeTextAtomic(const std::string& path, std::string_view text, Bom bom) 
     if (Status s = createDirectories(parent.string()); !s) return s;
 
   const std::string tmp = path + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = openForWrite(tmp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
   if (fd < 0) return Status::failure(Status::Code::Failed, errnoText("Cannot write", tmp, errno));
   bool ok = true;
-  if (bom == Bom::With) ok = writeAll(fd, kBom, 3);
-  ok = ok && writeAll(fd, text.data(), text.size());
-  ok = ok && ::fsync(fd) == 0;
+  if (bom == Bom::With) ok = writeAll(fd, tmp, kBom, 3);
+  ok = ok && writeAll(fd, tmp, text.data(), text.size());
+  ok = ok && syncFile(fd, tmp);
   int err = ok ? 0 : errno;
-  if (::close(fd) != 0 && ok) {
+  if (!closeFile(fd, tmp) && ok) {
     ok = false;
     err = errno;
   }
   if (!ok) {
-    ::unlink(tmp.c_str());
+    removeFile(tmp);
     return Status::failure(Status::Code::Failed, errnoText("Cannot write", tmp, err));
   }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+  if (!renameFile(tmp, path)) {
     err = errno;
-    ::unlink(tmp.c_str());
+    removeFile(tmp);
     return Status::failure(Status::Code::Failed, errnoText("Cannot replace", path, err));
   }
   syncFolderOf(path);
@@ -192,11 +245,14 @@ Status appendText(const std::string& path, std::string_view text) {
   const fs::path parent = fs::path(path).parent_path();
   if (!parent.empty())
     if (Status s = createDirectories(parent.string()); !s) return s;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  const int fd = openForWrite(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC);
   if (fd < 0) return Status::failure(Status::Code::Failed, errnoText("Cannot append to", path, errno));
-  const bool ok = writeAll(fd, text.data(), text.size());
-  const int err = errno;
-  ::close(fd);
+  bool ok = writeAll(fd, path, text.data(), text.size());
+  int err = errno;
+  if (!closeFile(fd, path) && ok) {
+    ok = false;
+    err = errno;
+  }
   if (!ok) return Status::failure(Status::Code::Failed, errnoText("Cannot append to", path, err));
   return {};
 }
@@ -204,13 +260,15 @@ Status appendText(const std::string& path, std::string_view text) {
 Status createEmpty(const std::string& path) { return writeTextAtomic(path, {}, Bom::Without); }
 
 Status remove(const std::string& path) {
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+  if (!removeFile(path) && errno != ENOENT)
     return Status::failure(Status::Code::Failed, errnoText("Cannot delete", path, errno));
   return {};
 }
 
 Status copy(const std::string& from, const std::string& to) {
   std::error_code ec;
+  if (!allowed(Change::Write, to))
+    return Status::failure(Status::Code::Failed, errnoText("Cannot copy " + from + " to", to, errno));
   fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
   if (ec)
     return Status::failure(ec == std::errc::no_such_file_or_directory ? Status::Code::NotFound : Status::Code::Failed,
@@ -219,13 +277,41 @@ Status copy(const std::string& from, const std::string& to) {
 }
 
 Status rename(const std::string& from, const std::string& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) {
+  if (!renameFile(from, to)) {
     const int err = errno;
     return Status::failure(err == ENOENT ? Status::Code::NotFound : Status::Code::Failed,
                            "Cannot move " + from + " to " + to + ": " + std::strerror(err));
   }
   syncFolderOf(to);
   return {};
+}
+
+std::string localTimeStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+std::string asideName(const std::string& path, std::string_view label, std::string_view stamp) {
+  const std::string base = path + "." + std::string(label) + "-" + std::string(stamp);
+  std::string name = base;
+  const auto taken = [](const std::string& p) {
+    std::error_code ec;
+    const fs::file_type type = fs::symlink_status(p, ec).type();
+    return type != fs::file_type::not_found && type != fs::file_type::none;
+  };
+  for (int n = 2; taken(name); ++n) name = base + "-" + std::to_string(n);
+  return name;
+}
+
+std::string keepAside(const std::string& path, std::string_view label, std::string_view stamp, Status* status) {
+  const std::string kept = asideName(path, label, stamp);
+  Status moved = rename(path, kept);
+  if (status) *status = moved;
+  return moved ? kept : std::string();
 }
 
 TemporaryFolder::TemporaryFolder(std::string_view prefix) {

@@ -3,6 +3,7 @@
 // an error text; none throws.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,24 @@ Status remove(const std::string& path);
 Status copy(const std::string& from, const std::string& to);
 // Moves a file over `to` (replacing it).
 Status rename(const std::string& from, const std::string& to);
+
+// The local time as "yyyyMMdd-HHmmss", for the names of files kept aside.
+std::string localTimeStamp();
+// "<path>.<label>-<stamp>", or with "-2", "-3", ... added when that name is
+// taken, so that a file kept aside never replaces an earlier one.
+std::string asideName(const std::string& path, std::string_view label, std::string_view stamp);
+// Moves the file to asideName(path, label, stamp); the name it now has, or
+// empty (with the failure in `status`) when it could not be moved.
+std::string keepAside(const std::string& path, std::string_view label, std::string_view stamp,
+                      Status* status = nullptr);
+
+// Every call above that changes a file or folder on disk, for fault injection.
+enum class Change { MakeFolder, Create, Write, Sync, Close, Rename, Remove };
+// Called just before each such call with the path it touches; a non-zero
+// errno value makes that call fail with it instead. Tests use it to stop the
+// process or fill the disk at an exact point; an empty hook removes it.
+using ChangeHook = std::function<int(Change change, const std::string& path)>;
+void setChangeHook(ChangeHook hook);
 
 // A fresh empty folder under the system's temporary folder, deleted with
 // everything in it when this object goes.

@@ -35,11 +35,6 @@ void Preferences::load() {
   files::ReadResult read = files::readText(path_);
   if (read.status.code == files::Status::Code::NotFound) return;
   std::string problem;
-  if (!read.ok() && read.status.code != files::Status::Code::TooLarge) {
-    // Unreadable but maybe intact (permissions): leave it where it is.
-    log::warning("Preferences not loaded: " + read.status.error);
-    return;
-  }
   if (!read.ok()) {
     problem = read.status.error;
   } else {
@@ -49,13 +44,19 @@ void Preferences::load() {
     else if (!parsed.value.is_object()) problem = "the root is " + jsonKindName(parsed.value) + ", not an object";
     else values_ = std::move(parsed.value);
   }
-  if (!problem.empty()) {
-    const std::string aside = path_ + ".corrupt";
-    files::Status moved = files::rename(path_, aside);
-    log::warning("Preferences file " + path_ + " is unreadable (" + problem + "); " +
-                 (moved ? "kept as " + aside : "could not be moved aside: " + moved.error) +
-                 "; starting with empty preferences");
+  if (problem.empty()) return;
+  // A file that could not be read may still be intact (permissions): it is
+  // moved aside under a new name before anything is written in its place.
+  files::Status moved;
+  const std::string kept = files::keepAside(path_, "unreadable", files::localTimeStamp(), &moved);
+  if (kept.empty()) {
+    blocked_ = true;
+    log::error("Preferences file " + path_ + " is unreadable (" + problem + ") and could not be moved aside (" +
+               moved.error + "); it is left as it is and changes are kept for this run only");
+    return;
   }
+  log::warning("Preferences file " + path_ + " is unreadable (" + problem + "); kept as " + kept +
+               "; starting with empty preferences");
 }
 
 int Preferences::getInt(std::string_view key, int fallback) const {
@@ -103,6 +104,9 @@ void Preferences::deleteAll() {
 
 files::Status Preferences::flush() {
   if (!dirty_) return {};
+  if (blocked_)
+    return files::Status::failure(files::Status::Code::Failed,
+                                  path_ + " could not be read nor moved aside, so it is not written over");
   files::Status s = writeJsonFile(path_, values_, files::Bom::Without);
   dirty_ = !s.ok();
   return s;

@@ -14,8 +14,10 @@ namespace eng {
 
 class Preferences {
  public:
-  // Opens the store kept in `filePath`. A file that cannot be parsed is moved
-  // aside to "<filePath>.corrupt" (with a warning) and the store starts empty.
+  // Opens the store kept in `filePath`. A file that cannot be read or parsed
+  // is moved aside to "<filePath>.unreadable-<time stamp>[-n]" (with a
+  // warning) and the store starts empty; when it cannot be moved either, it
+  // is never written over and changes last for this run only.
   explicit Preferences(std::string filePath);
 
   // The stored value, or `fallback` when the key is missing or holds another
@@ -39,6 +41,7 @@ class Preferences {
   std::string path_;
   nlohmann::ordered_json values_ = nlohmann::ordered_json::object();
   bool dirty_ = false;
+  bool blocked_ = false;  // the file could not be read nor kept aside
 };
 
 // The game's store in <persistent>/prefs.json, opened on first use and again

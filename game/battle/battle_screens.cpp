@@ -15,6 +15,7 @@
 #include "game/foundation/game_settings.h"
 #include "game/foundation/league_settings.h"
 #include "game/foundation/registry.h"
+#include "game/foundation/saturating.h"
 #include "game/foundation/save_manager.h"
 #include "game/ui/floating_text.h"
 
@@ -162,7 +163,7 @@ void PopupWinLose::ShowWithRewards(bool playerWon, const std::vector<std::option
   baseReward = league ? league->softReward : 0;
   playerTrophiesReward = league ? (playerWon ? league->trophiesPerWin : league->trophiesPerDefeat) : 0;
   SaveManager& save = *SaveManager::get;
-  save.SetTrophiesCount(std::max(0, save.GetTrophiesCount() + playerTrophiesReward));
+  save.SetTrophiesCount(std::max(0, SaturatingAdd(save.GetTrophiesCount(), playerTrophiesReward)));
   const LeagueData* reached = currentLeague();
   eng::Analytics::instance().gameFinished(playerWon, save.GetTrophiesCount(), reached ? reached->fullName : "");
   Show(false, instantBackground, 0, globalDelay);

@@ -16,6 +16,7 @@
 #include "game/foundation/league_settings.h"
 #include "game/foundation/minion_class_data.h"
 #include "game/foundation/registry.h"
+#include "game/foundation/saturating.h"
 #include "game/foundation/save_manager.h"
 #include "game/foundation/u.h"
 
@@ -124,7 +125,7 @@ void GameManager::OnEndRoundAnimComplete(Faction won) {
   if (won == Faction::Player) {
     R::get->CompleteCurrentLevel();
     if (auto* fx = winFX.get()) fx->setActive(true);
-    SaveManager::get->SetWinsInARow(SaveManager::get->GetWinsInARow() + 1);
+    SaveManager::get->SetWinsInARow(SaturatingAdd(SaveManager::get->GetWinsInARow(), 1));
     if (SaveManager::get->GetTrophiesCount() == -1) SaveManager::get->SetTrophiesCount(0);
     ui().lootScreen->Show(TestShardRepartition());
   } else {

@@ -5,13 +5,10 @@
 
 #include "game/foundation/dice_data.h"
 #include "engine/core/log.h"
+#include "game/foundation/saturating.h"
 #include "game/foundation/save_manager.h"
 
 namespace game {
-
-namespace {
-int saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX)); }
-}  // namespace
 
 const LeagueData* LeagueSettings::GetLeagueForTrophyCount(int trophiesCount) const {
   const LeagueData* best = nullptr;
@@ -37,14 +34,14 @@ int LeagueSettings::indexOfLeague(const LeagueData* league) const {
 int LeagueSettings::GetCurrentLeagueIndex() const { return indexOfLeague(GetCurrentLeague()); }
 
 int LeagueSettings::GetTowerBonusHP() const {
-  return saturate(static_cast<long long>(GetCurrentLeagueIndex()) * extraTowerHPPerLeague);
+  return SaturatingInt(static_cast<long long>(GetCurrentLeagueIndex()) * extraTowerHPPerLeague);
 }
 
 int LeagueSettings::GetDiceUnlockTreshold(const DiceCustomizationData* dice) const {
   auto it = std::find(diceUnlockOrder.begin(), diceUnlockOrder.end(), dice);
   if (it == diceUnlockOrder.end()) return 0;
   const long long pos = it - diceUnlockOrder.begin();
-  return saturate(static_cast<long long>(newDiceEveryXReward) * subrewardEveryXTrophy * (pos + 1));
+  return SaturatingInt(static_cast<long long>(newDiceEveryXReward) * subrewardEveryXTrophy * (pos + 1));
 }
 
 bool LeagueSettings::IsDiceUnlocked(const DiceCustomizationData* dice) const {
@@ -86,7 +83,7 @@ std::vector<LeagueSubReward> LeagueSettings::GetAllSubrewards() const {
   if (X < 1) return out;
   for (size_t p = 0; p < diceUnlockOrder.size(); ++p) {
     for (long long i = 0; i < X; ++i) {
-      const int t = saturate(E * (static_cast<long long>(p) * X + i + 1));
+      const int t = SaturatingInt(E * (static_cast<long long>(p) * X + i + 1));
       if (i == X - 1) {
         out.emplace_back(t, diceUnlockOrder[p]);
       } else {

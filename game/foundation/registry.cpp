@@ -4,6 +4,7 @@
 #include "game/foundation/event_manager.h"
 #include "game/foundation/game_settings.h"
 #include "game/foundation/haptic_manager.h"
+#include "game/foundation/saturating.h"
 #include "game/foundation/save_manager.h"
 #include "game/foundation/sound_manager.h"
 
@@ -81,13 +82,13 @@ void R::LoadMainMenu() {
 }
 
 void R::CompleteCurrentLevel() {
-  currentLevel += 1;
-  currentLevelGlobal += 1;
+  currentLevel = SaturatingAdd(currentLevel, 1);
+  currentLevelGlobal = SaturatingAdd(currentLevelGlobal, 1);
   if (currentLevel > maxLevelGlobal) {
     maxLevelGlobal = currentLevel;
     if (currentLevel >= levelsCount()) {
       currentLevel = 1;
-      gameLoop += 1;
+      gameLoop = SaturatingAdd(gameLoop, 1);
     }
   }
   if (currentLevelGlobal > maxLevelGlobal) maxLevelGlobal = currentLevelGlobal;
@@ -119,13 +120,13 @@ void R::SetCurrentLevelGlobal(int value) {
 }
 
 void R::SetToPreviousLevel() {
-  currentLevelGlobal -= 1;
+  currentLevelGlobal = SaturatingAdd(currentLevelGlobal, -1);
   currentLevel = (currentLevel == 0 ? levelsCount() : currentLevel) - 1;
   saveCounters();
 }
 
 void R::SetToNextLevel() {
-  currentLevelGlobal += 1;
+  currentLevelGlobal = SaturatingAdd(currentLevelGlobal, 1);
   currentLevel += 1;
   if (currentLevel == levelsCount()) currentLevel = 0;
   saveCounters();

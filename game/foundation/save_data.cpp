@@ -236,6 +236,14 @@ template <class F> void member(const json& o, const std::string& path, const cha
   if (it != o.end()) f(*it, child(path, key));
 }
 
+// How many leading entries of a list to read: at most `bound`, the rest reported.
+size_t bounded(const json& list, size_t bound, const std::string& path, std::vector<std::string>& dropped) {
+  if (list.size() <= bound) return list.size();
+  dropped.push_back("(" + path + ") holds " + std::to_string(list.size()) + " entries; only the first " +
+                    std::to_string(bound) + " are kept");
+  return bound;
+}
+
 // A MinionClass written as a number or as a name; none for values outside the enumeration.
 std::optional<MinionClass> readClassValue(const json& v, const std::string& path) {
   if (v.is_string()) return enumFromName<MinionClass>(v.get<std::string>());
@@ -249,7 +257,9 @@ std::optional<OrderedDict<MinionClass, int>> readClassDict(const json& v, const 
   if (v.is_null()) return std::nullopt;
   requireObject(v, path);
   OrderedDict<MinionClass, int> dict;
-  for (auto it = v.begin(); it != v.end(); ++it) {
+  const size_t n = bounded(v, kMaxSavedClassEntries, path, dropped);
+  size_t i = 0;
+  for (auto it = v.begin(); it != v.end() && i < n; ++it, ++i) {
     const std::string p = child(path, it.key());
     const int n = readInt(it.value(), p);
     if (auto c = enumFromKey<MinionClass>(it.key())) dict.set(*c, n);
@@ -258,7 +268,7 @@ std::optional<OrderedDict<MinionClass, int>> readClassDict(const json& v, const 
   return dict;
 }
 
-ProgressionSaveData readProgression(const json& o, const std::string& path) {
+ProgressionSaveData readProgression(const json& o, const std::string& path, std::vector<std::string>& dropped) {
   ProgressionSaveData p;
   member(o, path, "currentLevelGlobal", [&](const json& v, const std::string& q) { p.currentLevelGlobal = readInt(v, q); });
   member(o, path, "gameLoop", [&](const json& v, const std::string& q) { p.gameLoop = readInt(v, q); });
@@ -267,14 +277,16 @@ ProgressionSaveData readProgression(const json& o, const std::string& path) {
     if (v.is_null()) { p.levelAttempts.reset(); return; }
     if (!v.is_array()) wrongType(q, "array", v);
     std::vector<int> list;
-    for (size_t i = 0; i < v.size(); ++i) list.push_back(readInt(v[i], q + "/" + std::to_string(i)));
+    const size_t n = bounded(v, kMaxSavedLevelAttempts, q, dropped);
+    for (size_t i = 0; i < n; ++i) list.push_back(readInt(v[i], q + "/" + std::to_string(i)));
     p.levelAttempts = std::move(list);
   });
   member(o, path, "tutorialsSeen", [&](const json& v, const std::string& q) {
     if (v.is_null()) { p.tutorialsSeen.reset(); return; }
     if (!v.is_array()) wrongType(q, "array", v);
     std::vector<std::string> list;
-    for (size_t i = 0; i < v.size(); ++i) {
+    const size_t n = bounded(v, kMaxSavedTutorials, q, dropped);
+    for (size_t i = 0; i < n; ++i) {
       if (!v[i].is_string()) wrongType(q + "/" + std::to_string(i), "string", v[i]);
       list.push_back(v[i].get<std::string>());
     }
@@ -284,13 +296,16 @@ ProgressionSaveData readProgression(const json& o, const std::string& path) {
   return p;
 }
 
-CurrenciesSaveData readCurrencies(const json& o, const std::string& path) {
+CurrenciesSaveData readCurrencies(const json& o, const std::string& path, std::vector<std::string>& dropped) {
   CurrenciesSaveData c;
   member(o, path, "values", [&](const json& v, const std::string& q) {
     if (v.is_null()) { c.values.reset(); return; }
     requireObject(v, q);
     OrderedDict<std::string, int> dict;
-    for (auto it = v.begin(); it != v.end(); ++it) dict.set(it.key(), readInt(it.value(), child(q, it.key())));
+    const size_t n = bounded(v, kMaxSavedCurrencies, q, dropped);
+    size_t i = 0;
+    for (auto it = v.begin(); it != v.end() && i < n; ++it, ++i)
+      dict.set(it.key(), readInt(it.value(), child(q, it.key())));
     c.values = std::move(dict);
   });
   return c;
@@ -313,7 +328,8 @@ MetaSaveData readMeta(const json& o, const std::string& path, std::vector<std::s
     if (v.is_null()) { m.minionsInUse.reset(); return; }
     if (!v.is_array()) wrongType(q, "array", v);
     std::vector<MinionClass> list;
-    for (size_t i = 0; i < v.size(); ++i) {
+    const size_t n = bounded(v, kMaxSavedSquad, q, dropped);
+    for (size_t i = 0; i < n; ++i) {
       const std::string p = q + "/" + std::to_string(i);
       if (auto c = readClassValue(v[i], p)) list.push_back(*c);
       else dropped.push_back("(" + p + ") " + v[i].dump() + " is not a minion class");
@@ -341,8 +357,8 @@ void record(const json& o, const char* key, std::optional<T>& out, F&& read) {
 
 void saveFromJson(const nlohmann::ordered_json& j, SerializableSaveData& d, std::vector<std::string>& dropped) {
   requireObject(j, "");
-  record(j, "Progression", d.Progression, readProgression);
-  record(j, "Currencies", d.Currencies, readCurrencies);
+  record(j, "Progression", d.Progression, [&](const json& o, const std::string& q) { return readProgression(o, q, dropped); });
+  record(j, "Currencies", d.Currencies, [&](const json& o, const std::string& q) { return readCurrencies(o, q, dropped); });
   record(j, "Version", d.Version, readVersion);
   record(j, "Meta", d.Meta, [&](const json& o, const std::string& q) { return readMeta(o, q, dropped); });
   member(j, "", "hasInit", [&](const json& v, const std::string& q) { d.hasInit = readBool(v, q); });

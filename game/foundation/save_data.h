@@ -84,6 +84,14 @@ struct SerializableSaveData {
   bool operator==(const SerializableSaveData&) const = default;
 };
 
+// The most entries a loaded list keeps, bounded by what the game can use; the
+// rest are dropped and reported like unknown classes.
+inline constexpr std::size_t kMaxSavedSquad = 16;
+inline constexpr std::size_t kMaxSavedLevelAttempts = 1000;
+inline constexpr std::size_t kMaxSavedTutorials = 64;
+inline constexpr std::size_t kMaxSavedCurrencies = 64;
+inline constexpr std::size_t kMaxSavedClassEntries = 64;  // per class-keyed dictionary
+
 // A save text that does not fit the records; what() names the JSON path.
 struct SaveFormatError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -98,7 +106,8 @@ std::string saveToText(const SerializableSaveData& data);
 // Reads a parsed root object into `data`: missing members keep their value,
 // null members become null, unknown keys are ignored, collections replace the
 // old ones, enum keys are read by name or by number. Entries naming no member
-// of their enumeration are dropped and reported in `dropped`.
+// of their enumeration, and entries past the bounds above, are dropped and
+// reported in `dropped`.
 // Throws SaveFormatError on a value of the wrong type.
 void saveFromJson(const nlohmann::ordered_json& j, SerializableSaveData& data, std::vector<std::string>& dropped);
 

@@ -1,23 +1,11 @@
 #include "game/foundation/save_json.h"
 
-#include <ctime>
+#include <filesystem>
 
 #include "engine/storage/storage.h"
 #include "engine/core/log.h"
 
 namespace game {
-namespace {
-
-std::string localTimeStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
-}
-
-}  // namespace
 
 std::string SaveJSON::folder() const {
   return (persistentDataPath.empty() ? eng::files::persistentDataPath() : persistentDataPath) + "/" + saveFolderPath;
@@ -25,7 +13,6 @@ std::string SaveJSON::folder() const {
 
 void SaveJSON::CreateInitialSave() {
   if (const auto r = eng::files::createDirectories(folder()); !r) eng::log::error("Cannot create the save folder: " + r.error);
-  if (const auto r = eng::files::createEmpty(path()); !r) eng::log::error("Cannot create the save file: " + r.error);
 }
 
 bool SaveJSON::Save(const SerializableSaveData& data) {
@@ -34,11 +21,25 @@ bool SaveJSON::Save(const SerializableSaveData& data) {
   return r.ok();
 }
 
-std::string SaveJSON::keepUnreadable() {
-  const std::string stamp = timeStamp ? timeStamp() : localTimeStamp();
-  std::string kept = path() + ".unreadable-" + stamp;
-  for (int n = 2; eng::files::exists(kept); ++n) kept = path() + ".unreadable-" + stamp + "-" + std::to_string(n);
-  if (!eng::files::rename(path(), kept)) return {};
+std::string SaveJSON::stamp() const { return timeStamp ? timeStamp() : eng::files::localTimeStamp(); }
+
+std::string SaveJSON::keepUnreadable() { return eng::files::keepAside(path(), "unreadable", stamp()); }
+
+std::string SaveJSON::keepCopyAsRead(const std::string& text) {
+  // One copy per distinct text: a save that is only read, start after start, is kept once.
+  namespace fs = std::filesystem;
+  const std::string prefix = fs::path(path()).filename().string() + ".dropped-";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder(), ec)) {
+    if (entry.path().filename().string().rfind(prefix, 0) != 0) continue;
+    const auto earlier = eng::files::readText(entry.path().string());
+    if (earlier.ok() && earlier.text == text) return entry.path().string();
+  }
+  const std::string kept = eng::files::asideName(path(), "dropped", stamp());
+  if (const auto r = eng::files::copy(path(), kept); !r) {
+    eng::log::error("Cannot keep a copy of the save as it was read: " + r.error);
+    return {};
+  }
   return kept;
 }
 
@@ -64,6 +65,11 @@ SerializableSaveData SaveJSON::LoadSave(const GameSettings* settings) {
           saveFromJson(j, loaded, dropped);
           data = std::move(loaded);
           for (const auto& d : dropped) eng::log::warning("Save entry ignored: " + d);
+          // The next write leaves those entries out: the file as it was read stays beside it.
+          if (!dropped.empty()) {
+            keptFile_ = keepCopyAsRead(r.text);
+            if (!keptFile_.empty()) eng::log::warning("The save as it was read is kept as " + keptFile_);
+          }
         }
       } catch (const std::exception& e) {
         failure = e.what();

@@ -22,22 +22,27 @@ class SaveJSON : public eng::Component {
   std::string folder() const;
   std::string path() const { return folder() + "/" + fileName; }
 
-  // The folder exists and the file is empty (an existing one is cut to zero length).
+  // The folder exists. The file itself is only ever replaced whole by Save,
+  // so a first run never empties a file that holds progress.
   void CreateInitialSave();
   // Writes the whole file; logs an error and answers false when it cannot.
   bool Save(const SerializableSaveData& data);
   // The loaded and repaired root record, never null. An unreadable file is
-  // renamed with a suffix and a time stamp so that it is kept.
+  // renamed with a suffix and a time stamp so that it is kept; a file whose
+  // entries had to be dropped is copied beside itself the same way.
   SerializableSaveData LoadSave(const GameSettings* settings);
   void DeleteSave();
   // The file's whole text, or the empty text when there is no file.
   std::string GetFullJsonString() const;
 
-  // Where an unreadable file was last kept (empty when none was).
-  const std::string& lastKeptUnreadableFile() const { return keptFile_; }
+  // Where the last load kept the file it read (unreadable, or with entries
+  // dropped); empty when it kept none.
+  const std::string& lastKeptFile() const { return keptFile_; }
 
  private:
+  std::string stamp() const;
   std::string keepUnreadable();
+  std::string keepCopyAsRead(const std::string& text);
   std::string keptFile_;
 };
 

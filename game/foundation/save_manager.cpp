@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "game/foundation/league_settings.h"
 #include "game/foundation/minion_class_data.h"
+#include "game/foundation/saturating.h"
 #include "engine/storage/prefs.h"
 
 namespace game {
@@ -47,14 +48,20 @@ MetaSaveData& SaveManager::meta() {
 
 void SaveManager::keepLoadedValuesInRange() {
   const int levelMax = GS ? GS->LevelMax : 20;
+  const auto count = [](int& v) { v = std::clamp(v, 0, kMaxSavedCount); };
   auto& m = meta();
-  m.trophiesCount = std::max(0, m.trophiesCount);
-  m.trophiesRedeemed = std::max(0, m.trophiesRedeemed);
-  m.highestLeaguePopupShown = std::max(0, m.highestLeaguePopupShown);
+  count(m.trophiesCount);
+  count(m.trophiesRedeemed);
+  count(m.highestLeaguePopupShown);
   if (m.minionsProgression)
     for (auto& [cls, level] : *m.minionsProgression) level = std::clamp(level, 0, levelMax);
   auto& p = progression();
-  p.winsInARow = std::max(0, p.winsInARow);
+  count(p.winsInARow);
+  // The level counters may go below 0 (a step back from level 0), never far.
+  for (int* counter : {&p.currentLevelGlobal, &p.gameLoop, &p.maxLevelGlobal})
+    *counter = std::clamp(*counter, -kMaxSavedCount, kMaxSavedCount);
+  if (p.levelAttempts)
+    for (int& attempts : *p.levelAttempts) count(attempts);
   auto& c = currencies();
   if (c.values)
     for (auto& [key, value] : *c.values) value = std::max(0, value);
@@ -65,6 +72,9 @@ void SaveManager::Init() {
   data = saveJSON->LoadSave(GS);
   keepLoadedValuesInRange();
   if (!data.hasInit) {
+    // The set-up works on the data in memory and replaces the file once, at
+    // the end: a kill or a failed write on the way leaves the old file, and
+    // the progress it holds, in place.
     saveJSON->CreateInitialSave();
     data.hasInit = true;
     SetHaptics(false);
@@ -132,7 +142,7 @@ void SaveManager::SetLevelValues(int, int currentLevelGlobal, int gameLoop, int 
 
 void SaveManager::AddLevelAttempt(int lvl, bool) {
   auto& p = progression();
-  p.SetLevelAttempts(lvl, p.GetLevelAttempts(lvl) + 1);
+  p.SetLevelAttempts(lvl, SaturatingAdd(p.GetLevelAttempts(lvl), 1));
   OnSavingData();
 }
 int SaveManager::GetLevelAttempt(int lvl) { return progression().GetLevelAttempts(lvl); }

@@ -18,6 +18,10 @@ namespace game {
 struct DiceCustomizationData;
 struct GameSettings;
 
+// The largest count a loaded save keeps (trophies, win streak, level
+// counters); counts that grow from there saturate at the int range.
+inline constexpr int kMaxSavedCount = 1'000'000'000;
+
 class SaveManager : public eng::Component {
  public:
   static inline SaveManager* get = nullptr;

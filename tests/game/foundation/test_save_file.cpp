@@ -118,7 +118,7 @@ TEST(SaveFile, LoadInputs) {
          EXPECT_EQ(d.Meta->minionsProgression->size(), 1u);
          EXPECT_EQ(d.Meta->GetMinionLevel(MinionClass::Tank), 2);
        },
-       3},
+       4},
       {"CRLF line ends", true, kBom + "{\r\n  \"hasInit\": true,\r\n  \"versionID\": \"0.0.9\"\r\n}", I, "", false, true,
        [](SerializableSaveData& d) { EXPECT_EQ(d.versionID, "0.0.9"); }},
       {"null records", true, "{\"Progression\": null, \"Meta\": null, \"hasInit\": true}", I, "", false, true, fresh},
@@ -156,7 +156,7 @@ TEST(SaveFile, LoadInputs) {
     c.check(d);
     if (c.keptAside) {
       const std::string kept = w.savePath() + ".unreadable-20260102-030405";
-      EXPECT_EQ(w.json().lastKeptUnreadableFile(), kept);
+      EXPECT_EQ(w.json().lastKeptFile(), kept);
       EXPECT_EQ(readFile(kept), c.bytes);
       EXPECT_FALSE(std::filesystem::exists(w.savePath()));
       EXPECT_NE(log.lines()[0].text.find("The unreadable save was kept as " + kept), std::string::npos);
@@ -177,6 +177,68 @@ TEST(SaveFile, UnreadableSaveIsKeptBesideTheFreshOne) {
   EXPECT_EQ(readFile(w.savePath() + ".unreadable-20260102-030405"), "an older one");
   EXPECT_EQ(readFile(w.savePath()), readFile(kGolden + "first_run.savefile"));
   EXPECT_EQ(log.count(LogLevel::Error, "kept as " + kept), 1);
+}
+
+// Entries a load must drop are gone from the next write: the file as it was
+// read is kept beside it, once per distinct text.
+TEST(SaveFile, DroppedEntriesKeepTheFileAsRead) {
+  SaveWorld w;
+  const std::string bytes = kBom +
+      "{\"hasInit\": true, \"Meta\": {\"trophiesCount\": 40, \"minionsInUse\": [1, \"soldier\", 2, 3, 4], "
+      "\"minionsProgression\": {\"9\": 2, \"Tank\": 3}}}";
+  writeFile(w.savePath(), bytes);
+  const std::string kept = w.savePath() + ".dropped-20260102-030405";
+  {
+    LogCapture log;
+    w.start();
+    EXPECT_EQ(log.count(LogLevel::Warning, "Save entry ignored"), 2);
+    EXPECT_EQ(log.count(LogLevel::Warning, "kept as " + kept), 1);
+  }
+  EXPECT_EQ(w.json().lastKeptFile(), kept);
+  EXPECT_EQ(readFile(kept), bytes);
+  w.manager().SetTrophiesCount(41);  // the write that leaves the entries out
+  EXPECT_EQ(readFile(w.savePath()).find("soldier"), std::string::npos);
+  EXPECT_EQ(readFile(kept), bytes);
+
+  // Read again unchanged: no second copy. Another text with a dropped entry: its own copy.
+  writeFile(w.savePath(), bytes);
+  w.reset();
+  w.start();
+  EXPECT_EQ(w.json().lastKeptFile(), kept);
+  EXPECT_FALSE(std::filesystem::exists(kept + "-2"));
+  writeFile(w.savePath(), "{\"hasInit\": true, \"Meta\": {\"minionsInUse\": [1, 2, 3, 4, 77]}}");
+  w.reset();
+  w.start();
+  EXPECT_EQ(w.json().lastKeptFile(), kept + "-2");
+  EXPECT_EQ(readFile(kept), bytes);
+}
+
+// Lists hold no more than the game can use, so a huge one costs nothing to keep.
+TEST(SaveFile, LoadedListsAreBounded) {
+  std::string squad = "[1, 2, 3, 4";
+  for (int i = 0; i < 100000; ++i) squad += ", 5";
+  std::string attempts = "[0";
+  for (int i = 0; i < 5000; ++i) attempts += ", 1";
+  std::string tutorials = "[\"a\"", currencies = "{\"k\": 1";
+  for (int i = 0; i < 200; ++i) {
+    tutorials += ", \"t" + std::to_string(i) + "\"";
+    currencies += ", \"k" + std::to_string(i) + "\": 1";
+  }
+  SaveWorld w;
+  writeFile(w.savePath(), "{\"hasInit\": true, \"Meta\": {\"minionsInUse\": " + squad +
+                              "]}, \"Progression\": {\"levelAttempts\": " + attempts + "], \"tutorialsSeen\": " +
+                              tutorials + "]}, \"Currencies\": {\"values\": " + currencies + "}}}");
+  LogCapture log;
+  w.start();
+  EXPECT_EQ(log.count(LogLevel::Warning, "only the first"), 4);
+  auto& d = w.manager().GetDataForCheatsMenu();
+  EXPECT_EQ(d.Meta->minionsInUse->size(), kMaxSavedSquad);
+  EXPECT_EQ(d.Progression->levelAttempts->size(), kMaxSavedLevelAttempts);
+  EXPECT_EQ(d.Progression->tutorialsSeen->size(), kMaxSavedTutorials);
+  EXPECT_EQ(d.Currencies->values->size(), kMaxSavedCurrencies);
+  EXPECT_EQ(w.manager().GetMinionsInUse()[3], MinionClass::Mage);
+  w.manager().SetTrophiesCount(1);
+  EXPECT_LT(readFile(w.savePath()).size(), 40000u);
 }
 
 TEST(SaveFile, RecordOperations) {

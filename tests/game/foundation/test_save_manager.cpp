@@ -2,11 +2,13 @@
 // equipped dice, values kept in range, and a save that survives a kill.
 
 #include <csignal>
+#include <limits>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "fault_runs.h"
 #include "fixture.h"
 
 namespace game::test {
@@ -68,6 +70,75 @@ TEST(SaveManager, FileWithoutInitKeepsProgressAndResetsPreferences) {
   EXPECT_NE(readFile(w.savePath()).find("\"hasInit\": true"), std::string::npos);
 }
 
+// A save that holds progress but not hasInit goes through the first-run
+// set-up. Killed or out of disk space at any change on the way, the set-up
+// leaves a file that still holds all of that progress.
+struct FirstRunOverProgress {
+  SaveWorld w;
+  const std::string saved =
+      "{\"Meta\": {\"trophiesCount\": 77, \"minionsInUse\": [1, 2, 3, 4], \"minionsProgression\": {\"Soldier\": 5}}, "
+      "\"Currencies\": {\"values\": {\"Soft\": 900}}, \"Progression\": {\"currentLevelGlobal\": 12}, "
+      "\"hasInit\": false}";
+
+  void prepare() {
+    std::filesystem::remove_all(w.dir.path);
+    writeFile(w.savePath(), saved);
+    writeFile(w.dir.str() + "/prefs.json", "{\"HasHaptic\": 1, \"PlayerName\": \"Ada\"}");
+    w.reset();
+  }
+  void expectProgressKept() {
+    SaveJSON probe;
+    probe.persistentDataPath = w.dir.str();
+    LogCapture log;
+    SerializableSaveData d = probe.LoadSave(&w.data.settings);
+    EXPECT_EQ(log.count(LogLevel::Error), 0u);
+    EXPECT_EQ(d.Meta->trophiesCount, 77);
+    EXPECT_EQ(d.Meta->GetMinionLevel(MinionClass::Soldier), 5);
+    EXPECT_EQ(d.Currencies->GetCurrencyValue("Soft"), 900);
+    EXPECT_EQ(d.Progression->currentLevelGlobal, 12);
+    EXPECT_FALSE(std::filesystem::exists(w.savePath() + ".tmp") && !std::filesystem::exists(w.savePath()));
+  }
+};
+
+TEST(SaveManager, FirstRunSetUpKilledAtAnyChangeKeepsTheProgress) {
+  FirstRunOverProgress f;
+  const int changes = KillAtEveryChange([&] { f.prepare(); }, [&] { f.w.start(); }, [&](int) { f.expectProgressKept(); });
+  EXPECT_GT(changes, 5);
+  f.prepare();
+  f.w.start();
+  f.expectProgressKept();
+  EXPECT_NE(readFile(f.w.savePath()).find("\"hasInit\": true"), std::string::npos);
+}
+
+TEST(SaveManager, FirstRunSetUpOnAFullDiskKeepsTheProgress) {
+  FirstRunOverProgress f;
+  const int changes = FillDiskAtEveryChange(
+      [&] { f.prepare(); },
+      [&] {
+        LogCapture quiet;
+        f.w.start();
+        EXPECT_EQ(f.w.manager().GetTrophiesCount(), 77);
+      },
+      [&](int) { f.expectProgressKept(); });
+  EXPECT_GT(changes, 5);
+}
+
+// An ordinary save killed at any change leaves the old or the new file, whole.
+TEST(SaveManager, SaveKilledAtAnyChangeLeavesTheOldOrTheNewFile) {
+  SaveWorld w;
+  w.start();
+  w.manager().SetTrophiesCount(10);
+  KillAtEveryChange([] {}, [&] { w.manager().SetTrophiesCount(11); },
+                    [&](int) {
+                      SaveJSON probe;
+                      probe.persistentDataPath = w.dir.str();
+                      LogCapture log;
+                      const int trophies = probe.LoadSave(&w.data.settings).Meta->trophiesCount;
+                      EXPECT_EQ(log.count(LogLevel::Error), 0u);
+                      EXPECT_TRUE(trophies == 10 || trophies == 11) << trophies;
+                    });
+}
+
 TEST(SaveManager, LoadedValuesAreKeptInRange) {
   SaveWorld w;
   writeFile(w.savePath(),
@@ -89,6 +160,31 @@ TEST(SaveManager, LoadedValuesAreKeptInRange) {
   s.LoadLevelInfoSafely(current, global, loop, max);
   EXPECT_EQ(global, -4);
   EXPECT_EQ(current, 2);
+}
+
+TEST(SaveManager, LoadedCountsAtTheTopAreHeldBelowIt) {
+  SaveWorld w;
+  const std::string top = "2147483647";
+  writeFile(w.savePath(), "{\"hasInit\": true, \"Progression\": {\"winsInARow\": " + top + ", \"currentLevelGlobal\": " +
+                              top + ", \"gameLoop\": " + top + ", \"maxLevelGlobal\": -2147483648, \"levelAttempts\": [" +
+                              top + "]}, \"Meta\": {\"trophiesCount\": " + top + ", \"trophiesRedeemed\": " + top +
+                              ", \"highestLeaguePopupShown\": " + top + ", \"minionsInUse\": [1, 2, 3, 4]}}");
+  w.start();
+  SaveManager& s = w.manager();
+  EXPECT_EQ(s.GetWinsInARow(), kMaxSavedCount);
+  EXPECT_EQ(s.GetTrophiesCount(), kMaxSavedCount);
+  EXPECT_EQ(s.GetRedeemedTrophiesCount(), kMaxSavedCount);
+  EXPECT_EQ(s.GetHighestLeaguePopupShown(), kMaxSavedCount);
+  int current = -1, global = 0, loop = 0, max = 0;
+  s.LoadLevelInfoSafely(current, global, loop, max);
+  EXPECT_EQ(global, kMaxSavedCount);
+  EXPECT_EQ(loop, kMaxSavedCount);
+  EXPECT_EQ(max, -kMaxSavedCount);
+  // Counts that grow from the top stay there.
+  s.SetLevelValues(0, 0, 0, 0);
+  s.GetDataForCheatsMenu().Progression->levelAttempts = std::vector<int>{std::numeric_limits<int>::max()};
+  s.AddLevelAttempt(0, false);
+  EXPECT_EQ(s.GetLevelAttempt(0), std::numeric_limits<int>::max());
 }
 
 TEST(SaveManager, SquadRepair) {
