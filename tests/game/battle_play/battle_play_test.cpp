@@ -60,12 +60,14 @@ struct Battle : ::testing::Test {
     ASSERT_NE(runner, nullptr);
     runner->onReport = [this](const app::MatchReport& r) { reports.push_back(r); };
   }
+  // One frame of 1/60 s, also when drawing (whose clock is otherwise measured).
+  void step() { render ? rt.engine->tick(1.0 / 60) : rt.engine->tick(); }
   void tick(int frames = 1) {
-    for (int i = 0; i < frames && !rt.engine->quitRequested(); ++i) rt.engine->tick();
+    for (int i = 0; i < frames && !rt.engine->quitRequested(); ++i) step();
   }
   void tickSeconds(double s) {
     const double end = eng::Time::time() + s;
-    while (eng::Time::time() < end && !rt.engine->quitRequested()) rt.engine->tick();
+    while (eng::Time::time() < end && !rt.engine->quitRequested()) step();
   }
   // Boots and runs until the match is on, the opponent held idle.
   void startQuietMatch() {
