@@ -17,7 +17,7 @@
 #include "game/foundation/registry.h"
 #include "game/foundation/saturating.h"
 #include "game/foundation/save_manager.h"
-#include "game/ui/floating_text.h"
+#include "game/ui/floating_text_manager.h"
 
 namespace game {
 

@@ -47,4 +47,24 @@ GradientUIBackground& Panel(eng::Object& object, glm::vec4 color, float cornerRa
   return background;
 }
 
+eng::UILabel& Label(eng::Object& parent, const std::string& name, const std::string& text, float size,
+                    glm::vec4 insets, float shadow, bool hideEmpty) {
+  eng::Object& o = eng::Object::create(name, &parent);
+  eng::uiRect(o).stretch(insets);
+  auto& label = o.addComponent<eng::UILabel>();
+  label.setText(text);
+  label.setFontSize(size);
+  label.setAlignment(eng::TextAlign::Center);
+  label.setVerticalAlignment(eng::TextVAlign::Middle);
+  label.raycastTarget = false;
+  if (shadow > 0) {
+    auto& drop = o.addComponent<eng::UISoftShadow>();
+    drop.setColor(glm::vec4(0, 0, 0, 0.45f));
+    drop.setDistance(shadow);
+    drop.setBlur(shadow * 0.6f);
+  }
+  if (hideEmpty && text.empty()) o.setActive(false);
+  return label;
+}
+
 }  // namespace game::kit

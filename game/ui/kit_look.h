@@ -11,6 +11,7 @@ namespace eng {
 class Object;
 class UI;
 class UIImage;
+class UILabel;
 }  // namespace eng
 
 namespace game {
@@ -40,6 +41,12 @@ void RegisterSprites(eng::UI& ui);
 // drop shadow and two inset shadows (a light top edge, a dark bottom edge), all set from `color`
 // by the GradientUIBackground it returns.
 GradientUIBackground& Panel(eng::Object& object, glm::vec4 color, float cornerRadius);
+
+// A centred label named `name` filling `parent` within `insets` (left, bottom, right, top), taking
+// no taps, with a dark drop shadow `shadow` units deep (0: none). Inactive while `text` is empty
+// when `hideEmpty`.
+eng::UILabel& Label(eng::Object& parent, const std::string& name, const std::string& text, float size,
+                    glm::vec4 insets = glm::vec4(0), float shadow = 4, bool hideEmpty = false);
 
 }  // namespace kit
 }  // namespace game
