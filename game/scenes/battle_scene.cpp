@@ -13,9 +13,10 @@
 #include "game/battle/round_timer.h"
 #include "game/foundation/registry.h"
 #include "game/scenes/scenes.h"
+#include "game/ui/bank.h"
 #include "game/ui/floating_text_manager.h"
-#include "game/ui/kit_look.h"
 #include "game/ui/loading_screen.h"
+#include "game/ui/menu_top.h"
 #include "game/ui/ui_manager.h"
 
 namespace game::scenes {
@@ -225,8 +226,7 @@ PopupWinLose& buildResultPopup(eng::Object& canvas) {
   return popup;
 }
 
-void buildScreens() {
-  if (eng::UI* ui = eng::UI::current()) kit::RegisterSprites(*ui);
+void buildScreens(R& registry) {
   eng::Object& canvasObject = eng::Object::create("Canvas");
   canvasObject.addComponent<eng::UIRect>();
   auto& canvas = canvasObject.addComponent<eng::UICanvas>();
@@ -241,24 +241,12 @@ void buildScreens() {
   ui.menuIngame = &hud;
   ui.lootScreen = &buildLootScreen(canvasObject);
   ui.menuWinLoose = &buildResultPopup(canvasObject);
+  MenuTopDef top;
+  top.button = MenuTopDef::Button::Pause;
+  ui.menuTop = &BuildMenuTop(registry, top);
+  ui.loadingScreen = &BuildLoadingScreen();
   // Set up (and shown) by the registry's start-up.
   canvasObject.setActive(false);
-}
-
-// The boot cover of the loading scene.
-void addBootCover(eng::Object& root) {
-  eng::Object& canvasObject = eng::Object::create("LoadingCanvas", &root);
-  canvasObject.addComponent<eng::UIRect>();
-  canvasObject.addComponent<eng::UICanvas>().sortOrder = 100;
-  canvasObject.addComponent<eng::UIScaler>();
-  eng::Object& cover = fullScreen(canvasObject, "LoadingScreen");
-  auto& image = cover.addComponent<eng::UIImage>();
-  image.setColor(glm::vec4(0.1f, 0.12f, 0.2f, 1));
-  auto& loading = cover.addComponent<LoadingScreen>();
-  loading.canvasGroup = &cover.addComponent<eng::UIGroup>();
-  loading.shouldAutoLoadScene = true;
-  loading.autoLoadSceneID = 1;
-  label(cover, "Title", "Dice Battle", 150, {0.5f, 0.5f}, {0, 100}, {1100, 260});
 }
 
 }  // namespace
@@ -267,8 +255,11 @@ glm::vec3 battleCameraPosition() { return {0, 17.5f, -18.5f}; }
 glm::vec3 battleCameraTarget() { return {0, 0, -1.5f}; }
 
 void installBattleScene() {
-  if (!addLoadingScreen) addLoadingScreen = &addBootCover;
   buildGameScene = &buildBattleScene;
+  R::battleBank = [](R& r) -> CurrencyDisplay* {
+    UIManager* ui = r.ui.get();
+    return ui && ui->menuTop ? ui->menuTop->bank.get() : nullptr;
+  };
   R::bindGameScene = &bindGame;
   R::initGameManager = &initGame;
   R::initUIManager = &initUI;
@@ -313,7 +304,7 @@ void buildBattleScene() {
   for (const char* name : {"Level/Forest", "Level/Hills", "Level/Dusk"})
     if (auto level = eng::Templates::find(name)) levelManager.levels.push_back(level.get());
 
-  buildScreens();
+  buildScreens(*root.getComponent<R>());
 }
 
 }  // namespace game::scenes

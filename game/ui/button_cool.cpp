@@ -6,6 +6,7 @@
 #include "engine/ui/ui.h"
 #include "game/foundation/registry.h"
 #include "game/ui/gradient_ui_background.h"
+#include "game/ui/kit_art.h"
 #include "game/ui/notification.h"
 
 namespace game {
@@ -75,7 +76,7 @@ ButtonCool::Parts ButtonCool::BuildParts(eng::Object& parent, const ButtonCoolDe
   if (!withIcon) p.icon->object().setActive(false);
   const float left = withIcon && withLabel ? def.size.y * 0.9f : 24.0f;
   p.text = &kit::Label(root, "text", def.label, def.fontSize, glm::vec4(left, 8, 24, 8), 4, true);
-  p.padlock = &centredImage(root, "padlock", kit::kPadlock, glm::vec2(0.5f), glm::vec2(0), iconSide);
+  p.padlock = &centredImage(root, "padlock", kit::sprites::kPadlock, glm::vec2(0.5f), glm::vec2(0), iconSide);
   p.padlock->object().setActive(false);
   return p;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The look shared by the kit's widgets: its colours, the sprites it draws from the colour emoji
-// font, and the drawn panel (a rounded rectangle with a vertical gradient and soft shadows).
+// The look shared by the kit's widgets: its colours, the drawn panel (a rounded rectangle with a
+// vertical gradient and soft shadows) and the widgets' labels. The kit's sprites are in kit_art.
 
 #include <string>
 
@@ -9,7 +9,6 @@
 
 namespace eng {
 class Object;
-class UI;
 class UIImage;
 class UILabel;
 }  // namespace eng
@@ -29,13 +28,6 @@ inline constexpr glm::vec4 kPanel{0.22f, 0.32f, 0.55f, 1};
 inline constexpr glm::vec4 kTrack{0.08f, 0.08f, 0.12f, 0.85f};
 inline constexpr glm::vec4 kDim{0.02f, 0.03f, 0.08f, 1};
 inline constexpr glm::vec4 kWhite{1, 1, 1, 1};
-
-// Sprite names of the kit.
-inline constexpr const char* kPadlock = "kit_padlock";
-
-// Adds the kit's sprites (padlock, the currencies' rich-text glyphs) once; a no-op headless
-// without the emoji font.
-void RegisterSprites(eng::UI& ui);
 
 // Makes `object` a drawn panel: a white rounded image coloured by a vertical gradient, an outer
 // drop shadow and two inset shadows (a light top edge, a dark bottom edge), all set from `color`
