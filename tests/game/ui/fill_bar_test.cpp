@@ -28,7 +28,9 @@ TEST_F(FillBarTest, DrawsTheFractionClampedAndKeepsItUnclamped) {
     SCOPED_TRACE(c.set);
     b.SetBarFill(c.set);
     EXPECT_NEAR(drawn(b), c.drawn, 1e-5f);
-    if (!std::isnan(c.set)) EXPECT_EQ(b.currentAmount, c.set);
+    if (!std::isnan(c.set)) {
+      EXPECT_EQ(b.currentAmount, c.set);
+    }
   }
   b.SetFill(1.5f);
   EXPECT_NEAR(drawn(b), 1.5f, 1e-5f);
