@@ -15,6 +15,7 @@
 #include "game/menu/unit_tooltip_popup.h"
 #include "game/ui/bank.h"
 #include "game/ui/button_cool.h"
+#include "game/ui/info_message.h"
 #include "game/ui/loading_screen.h"
 #include "game/ui/menu_top.h"
 #include "game/ui/popup_settings.h"
@@ -33,6 +34,7 @@ void MainMenu::Init() {
   if (auto* page = leagues.get()) page->Init();
   if (auto* popup = unitPopup.get()) popup->Init();
   if (auto* popup = settings.get()) popup->Init();
+  if (auto* message = infoMessage.get()) message->Init();
   if (auto* s = subScreen1.get()) s->Init();
   if (auto* s = subScreen2.get()) s->Init();
 
@@ -57,7 +59,7 @@ eng::Routine MainMenu::AnimTempLoading(int ID) {
 }
 
 void MainMenu::ShowInfoMessage(const std::string& text) {
-  eng::log::info(text);
+  if (auto* message = infoMessage.get()) message->Show(text);
 }
 
 void MainMenu::ShowSettings() {

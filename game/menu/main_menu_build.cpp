@@ -13,6 +13,7 @@
 #include "game/menu/unit_tooltip_popup.h"
 #include "game/ui/button_cool.h"
 #include "game/ui/gradient_ui_background.h"
+#include "game/ui/info_message.h"
 #include "game/ui/kit_look.h"
 #include "game/ui/notification.h"
 
@@ -132,10 +133,7 @@ MainMenuTabBar& buildTabBar(eng::Object& root, const eng::Ref<MainMenu>& shell) 
 }  // namespace
 
 MainMenu& MainMenu::Build(eng::Object& canvas) {
-  if (eng::UI* ui = eng::UI::current()) {
-    kit::RegisterSprites(*ui);
-    menu::EnsureMenuArt(*ui);
-  }
+  if (eng::UI* ui = eng::UI::current()) menu::EnsureMenuArt(*ui);
   eng::Object& root = eng::Object::create("MainMenu", &canvas);
   eng::uiRect(root).stretch();
   auto& shell = root.addComponent<MainMenu>();
@@ -153,6 +151,7 @@ MainMenu& MainMenu::Build(eng::Object& canvas) {
   shell.leagues = placeholderPage(content, "Leagues", MainMenuTabType::Leagues, ref);
   shell.tabBar = buildTabBar(root, ref);
   shell.unitPopup = UnitTooltipPopup::Build(root, ref);
+  shell.infoMessage = InfoMessage::Build(root);
   return shell;
 }
 

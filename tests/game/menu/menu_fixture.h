@@ -39,6 +39,7 @@
 #include "game/menu/unit_tooltip_popup.h"
 #include "game/ui/better_fill_bar.h"
 #include "game/ui/button_purchase.h"
+#include "game/ui/info_message.h"
 #include "game/ui/loading_screen.h"
 #include "game/ui/notification.h"
 #include "tests/support/flow.h"

@@ -84,6 +84,12 @@ TEST_F(MenuFlow, ALockedTabIsNeverShown) {
   menu()->horizontalScroll->ScrollToScreen(2);
   menu()->horizontalScroll->ScrollToScreenInstant(2);
   EXPECT_EQ(page(), 1);
+  // Locked with a message, a press shows the message and still goes nowhere.
+  bar.LockWithMessage(MainMenuTabType::Leagues, "Win a match to open the leagues");
+  ASSERT_TRUE(flow::tap(*rt.engine, "tabBar/Leagues"));
+  seconds(0.3);
+  EXPECT_EQ(page(), 1);
+  EXPECT_EQ(menu()->infoMessage->contentText->text(), "Win a match to open the leagues");
   // The clamp keeps the content from sliding past the page next to the locked one.
   const float W = menu()->ratioWidth;
   menu()->horizontalScroll->scrollableContent->setAnchoredPositionX(-1.8f * W);
