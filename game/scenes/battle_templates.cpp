@@ -34,6 +34,7 @@
 #include "game/scenes/scenes.h"
 #include "game/scenes/unit_templates.h"
 #include "game/ui/better_fill_bar.h"
+#include "game/ui/class_icons.h"
 
 namespace game::scenes {
 
@@ -152,41 +153,10 @@ FX& addFX(eng::Object& parent, const std::string& name, const std::string& templ
 
 // --- sprites ------------------------------------------------------------------------------------
 
-struct ClassLook {
-  MinionClass cls;
-  const char* name;
-  char32_t icon;
-  glm::vec4 color;
-  float radius;
-};
-
-const std::array<ClassLook, 8>& classLooks() {
-  static const std::array<ClassLook, 8> looks{{
-      {MinionClass::Soldier, "Soldier", U'\u2694', {0.62f, 0.66f, 0.74f, 1}, 0.25f},
-      {MinionClass::Archer, "Archer", U'\U0001F3F9', {0.36f, 0.62f, 0.30f, 1}, 0.22f},
-      {MinionClass::Tank, "Tank", U'\U0001F6E1', {0.45f, 0.45f, 0.50f, 1}, 0.34f},
-      {MinionClass::Mage, "Mage", U'\U0001F9D9', {0.52f, 0.36f, 0.78f, 1}, 0.24f},
-      {MinionClass::Gobelin, "Gobelin", U'\U0001F47A', {0.55f, 0.72f, 0.22f, 1}, 0.18f},
-      {MinionClass::Breaker, "Breaker", U'\U0001F528', {0.72f, 0.48f, 0.26f, 1}, 0.30f},
-      {MinionClass::Demonic, "Demonic", U'\U0001F608', {0.70f, 0.18f, 0.22f, 1}, 0.27f},
-      {MinionClass::Healer, "Healer", U'\U0001F49A', {0.92f, 0.92f, 0.86f, 1}, 0.22f},
-  }};
-  return looks;
-}
-
-std::string lowerName(const char* n) {
-  std::string s(n);
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 void ensureSprites() {
   eng::UI* ui = eng::UI::current();
   if (!ui) return;
-  for (const auto& look : classLooks()) {
-    const std::string name = "class_" + lowerName(look.name);
-    if (!ui->sprite(name)) ui->addEmojiSprite(name, look.icon, 96);
-  }
+  EnsureClassIcons(*ui);
   if (!ui->sprite("battle_ring")) ui->addSprite("battle_ring", eng::art::ring(128, 14), glm::vec4(0));
   if (!ui->sprite("battle_disc")) ui->addSprite("battle_disc", eng::art::circle(128), glm::vec4(0));
   if (!ui->sprite("battle_soft_dot")) ui->addSprite("battle_soft_dot", eng::art::softDot(64), glm::vec4(0));
