@@ -14,6 +14,7 @@
 #include "game/foundation/registry.h"
 #include "game/scenes/scenes.h"
 #include "game/ui/floating_text.h"
+#include "game/ui/kit_look.h"
 #include "game/ui/loading_screen.h"
 #include "game/ui/ui_manager.h"
 
@@ -246,14 +247,16 @@ LootScreen& buildLootScreen(eng::Object& canvas) {
 }
 
 PopupWinLose& buildResultPopup(eng::Object& canvas) {
-  eng::Object& root = fullScreen(canvas, "PopupWinLose");
-  auto& popup = root.addComponent<PopupWinLose>();
-  panel(root, "Background", glm::vec4(0.05f, 0.05f, 0.1f, 0.9f));
-  popup.resultText = &label(root, "Result", "", 100, {0.5f, 0.5f}, {0, 150}, {1100, 900});
+  auto& popup = PopupBase::Build<PopupWinLose>(
+      canvas, PopupDef{.name = "PopupWinLose", .size = {980, 1000}, .closingType = PopupCloseType::Fade});
+  popup.resultText = popup.refHolder->contentText;
+  popup.resultText->setFontSize(90);
+  popup.resultText->object().setActive(true);
   return popup;
 }
 
 void buildScreens() {
+  if (eng::UI* ui = eng::UI::current()) kit::RegisterSprites(*ui);
   buildFloatingTextTemplate();
   eng::Object& canvasObject = eng::Object::create("Canvas");
   canvasObject.addComponent<eng::UIRect>();
