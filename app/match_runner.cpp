@@ -6,7 +6,7 @@
 #include "engine/gfx/gfx.h"
 #include "engine/input/input.h"
 #include "engine/util/text_format.h"
-#include "game/battle/battle_screens.h"
+#include "game/battle/screens/tuto_hand_tap.h"
 #include "game/battle/controller.h"
 #include "game/battle/field.h"
 #include "game/battle/game_manager.h"

@@ -7,7 +7,7 @@
 
 #include "engine/gfx/gfx.h"
 #include "engine/tween/tween.h"
-#include "game/battle/battle_screens.h"
+#include "game/battle/screens/menu_ingame.h"
 #include "game/battle/field.h"
 #include "game/battle/game_manager.h"
 #include "game/battle/minion.h"

@@ -11,7 +11,10 @@
 #include "engine/physics/physics.h"
 #include "game/battle/battle_actor.h"
 #include "game/battle/battle_assets.h"
-#include "game/battle/battle_screens.h"
+#include "game/battle/screens/menu_ingame.h"
+#include "game/ui/ui_manager.h"
+#include "game/battle/screens/menu_start.h"
+#include "game/battle/screens/tuto_hand_tap.h"
 #include "game/battle/dice_visual.h"
 #include "game/battle/effect_zone.h"
 #include "game/battle/enemy_controls.h"
@@ -280,7 +283,7 @@ void Controller::OnRelease(glm::vec2 pointer) {
   HandDice& slot = *selectedDice;
   TutoHandTap* hand = TutorialIsPlaying ? tutoHand() : nullptr;
   if (hand && hand->WaitForDiceDrop) {
-    const float d = glm::distance(pointer, hand->TutorialTarget());
+    const float d = glm::distance(pointer, hand->TutorialTarget);
     eng::log::info("tuto distanceFromTarget " + std::to_string(d));
     if (d < 150) {
       hand->EndTutorial();

@@ -2,7 +2,8 @@
 
 #include "engine/ui/ui.h"
 #include "engine/window/window.h"
-#include "game/battle/battle_screens.h"
+#include "game/battle/screens/menu_start.h"
+#include "game/ui/ui_manager.h"
 #include "game/battle/controller.h"
 #include "game/battle/field.h"
 #include "game/battle/game_manager.h"

@@ -170,6 +170,10 @@ void SaveManager::SetTrophiesCount(int value) {
   meta().trophiesCount = value;
   OnSavingData();
 }
+int SaveManager::ApplyTrophyChange(int change) {
+  SetTrophiesCount(std::max(0, SaturatingAdd(GetTrophiesCount(), change)));
+  return GetTrophiesCount();
+}
 int SaveManager::GetRedeemedTrophiesCount() { return meta().trophiesRedeemed; }
 void SaveManager::SetRedeemedTrophiesCount(int value) {
   meta().trophiesRedeemed = value;

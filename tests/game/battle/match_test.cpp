@@ -271,7 +271,6 @@ TEST_F(Match, OvertimeStartsAfterTheClockRunsOutAndNotAfterTheEnd) {
 
 class Throwing : public BattleFixture {
  protected:
-  void Pick(HandDice& slot) { Pointer(PA::Down, ScreenOf(slot.transform().position())); }
 };
 
 TEST_F(Throwing, AThrownDieSettlesAndSpawnsTheForcedCount) {
@@ -371,13 +370,13 @@ TEST_F(Throwing, TheTutorialThrowEndsTheTutorial) {
   const float clock = ui().menuIngame->roundTimer->CurrentTimer;
   Pick(*ready);
   // 150 pixels off cancels; 149 throws.
-  Pointer(PA::Move, hand.TutorialTarget() + glm::vec2(150, 0));
-  Pointer(PA::Up, hand.TutorialTarget() + glm::vec2(150, 0));
+  Pointer(PA::Move, hand.TutorialTarget + glm::vec2(150, 0));
+  Pointer(PA::Up, hand.TutorialTarget + glm::vec2(150, 0));
   EXPECT_TRUE(controls().TutorialIsPlaying);
   EXPECT_TRUE(field().DicesPresent.empty());
   Pick(*ready);
-  Pointer(PA::Move, hand.TutorialTarget() + glm::vec2(149, 0));
-  Pointer(PA::Up, hand.TutorialTarget() + glm::vec2(149, 0));
+  Pointer(PA::Move, hand.TutorialTarget + glm::vec2(149, 0));
+  Pointer(PA::Up, hand.TutorialTarget + glm::vec2(149, 0));
   EXPECT_FALSE(controls().TutorialIsPlaying);
   EXPECT_FALSE(controls().PauseDiceCooldown);
   EXPECT_EQ(field().DicesPresent.size(), 1u);
