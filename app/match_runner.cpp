@@ -6,6 +6,8 @@
 #include "engine/gfx/gfx.h"
 #include "engine/input/input.h"
 #include "engine/util/text_format.h"
+#include "game/battle/screens/loot_screen.h"
+#include "game/battle/screens/popup_win_lose.h"
 #include "game/battle/screens/tuto_hand_tap.h"
 #include "game/battle/controller.h"
 #include "game/battle/field.h"
