@@ -128,4 +128,13 @@ void BM_KitFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_KitFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The save write alone that every balance change makes, for comparison with the frame above.
+void BM_BalanceSave(benchmark::State& state) {
+  KitFrame f;
+  SaveManager& saves = *SaveManager::get;
+  int v = 0;
+  for (auto _ : state) saves.SetCurrencyValue("Soft", 99 + (v++ % 2));
+}
+BENCHMARK(BM_BalanceSave)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
