@@ -11,7 +11,9 @@
 #include "game/foundation/save_manager.h"
 #include "game/scenes/scenes.h"
 #include "game/ui/bank.h"
-#include "game/ui/better_fill_bar.h"
+#include "game/ui/filling_bar_with_text.h"
+#include "game/ui/floating_text_manager.h"
+#include "game/ui/info_message.h"
 #include "game/ui/button_cool.h"
 #include "game/ui/button_purchase.h"
 #include "game/ui/generic_currency_cartel.h"
@@ -37,6 +39,9 @@ struct DemoParts {
   std::vector<eng::Ref<ButtonPurchase>> purchases;
   std::vector<eng::Ref<Notification>> badges;
   std::vector<eng::Ref<GenericCurrencyCartel>> cards;
+  std::vector<eng::Ref<FillingBarWithText>> bars;
+  eng::Ref<FloatingTextManager> floatingTexts;
+  eng::Ref<InfoMessage> infoMessage;
 };
 DemoParts& parts() {
   static DemoParts p;
@@ -49,19 +54,39 @@ glm::vec3 worldCentre(const eng::Object& o) {
 }
 
 // Bursts of coins and gems from the popup's gift to the top bar, again and again.
+// The point of the 3D world in front of the camera that shows at a point of the canvas.
+glm::vec3 worldAt(const eng::Camera& camera, glm::vec2 canvasPoint) {
+  const float pixelsPerUnit = static_cast<float>(eng::Screen::height()) / 2436.f;
+  return camera.screenPointToRay(canvasPoint * pixelsPerUnit).at(5);
+}
+
+// Each second and a bit: a burst of coins or gems from the popup's gift to the top bar, with a
+// floating text over the gift and an info message.
 class DemoBursts : public eng::Component {
  public:
   eng::Ref<Bank> bank;
   eng::Ref<eng::Object> from;
+  eng::Ref<FloatingTextManager> texts;
+  eng::Ref<InfoMessage> info;
+  eng::Ref<eng::Camera> camera;
   float wait = 0;
   int round = 0;
   void onUpdate() override {
     wait -= eng::Time::delta();
     if (wait > 0 || !bank || !from) return;
     wait = 1.1f;
-    const glm::vec3 at = worldCentre(*from);
-    bank->ShowCurrencyFX(round % 2 == 0 ? CurrencyType::Soft : CurrencyType::Hard, at, round % 2 == 0 ? 25 : 4,
-                         true, PlacementTransaction::Cheat);
+    const bool coins = round % 2 == 0;
+    const int amount = coins ? 25 : 4;
+    bank->ShowCurrencyFX(coins ? CurrencyType::Soft : CurrencyType::Hard, worldCentre(*from), amount, true,
+                         PlacementTransaction::Cheat);
+    if (texts && camera) {
+      const glm::vec3 centre = worldCentre(*from);
+      texts->ShowFloatingText(worldAt(*camera, {centre.x * 2436.f / static_cast<float>(eng::Screen::height()) + 260,
+                                                centre.y * 2436.f / static_cast<float>(eng::Screen::height()) + 150}),
+                              "+" + std::to_string(amount), coins ? FloatingTextType::Coin : FloatingTextType::Heal,
+                              0, 0, 1.0f);
+    }
+    if (info) info->Show(coins ? "Coins on their way!" : "Gems on their way!");
     ++round;
   }
 };
@@ -79,6 +104,9 @@ void initDemo(R& registry) {
     auto& bursts = bank->object().addComponent<DemoBursts>();
     bursts.bank = bank;
     bursts.from = p.burstFrom;
+    bursts.texts = p.floatingTexts;
+    bursts.info = p.infoMessage;
+    bursts.camera = registry.mainCamera;
   }
   if (p.disabled) p.disabled->Disable();
   if (p.locked) p.locked->Lock();
@@ -99,6 +127,12 @@ void initDemo(R& registry) {
       p.cards[i]->Init(rewards[i % 3], amounts[i % 3], "x");
       p.cards[i]->Show(true);
     }
+  if (p.bars.size() == 2) {
+    p.bars[0]->SetInitialValues(13, 20);
+    p.bars[1]->SetInitialValues(7, 0);  // no divider: a full bar
+  }
+  if (p.floatingTexts) p.floatingTexts->Init();
+  if (p.infoMessage) p.infoMessage->Init();
   if (p.popup) {
     p.popup->Init();
     p.popup->Show(false, false, 0, 0);
@@ -124,39 +158,10 @@ eng::UILabel& caption(eng::Object& canvas, const std::string& name, const std::s
   return l;
 }
 
-// A bar of the kit: a dark track and a gold fill at a fraction.
-BetterFillBar& fillBar(eng::Object& canvas, const std::string& name, glm::vec2 at, float fraction,
-                       const std::string& text) {
-  eng::Object& track = kit::Place(canvas, name, {0.5f, 1}, at, {470, 70});
-  auto& back = track.addComponent<eng::UIImage>();
-  back.setColor(kit::kTrack);
-  back.setCornerRadius(35);
-  back.raycastTarget = false;
-  eng::Object& fill = eng::Object::create("barFill", &track);
-  eng::UIRect& fr = eng::uiRect(fill);
-  fr.setAnchors({0, 0}, {0, 1});
-  fr.setPivot({0, 0.5f});
-  fr.setOffsetMin({8, 8});
-  fr.setOffsetMax({8, -8});
-  auto& image = fill.addComponent<eng::UIImage>();
-  image.setColor({1, 0.78f, 0.22f, 1});
-  image.setCornerRadius(27);
-  image.raycastTarget = false;
-  fill.addComponent<eng::UIGradient>().setGradient(
-      eng::UIColorGradient::twoColors({0.85f, 0.8f, 0.8f, 1}, {1.15f, 1.15f, 1.1f, 1}));
-  auto& bar = track.addComponent<BetterFillBar>();
-  bar.barFill = &fr;
-  bar.SetBarFill(fraction);
-  kit::Text(track, "text", text, 44, {0.5f, 0.5f}, {0, 0}, {460, 70}).object().addComponent<eng::UISoftShadow>()
-      .setDistance(3);
-  return bar;
-}
-
 }  // namespace
 
 void buildKitDemoScene() {
   const Content& c = content();
-  if (eng::UI* ui = eng::UI::current()) kit::RegisterSprites(*ui);
   eng::Object& saves = eng::Object::create("SaveManager");
   auto& json = saves.addComponent<SaveJSON>();
   auto& manager = saves.addComponent<SaveManager>();
@@ -194,15 +199,21 @@ void buildKitDemoScene() {
     p.purchases.emplace_back(&ButtonPurchase::Build(canvas, def));
   }
 
-  caption(canvas, "BarsCaption", "Fill bars", {0, -1110});
-  fillBar(canvas, "fillBar", {-255, -1200}, 0.65f, "13 / 20");
-  fillBar(canvas, "fillBarFull", {255, -1200}, 1, "MAX");
+  caption(canvas, "BarsCaption", "Fill bars: part way, no divider", {0, -1110});
+  for (int i = 0; i < 2; ++i)
+    p.bars.emplace_back(&FillingBarWithText::Build(
+        canvas, FillingBarDef{.name = i == 0 ? "fillingBar" : "fillingBarNoDivider",
+                              .anchor = {0.5f, 1},
+                              .position = {i == 0 ? -255.f : 255.f, -1200},
+                              .bar = {.width = 470, .height = 70, .fillColor = i == 0 ? kit::kOrange : kit::kGreen},
+                              .fontSize = 48}));
+  p.infoMessage = &InfoMessage::Build(canvas, InfoMessageDef{.position = {0, -130}, .size = {960, 130}, .fontSize = 52});
 
   // A reward popup: the gift in its rays, three reward cards.
   PopupBase& popup = PopupBase::Build(canvas, PopupDef{.name = "popupReward",
                                                       .title = "Rewards",
-                                                      .size = {980, 880},
-                                                      .position = {0, -640},
+                                                      .size = {980, 820},
+                                                      .position = {0, -700},
                                                       .color = kit::kPanel,
                                                       .baseAlphaBackground = 0.0f});
   eng::Object& cont = popup.refHolder->cont->object();
@@ -223,6 +234,8 @@ void buildKitDemoScene() {
                                                                        .size = {260, 300},
                                                                        .fontSize = 64}));
   p.popup = &popup;
+  eng::Object& hud = kit::Fill(canvas, "hud");
+  p.floatingTexts = &FloatingTextManager::Build(hud);
 
   MenuTopDef top;
   top.counters = {CurrencyType::Soft, CurrencyType::Ingame, CurrencyType::Hard};
