@@ -210,6 +210,11 @@ eng::Bitmap currencyIcon(const Emoji& emoji, CurrencyType type) {
 }  // namespace
 
 void EnsureKitSprites(eng::UI& ui) {
+  // Every scene start calls this: draw nothing once the atlas holds them all.
+  const char* const names[] = {sprites::kLogo, sprites::kGear,    sprites::kPause,   sprites::kGift,
+                               sprites::kRays, sprites::kSparkle, sprites::kStar,    sprites::kTrophy,
+                               sprites::kPill, sprites::kPadlock, sprites::kRV,      sprites::kKnob};
+  if (std::all_of(std::begin(names), std::end(names), [&ui](const char* n) { return ui.sprite(n) != nullptr; })) return;
   const Emoji emoji{ui};
   add(ui, sprites::kLogo, emojiOr(emoji, U'\U0001F3B2', crystal({0.9f, 0.9f, 0.95f, 1})));
   add(ui, sprites::kGear, gear(kIconSize, 8));
