@@ -14,9 +14,9 @@
 #include "engine/physics/physics.h"
 #include "engine/tween/tween.h"
 #include "engine/storage/files.h"
-#include "engine/ui/demo.h"
 #include "engine/ui/ui.h"
 #include "engine/util/random.h"
+#include "game/scenes/kit_demo_scene.h"
 #include "game/scenes/scenes.h"
 
 namespace app {
@@ -28,13 +28,10 @@ bool hasDisplay() {
   return (x && *x) || (wl && *wl);
 }
 
-// The game's scenes, or the toolkit's demo screen alone; false (with the error) when the
+// The game's scenes, or the UI kit's demo screen alone; false (with the error) when the
 // game's content is bad.
 bool registerScenes(const Options& options, std::string& error) {
-  if (options.uiDemo) {
-    eng::registerScene(0, "UIDemo", [] { eng::buildUIDemo(); });
-    return true;
-  }
+  if (options.uiDemo) return game::scenes::registerKitDemo(error);
   return game::scenes::registerScenes(error);
 }
 
