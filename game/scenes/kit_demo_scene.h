@@ -1,15 +1,13 @@
 #pragma once
-// The UI kit's demo screen: a popup, buttons in each state, purchase buttons affordable and not,
-// badges, fill bars, floating texts, the info message, the top bar and a flying-currency burst.
-// Its balances live in a save of their own, in a temporary folder.
-
-#include <string>
+// The UI kit's demo screen (--ui-demo): a popup with reward cards, buttons in each state, purchase
+// buttons affordable and not, badges, fill bars, a floating text and an info message, and the top
+// bar with its counters receiving bursts of flying currency.
 
 namespace game::scenes {
 
-// Loads the content and registers the demo as the only scene; false (with the error text) when
-// the content is bad.
-bool registerKitDemo(std::string& error);
+// Registers the demo as the only scene, at build index 0.
+void registerKitDemo();
+
 void buildKitDemoScene();
 
 }  // namespace game::scenes
