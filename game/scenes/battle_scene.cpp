@@ -10,6 +10,8 @@
 #include "game/battle/screens/loot_screen.h"
 #include "game/battle/screens/menu_ingame.h"
 #include "game/battle/screens/menu_start.h"
+#include "game/battle/screens/popup_pause.h"
+#include "game/battle/screens/popup_surrender.h"
 #include "game/battle/screens/popup_win_lose.h"
 #include "game/battle/controller.h"
 #include "game/battle/game_manager.h"
@@ -37,7 +39,11 @@ void bindGame(R& r) {
 
 void initGame(R& r) { r.game->Init(); }
 
-void initUI(R& r) { r.ui->Init(); }
+void initUI(R& r) {
+  r.ui->Init();
+  // The surrender popup waits, set up and hidden, beside the pause popup that holds the pause button's slot.
+  if (auto surrender = eng::findFirst<PopupSurrender>(eng::IncludeInactive::Yes)) surrender->Init();
+}
 
 // --- scenery ------------------------------------------------------------------------------------
 
@@ -154,14 +160,6 @@ void buildFloatingTextTemplate() {
   }
 }
 
-LootScreen& buildLootScreen(eng::Object& canvas) {
-  eng::Object& root = fullScreen(canvas, "LootScreen");
-  auto& loot = root.addComponent<LootScreen>();
-  panel(root, "Background", glm::vec4(0.05f, 0.05f, 0.1f, 0.9f));
-  loot.titleText = &label(root, "Title", "", 90, {0.5f, 0.5f}, {0, 200}, {1100, 900}, glm::vec4(1, 0.9f, 0.5f, 1));
-  return loot;
-}
-
 PopupWinLose& buildResultPopup(eng::Object& canvas) {
   auto& popup = PopupBase::Build<PopupWinLose>(
       canvas, PopupDef{.name = "PopupWinLose", .size = {980, 1000}, .closingType = PopupCloseType::Fade});
@@ -186,8 +184,10 @@ void buildScreens(R& registry) {
   MenuIngame& hud = MenuIngame::Build(canvasObject);
   hud.canvasScaler = &scaler;
   ui.menuIngame = &hud;
-  ui.lootScreen = &buildLootScreen(canvasObject);
+  ui.lootScreen = &LootScreen::Build(canvasObject, registry, registry.GS->MaxDifferentTypesOfShardsOnWin);
   ui.menuWinLoose = &buildResultPopup(canvasObject);
+  ui.menuSurrender = &PopupPause::Build(canvasObject, registry);
+  PopupSurrender::Build(canvasObject, registry);
   MenuTopDef top;
   top.button = MenuTopDef::Button::Pause;
   ui.menuTop = &BuildMenuTop(registry, top);
