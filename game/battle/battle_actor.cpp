@@ -95,11 +95,8 @@ void Tower::GetHit(int damage) {
 }
 
 void Tower::Die() {
-  if (!MatchIsOn()) {
-    // The match has already ended: the tower stays up, showing what it has left.
-    UpdateHPVisualisation();
-    return;
-  }
+  // Once the match has ended a tower no longer falls.
+  if (!MatchIsOn()) return;
   if (GameManager* gm = CurrentGame()) gm->StopGame(faction);
   if (auto* fx = destroyFX.get()) {
     eng::Object& instance = fx->Show();

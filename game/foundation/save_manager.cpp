@@ -237,7 +237,7 @@ const DiceCustomizationData* SaveManager::GetDiceInUseForClass(MinionClass minio
 }
 
 bool SaveManager::CheckIfDiceInUse(const DiceCustomizationData& dice) {
-  return GetDiceInUseForClass(dice.minionType) == &dice;
+  return meta().CheckIfDiceInUse(dice);
 }
 
 void SaveManager::SetDiceInUse(const DiceCustomizationData& dice) {

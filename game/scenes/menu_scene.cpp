@@ -62,6 +62,7 @@ void buildMenuScene() {
   MenuParts& p = parts();
   p = MenuParts{};
   p.menuTop = &BuildMenuTop(registry);
+  p.settings = &BuildPopupSettings(canvas, registry);
   LoadingScreenDef cover;
   cover.startsVisible = true;
   p.loadingScreen = &BuildLoadingScreen(cover);

@@ -12,8 +12,6 @@ class UITextField;
 namespace game {
 
 class R;
-class SaveManager;
-class SoundManager;
 class ToggleButton;
 
 class PopupSettings : public PopupBase {
@@ -28,11 +26,9 @@ class PopupSettings : public PopupBase {
   eng::Ref<ToggleButton> music;
   eng::Ref<ToggleButton> sfx;
   eng::Ref<eng::UITextField> playerName;
-  // Where the popup reads and writes: the scene's registry (switches of music and sounds, haptics),
-  // the save and preferences, and the scene's sound manager.
+  // The scene's registry: the switches of music and sounds, and haptics. The stored settings go
+  // through the game's SaveManager, music and sounds through its SoundManager.
   eng::Ref<R> registry;
-  eng::Ref<SaveManager> saves;
-  eng::Ref<SoundManager> sound;
 
   int nbClicks() const { return nbClicks_; }
 
@@ -54,5 +50,9 @@ class PopupSettings : public PopupBase {
  private:
   int nbClicks_ = 0;
 };
+
+// The popup as the menu places it, under `canvas` (hidden until its Init and Show). Its switches,
+// name field, privacy button and hidden spot are bound to the popup's operations.
+PopupSettings& BuildPopupSettings(eng::Object& canvas, R& registry);
 
 }  // namespace game
