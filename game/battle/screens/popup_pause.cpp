@@ -22,7 +22,7 @@ Controller* PopupPause::controller() {
 void PopupPause::Init() {
   PopupBase::Init();
   if (auto* toggle = slingshotToggle.get()) toggle->Init();
-  if (Controller* c = controller()) c->useSlingshotAim = eng::prefs().getInt(kUseSlingshotControls, 0) > 0;
+  if (Controller* c = controller()) c->LoadAimingPreference(eng::prefs());
   RefreshSlingshotToggle();
 }
 

@@ -12,8 +12,6 @@ class Controller;
 class R;
 class ToggleButton;
 
-inline constexpr const char* kUseSlingshotControls = "UseSlingshotControls";
-
 class PopupPause : public PopupBase {
  public:
   using PopupBase::Show;
