@@ -1,10 +1,12 @@
 #include "game/scenes/battle_scene.h"
 
+#include <cmath>
 #include <string>
 
 #include <glm/geometric.hpp>
 
 #include "engine/gfx/gfx.h"
+#include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
 #include "engine/window/window.h"
 #include "game/battle/screens/loot_screen.h"
@@ -16,6 +18,7 @@
 #include "game/battle/controller.h"
 #include "game/battle/game_manager.h"
 #include "game/battle/round_timer.h"
+#include "game/foundation/game_settings.h"
 #include "game/foundation/registry.h"
 #include "game/scenes/scenes.h"
 #include "game/ui/floating_text.h"
@@ -234,9 +237,13 @@ void buildBattleScene() {
   auto& game = root.addComponent<GameManager>();
   eng::Object& controlsObject = eng::Object::create("Controls", &root);
   game.controls = &controlsObject.addComponent<Controller>();
-  // Tuned so a throw lands close to where it was aimed (about 0.75 s of flight).
-  game.controls->throwingForce = 6.5f;
-  game.controls->throwingForceFromBelow = 2600;
+  // A thrown die flies the previewed arc, from its slot down to the ground.
+  const GameSettings* gs = content().gameSettings();
+  const ThrowForces forces =
+      ThrowForcesAlongPreview(kAimPreviewFlightTime, kSlotHeight - kDieSize / 2, gs ? gs->startDiceGravityMultiplier : 2,
+                              std::abs(eng::Physics::gravity().y), eng::Time::fixedDelta());
+  game.controls->throwingForce = forces.throwingForce;
+  game.controls->throwingForceFromBelow = forces.throwingForceFromBelow;
   // The cancel zone is the band just above the hand, as tall a share of the
   // screen as on the phone the defaults were made for (2796 pixels tall).
   const float w = static_cast<float>(eng::Screen::width()), h = static_cast<float>(eng::Screen::height());

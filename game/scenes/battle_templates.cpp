@@ -40,8 +40,6 @@ namespace game::scenes {
 
 namespace {
 
-constexpr float kDieSize = 0.5f;
-constexpr float kSlotHeight = 0.6f;
 constexpr float kHandZ = 11.2f;  // distance of each hand from the middle line
 constexpr float kTowerZ = 8.0f;
 
@@ -266,6 +264,8 @@ eng::Object& buildTower(eng::Object& side, Faction faction, glm::vec4 color) {
   tower.data.TowerArrowAlly = "Projectile/TowerArrowPlayer";
   tower.data.TowerArrowEnemy = "Projectile/TowerArrowEnemy";
   root.addComponent<eng::NavSource>().walkable = false;
+  // A die in flight (still on the hand's layer) passes its own tower; once down it meets it.
+  root.setLayer(eng::Layers::index("Towers"));
   auto& collider = root.addComponent<eng::CapsuleCollider>();
   collider.radius = 0.75f;
   collider.height = 2.6f;
@@ -320,6 +320,7 @@ AimVisualisation& buildAim(eng::Object& side, Tower& tower) {
   eng::Object& root = child(side, "Aim");
   auto& aim = root.addComponent<AimVisualisation>();
   aim.controlledTower = &tower;
+  aim.pointerHeight = kAimPreviewFlightTime;
   auto& line = root.addComponent<eng::LineRenderer>();
   line.setWidth(0.09f);
   line.sortingOrder = 5;
