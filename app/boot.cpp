@@ -53,8 +53,14 @@ Runtime boot(const Options& options) {
                : options.offscreen ? eng::DisplayBackend::Offscreen
                                    : eng::DisplayBackend::Window;
   wc.size = {options.windowWidth, options.windowHeight};
+  wc.gles = options.gles;
   auto window = eng::Window::create(wc, &rt.error);
   if (!window) return rt;
+  // The window falls back to desktop GL; asked for by name, GLES has to be what draws.
+  if (options.gles && window->hasGl() && !window->isGles()) {
+    rt.error = "--gles: no GLES 3.0 context could be made";
+    return rt;
+  }
 
   // Headless runs keep the silent audio driver.
   if (!options.headless) eng::Audio::open();
@@ -150,6 +156,13 @@ int runApp(int argc, const char* const* argv) {
                  "or with --offscreen to render without one (for --screenshot).\n",
                  program, program);
     return 2;
+  }
+  if (!options.dataDir.empty()) {
+    if (const eng::files::Status folder = eng::files::checkFolderPath(options.dataDir); !folder) {
+      std::fprintf(stderr, "%s: --data-dir: %s; the save file and the preferences cannot be kept there.\n", program,
+                   folder.error.c_str());
+      return 2;
+    }
   }
   Runtime rt = boot(options);
   if (!rt) {
