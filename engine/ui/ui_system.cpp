@@ -222,7 +222,7 @@ void collectHits(Object& o, glm::vec2 screen, UICanvas& canvas, std::vector<cons
     if (!m->rect().contains(m->worldToLocal({screen, 0}))) insideMasks = false;
   if (insideMasks) {
     for (const auto& c : o.components()) {
-      auto* g = dynamic_cast<UIGraphic*>(c.get());
+      auto* g = componentCast<UIGraphic>(c.get());
       if (!g || !g->enabled() || !g->raycastTarget || g->isDestroying()) continue;
       if (g->alpha() * gs.alpha <= 0) continue;
       if (!g->hitTest(g->rect().worldToLocal({screen, 0}))) continue;
