@@ -127,12 +127,12 @@ void UI::attach(Renderer& renderer) {
   detach();
   renderer_ = &renderer;
   hooks_.push_back(renderer.addHook(Pass::UI, [this](RenderContext& ctx) {
-    if (laidOutFrame_ != Time::frameCount()) layoutNow();
+    ensureLayout();
     drawOverlay(ctx.device, ctx.pixelProjection, ctx.width, ctx.height);
   }));
   hooks_.push_back(renderer.addHook(Pass::Transparent, [this](RenderContext& ctx) {
     if (!ctx.camera) return;
-    if (laidOutFrame_ != Time::frameCount()) layoutNow();
+    ensureLayout();
     drawWorld(ctx.device, ctx.camera->viewProjection());
   }));
 }
