@@ -6,7 +6,8 @@
 #include "engine/gfx/gfx.h"
 #include "engine/input/input.h"
 #include "engine/util/text_format.h"
-#include "game/battle/battle_screens.h"
+#include "game/battle/aim_math.h"
+#include "game/battle/screens/tuto_hand_tap.h"
 #include "game/battle/controller.h"
 #include "game/battle/field.h"
 #include "game/battle/game_manager.h"
@@ -94,7 +95,6 @@ void MatchRunner::onLateEngine() {
       if (game::MatchIsOn()) {
         state_ = State::Playing;
         startTime_ = eng::Time::time();
-        if (game::Controller* controls = game::CurrentControls()) controls->useSlingshotAim = false;
       }
       break;
     case State::Playing: {
@@ -143,14 +143,20 @@ void MatchRunner::driveBot() {
       }
     if (!ready) return;
     eng::Random& random = eng::Random::global();
+    const glm::vec3 slot = ready->transform().position();
+    pressAt_ = glm::vec2(cam->worldToScreenPoint(slot));
+    // The pointer that the controller's aiming mode turns into the chosen point.
+    auto pointerFor = [&](glm::vec3 point) {
+      if (controls->useSlingshotAim && point.z > slot.z) return game::SlingshotPointerFor(pressAt_, slot, point);
+      return glm::vec2(cam->worldToScreenPoint(point));
+    };
     glm::vec2 aim{0};
     for (int attempt = 0; attempt < 20; ++attempt) {
-      const glm::vec3 point(random.range(game::kAimMinX, game::kAimMaxX), 0.1f,
-                            random.range(game::kAimMinZ, game::kAimMaxZ));
-      aim = glm::vec2(cam->worldToScreenPoint(point));
+      const float x = random.range(game::kAimMinX, game::kAimMaxX);
+      const float z = random.range(game::kAimMinZ, game::kAimMaxZ);
+      aim = pointerFor(glm::vec3(x, game::kAimPlaneHeight, z));
       if (!controls->cancelAimingRect.Contains(aim)) break;
     }
-    pressAt_ = glm::vec2(cam->worldToScreenPoint(ready->transform().position()));
     releaseAt_ = aim;
     input->inject(eng::Input::PointerAction::Down, pressAt_);
     throwStep_ = 1;

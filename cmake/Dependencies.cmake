@@ -2,6 +2,7 @@
 #   SDL2::SDL2  SDL2_mixer::SDL2_mixer  Bullet::Bullet  Recast::Recast Recast::Detour
 #   Recast::DetourCrowd  PkgConfig::IMGUI  nlohmann_json::nlohmann_json  Freetype::Freetype
 #   glm::glm  PkgConfig::STB  GTest::*  benchmark::benchmark
+#   Dice::Json (nlohmann_json with the project's JSON defines)
 find_package(PkgConfig REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(glm REQUIRED)
@@ -33,5 +34,15 @@ if(DICE_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 
-# Everywhere: glm with initialised constructors, JSON errors with their JSON path.
-add_compile_definitions(GLM_FORCE_CTOR_INIT GLM_ENABLE_EXPERIMENTAL JSON_DIAGNOSTICS=1)
+# glm's extension headers (quaternions, transforms) everywhere. glm types keep their trivial
+# constructors: values are initialised where they are declared (GLM_FORCE_CTOR_INIT would make
+# every vector and matrix non-trivially copyable, and g++ 12 vectorises the copy loops the
+# standard algorithms run for such types as if neighbouring elements could not overlap).
+add_compile_definitions(GLM_ENABLE_EXPERIMENTAL)
+
+# JSON errors carry their JSON path. The define changes the layout of the JSON value, so it
+# travels with the library to every target that uses it, directly or through our libraries.
+add_library(dice_json INTERFACE)
+target_link_libraries(dice_json INTERFACE nlohmann_json::nlohmann_json)
+target_compile_definitions(dice_json INTERFACE JSON_DIAGNOSTICS=1)
+add_library(Dice::Json ALIAS dice_json)

@@ -33,8 +33,9 @@ function(dice_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     DICE_SOURCE_DIR="${PROJECT_SOURCE_DIR}" DICE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # Parameterised cases carry their own names; CTest uses them as GoogleTest does.
   gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
+    DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;DICE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 

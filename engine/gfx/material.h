@@ -25,13 +25,18 @@ class Material {
   std::shared_ptr<Material> clone() const;
 
   std::string name;
-  // RGBA, not clamped: values above 1 show over-bright, saturating toward white.
+  // The model's own colour (RGBA), as authored.
+  glm::vec4 baseColor{1.f};
+  // A tint multiplied over baseColor and the texture: white shows the model as made. Not
+  // clamped: values above 1 show over-bright, saturating toward white.
   glm::vec4 color{1.f};
   std::shared_ptr<Texture> texture;  // null: white
   bool lit = true;
   BlendMode blend = BlendMode::Opaque;
 
   bool transparent() const { return blend != BlendMode::Opaque; }
+  // The colour a draw uses: baseColor tinted by color.
+  glm::vec4 drawColor() const { return baseColor * color; }
 };
 
 }  // namespace eng

@@ -306,7 +306,7 @@ void Renderer::opaquePass(const CameraSetup& camera) {
       if (m.mesh != head.mesh || m.submesh != head.submesh || m.material->texture != head.material->texture ||
           m.material->lit != head.material->lit || m.receiveShadows != head.receiveShadows)
         break;
-      instances_.push_back({m.model, m.material->color});
+      instances_.push_back({m.model, m.material->drawColor()});
     }
     MeshDrawState state{head.material->texture.get(), head.material->lit, head.receiveShadows, BlendMode::Opaque};
     device_->drawMesh(*head.mesh, head.submesh, state, instances_);
@@ -362,7 +362,7 @@ void Renderer::transparentPass(const CameraSetup& camera) {
       case Kind::Mesh: {
         flushTriangles();
         const MeshItem& m = transparentMeshes_[t->index];
-        const MeshInstance inst{m.model, m.material->color};
+        const MeshInstance inst{m.model, m.material->drawColor()};
         MeshDrawState state{m.material->texture.get(), m.material->lit, m.receiveShadows, m.material->blend};
         device_->drawMesh(*m.mesh, m.submesh, state, std::span<const MeshInstance>(&inst, 1));
         break;

@@ -71,6 +71,7 @@ bool Input::pointerDown() { return g_current && g_current->down_; }
 bool Input::pointerHeld() { return g_current && g_current->held_; }
 bool Input::pointerUp() { return g_current && g_current->up_; }
 glm::vec2 Input::pointerPosition() { return g_current ? g_current->position_ : glm::vec2(0); }
+glm::vec2 Input::pointerDownPosition() { return g_current ? g_current->downPosition_ : glm::vec2(0); }
 int64_t Input::pointerId() { return g_current ? g_current->primary_ : 0; }
 bool Input::keyDown(Key k) { return g_current && contains(g_current->keysDown_, k); }
 bool Input::keyHeld(Key k) { return g_current && contains(g_current->keysHeld_, k); }
@@ -155,7 +156,7 @@ bool Input::applyPointer(const Raw& r, bool& transitioned) {
       if (transitioned) return false;
       hasPrimary_ = true;
       primary_ = r.finger;
-      position_ = clampToWindow(r.position);
+      position_ = downPosition_ = clampToWindow(r.position);
       down_ = held_ = true;
       transitioned = true;
       return true;

@@ -75,6 +75,8 @@ class Input final : public EngineService {
   static bool pointerHeld();   // it is down (also in its down frame)
   static bool pointerUp();     // it lifted this frame
   static glm::vec2 pointerPosition();  // pixels from the bottom-left; the last known position
+  // Where the primary pointer last went down, even when it moved on within the same frame.
+  static glm::vec2 pointerDownPosition();
   static int64_t pointerId();          // finger id of the primary pointer (or the last one)
   static bool keyDown(Key key);
   static bool keyHeld(Key key);
@@ -139,6 +141,7 @@ class Input final : public EngineService {
   bool hasPrimary_ = false;
   int64_t primary_ = 0;
   glm::vec2 position_{0};
+  glm::vec2 downPosition_{0};
   std::vector<Key> keysHeld_, keysDown_, keysUp_;
   std::string text_;
   std::vector<TextEdit> edits_;

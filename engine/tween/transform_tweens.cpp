@@ -141,4 +141,9 @@ TweenHandle Tween::jump(const Ref<Object>& obj, glm::vec3 end, float power, int 
                        power, count, seconds);
 }
 
+TweenHandle Tween::jumpLocal(const Ref<Object>& obj, glm::vec3 end, float power, int count, float seconds) {
+  return system().jump(tweenTarget(obj), getter(obj, &Transform::localPosition),
+                       setter(obj, &Transform::setLocalPosition), end, power, count, seconds);
+}
+
 }  // namespace eng

@@ -135,6 +135,8 @@ class Tween {
                                    float randomness = 90.0f, bool fadeOut = true);
   // Moves to a world position hopping `count` times `power` high.
   static TweenHandle jump(const Ref<Object>& obj, glm::vec3 end, float power, int count, float seconds);
+  // The same in local position: the hops follow the parent as it moves.
+  static TweenHandle jumpLocal(const Ref<Object>& obj, glm::vec3 end, float power, int count, float seconds);
 };
 
 }  // namespace eng

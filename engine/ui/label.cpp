@@ -1,5 +1,7 @@
 #include "engine/ui/label.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/text/font.h"
 #include "engine/ui/ui_system.h"
@@ -55,6 +57,28 @@ void UILabel::setRichText(bool on) {
   setDirty();
 }
 
+void UILabel::setMinFontSize(float size) {
+  minFontSize_ = size;
+  hasLayout_ = false;
+  setDirty();
+}
+
+void UILabel::setEllipsis(bool on) {
+  ellipsis_ = on;
+  hasLayout_ = false;
+  setDirty();
+}
+
+float UILabel::drawnFontSize() {
+  layout();
+  return drawnSize_ > 0 ? drawnSize_ : settings_.size;
+}
+
+bool UILabel::isTruncated() {
+  layout();
+  return truncated_;
+}
+
 bool UILabel::usesDistanceField() const {
   UI* ui = UI::current();
   return ui && ui->distanceFieldText();
@@ -87,10 +111,56 @@ const TextLayout& UILabel::layoutFor(glm::vec2 box, bool wrap) {
       warned_ = true;
       log::warning("UILabel: a <sprite> name in \"" + text_ + "\" is not in the UI atlas", this);
     }
+    if (forRect) fitLine(cache, s);
   }
   key = s;
   valid = true;
   return cache;
+}
+
+void UILabel::fitLine(TextLayout& cache, TextLayoutSettings s) {
+  drawnSize_ = s.size;
+  truncated_ = false;
+  const float width = s.box.x;
+  if (s.wrap || width <= 0 || (minFontSize_ <= 0 && !ellipsis_)) return;
+  constexpr float kSlack = 0.5f;
+  if (cache.preferredSize.x <= width + kSlack) return;
+  UI& ui = *UI::current();
+  if (minFontSize_ > 0 && minFontSize_ < s.size) {
+    // Widths grow with the size; a few steps settle rounding in the glyph metrics.
+    for (int step = 0; step < 4 && cache.preferredSize.x > width + kSlack && s.size > minFontSize_; ++step) {
+      s.size = std::max(minFontSize_, s.size * width / cache.preferredSize.x * (step == 0 ? 1.f : 0.97f));
+      cache = layoutText(ui.font(), &ui.atlas(), elements_, s);
+    }
+    drawnSize_ = s.size;
+  }
+  if (!ellipsis_ || cache.preferredSize.x <= width + kSlack) return;
+  // The longest start of the text that fits with the ellipsis after it.
+  const char32_t mark = ui.font().hasGlyph(U'\u2026') ? U'\u2026' : U'.';
+  auto cut = [&](size_t n) {
+    std::vector<RichElement> part(elements_.begin(), elements_.begin() + std::ptrdiff_t(n));
+    while (!part.empty() && part.back().kind == RichElement::Kind::Char && part.back().ch == U' ') part.pop_back();
+    RichElement e = part.empty() ? RichElement{} : part.back();
+    e.kind = RichElement::Kind::Char;
+    e.sprite.clear();
+    e.ch = mark;
+    for (int i = 0; i < (mark == U'.' ? 3 : 1); ++i) part.push_back(e);
+    return layoutText(ui.font(), &ui.atlas(), part, s);
+  };
+  size_t lo = 0, hi = elements_.size();
+  TextLayout best = cut(0);
+  while (lo < hi) {
+    const size_t mid = (lo + hi + 1) / 2;
+    TextLayout attempt = cut(mid);
+    if (attempt.preferredSize.x <= width + kSlack) {
+      lo = mid;
+      best = std::move(attempt);
+    } else {
+      hi = mid - 1;
+    }
+  }
+  cache = std::move(best);
+  truncated_ = true;
 }
 
 const TextLayout& UILabel::layout() { return layoutFor(rect().size(), settings_.wrap); }

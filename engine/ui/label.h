@@ -31,6 +31,17 @@ class UILabel : public UIGraphic {
   void setCharacterSpacing(float s);
   bool richText() const { return richText_; }
   void setRichText(bool on);
+  // Fitting one line (wrap off) into the rect: a text too wide is drawn smaller, down to
+  // minFontSize (0: never smaller), and if still too wide cut at the end with an ellipsis (when
+  // set). The text itself is kept whole.
+  float minFontSize() const { return minFontSize_; }
+  void setMinFontSize(float size);
+  bool ellipsis() const { return ellipsis_; }
+  void setEllipsis(bool on);
+  // The size the rect's text is drawn at: fontSize, or less when shrunk to fit.
+  float drawnFontSize();
+  // The rect's text was cut to fit.
+  bool isTruncated();
 
   // The layout for the current rect.
   const TextLayout& layout();
@@ -48,9 +59,14 @@ class UILabel : public UIGraphic {
  private:
   void parse();
   const TextLayout& layoutFor(glm::vec2 box, bool wrap);
+  void fitLine(TextLayout& layout, TextLayoutSettings settings);
 
   std::string text_;
   bool richText_ = true;
+  float minFontSize_ = 0;
+  bool ellipsis_ = false;
+  float drawnSize_ = 0;
+  bool truncated_ = false;
   TextLayoutSettings settings_;
   std::vector<RichElement> elements_;
   bool parsed_ = false;

@@ -1,5 +1,6 @@
 #include "engine/ui/text_field.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/object.h"
@@ -119,11 +120,12 @@ void UITextField::placeCaret() {
   UIRect& cr = uiRect(c->object());
   UIRect& lr = uiRect(l->object());
   const TextLayout& layout = l->layout();
+  const float size = l->drawnFontSize();
   float x = 0, baseline = lr.height() * 0.5f;
   if (UI* ui = UI::current()) {
     const std::u32string cps = decodeUtf8(text_);
     const std::u32string prefix = cps.substr(0, size_t(std::min<int>(caret_, int(cps.size()))));
-    const float w = shapeLine(ui->font(), prefix, l->fontSize(), l->characterSpacing()).width;
+    const float w = shapeLine(ui->font(), prefix, size, l->characterSpacing()).width;
     float left = 0;
     if (!layout.lines.empty()) {
       left = layout.lines[0].left;
@@ -133,13 +135,13 @@ void UITextField::placeCaret() {
     } else if (l->alignment() == TextAlign::Right) {
       left = lr.width();
     }
-    x = left + w;
+    x = std::min(left + w, lr.width());
   }
-  const float h = l->fontSize() * 1.05f;
+  const float h = size * 1.05f;
   cr.setAnchors({0, 0}, {0, 0});
   cr.setPivot({0.5f, 0});
-  cr.setSizeDelta({std::max(2.f, l->fontSize() * 0.06f), h});
-  cr.setAnchoredPosition({x, baseline - l->fontSize() * 0.2f});
+  cr.setSizeDelta({std::max(2.f, size * 0.06f), h});
+  cr.setAnchoredPosition({x, baseline - size * 0.2f});
 }
 
 void UITextField::onUpdate() {

@@ -29,6 +29,11 @@ AimResult ComputeAim(const AimInput& in) {
   return out;
 }
 
+glm::vec2 SlingshotPointerFor(glm::vec2 slotScreen, glm::vec3 slotWorld, glm::vec3 aim) {
+  const float p = slotScreen.y * 0.55f;
+  return {slotScreen.x - (aim.x - slotWorld.x) * p / 10, slotScreen.y - (aim.z - slotWorld.z) * p / 12};
+}
+
 std::optional<glm::vec3> RayHitsHorizontalPlane(glm::vec3 origin, glm::vec3 direction, float height) {
   if (std::abs(direction.y) < 1e-6f) return std::nullopt;
   const float t = (height - origin.y) / direction.y;

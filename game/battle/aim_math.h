@@ -43,6 +43,10 @@ struct AimResult {
 // hit, or the previous x and z when the pointer's ray misses the plane.
 AimResult ComputeAim(const AimInput& in);
 
+// The pointer that slingshot aiming turns into `aim` for a die at `slotWorld` shown at
+// `slotScreen`: the inverse of the slingshot, for aims beyond the die (aim z above the die's).
+glm::vec2 SlingshotPointerFor(glm::vec2 slotScreen, glm::vec3 slotWorld, glm::vec3 aim);
+
 // Where a ray meets the horizontal plane at `height`, when it is not parallel
 // and the meeting point lies in front of the origin.
 std::optional<glm::vec3> RayHitsHorizontalPlane(glm::vec3 origin, glm::vec3 direction, float height);

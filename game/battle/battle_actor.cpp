@@ -7,7 +7,7 @@
 
 #include "engine/gfx/gfx.h"
 #include "engine/tween/tween.h"
-#include "game/battle/battle_screens.h"
+#include "game/battle/screens/menu_ingame.h"
 #include "game/battle/field.h"
 #include "game/battle/game_manager.h"
 #include "game/battle/minion.h"
@@ -95,11 +95,8 @@ void Tower::GetHit(int damage) {
 }
 
 void Tower::Die() {
-  if (!MatchIsOn()) {
-    // The match has already ended: the tower stays up, showing what it has left.
-    UpdateHPVisualisation();
-    return;
-  }
+  // Once the match has ended a tower no longer falls.
+  if (!MatchIsOn()) return;
   if (GameManager* gm = CurrentGame()) gm->StopGame(faction);
   if (auto* fx = destroyFX.get()) {
     eng::Object& instance = fx->Show();

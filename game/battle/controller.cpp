@@ -9,9 +9,13 @@
 #include "engine/gfx/gfx.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "engine/storage/prefs.h"
 #include "game/battle/battle_actor.h"
 #include "game/battle/battle_assets.h"
-#include "game/battle/battle_screens.h"
+#include "game/battle/screens/menu_ingame.h"
+#include "game/ui/ui_manager.h"
+#include "game/battle/screens/menu_start.h"
+#include "game/battle/screens/tuto_hand_tap.h"
 #include "game/battle/dice_visual.h"
 #include "game/battle/effect_zone.h"
 #include "game/battle/enemy_controls.h"
@@ -119,8 +123,13 @@ glm::vec3 AimVisualisation::CalculatePosInTime(glm::vec3 vo, float time) const {
 
 // --- Controller ----------------------------------------------------------------------------------
 
+void Controller::LoadAimingPreference(const eng::Preferences& store) {
+  useSlingshotAim = store.getInt(kUseSlingshotControls, 0) > 0;
+}
+
 void Controller::Init() {
   onStart = true;
+  LoadAimingPreference(eng::prefs());
   if (Field* field = CurrentField()) {
     EnemyControls = field->getComponentInChildren<game::EnemyControls>(eng::IncludeInactive::Yes);
     if (auto* enemy = EnemyControls.get()) enemy->Init();
@@ -220,7 +229,8 @@ void Controller::onUpdate() {
   }
   const glm::vec2 pointer = eng::Input::pointerPosition();
   if (eng::Input::pointerDown()) {
-    OnPress(pointer);
+    // The press picks at the point it went down, however far a quick flick moved on this frame.
+    OnPress(eng::Input::pointerDownPosition());
   } else if (eng::Input::pointerHeld() && selectedDice) {
     OnHold(pointer);
   } else if (eng::Input::pointerUp() && selectedDice) {
@@ -280,7 +290,7 @@ void Controller::OnRelease(glm::vec2 pointer) {
   HandDice& slot = *selectedDice;
   TutoHandTap* hand = TutorialIsPlaying ? tutoHand() : nullptr;
   if (hand && hand->WaitForDiceDrop) {
-    const float d = glm::distance(pointer, hand->TutorialTarget());
+    const float d = glm::distance(pointer, hand->TutorialTarget);
     eng::log::info("tuto distanceFromTarget " + std::to_string(d));
     if (d < 150) {
       hand->EndTutorial();

@@ -11,6 +11,7 @@
 
 namespace eng {
 class Camera;
+class Preferences;
 class LineRenderer;
 class SpriteRenderer;
 struct Sprite;
@@ -62,6 +63,9 @@ class AimVisualisation : public eng::Component {
   void SetupAimVisuals(bool ready);
 };
 
+// The preference that picks the player's aiming mode: 1 slingshot, 0 or missing plane aiming.
+inline constexpr const char* kUseSlingshotControls = "UseSlingshotControls";
+
 class Controller : public eng::Component {
  public:
   bool useSlingshotAim = true;
@@ -82,6 +86,10 @@ class Controller : public eng::Component {
   ScreenRect cancelAimingRect{0, 280, 1290, 260};
 
   bool IsOn() const { return isOn; }
+
+  // Sets useSlingshotAim from "UseSlingshotControls" in `store`: slingshot aiming when above 0,
+  // plane aiming when 0 or missing. Init runs it on the game's preferences at every battle start.
+  void LoadAimingPreference(const eng::Preferences& store);
 
   virtual void Init();
   virtual void OnStart();

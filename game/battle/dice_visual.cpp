@@ -55,8 +55,10 @@ void DiceVisual::SetMaterials(bool available) {
     if (data && data->rarity != DiceRarity::Common) {
       mesh->setSharedMaterials(baseMaterials);
     } else if (const auto& side = currentSideLightMat()) {
-      // Every slot, so a Common body with several slots shows no grey part.
-      std::vector<std::shared_ptr<eng::Material>> mats(std::max<size_t>(1, mesh->sharedMaterials().size()), side);
+      // The body's first slot takes the side's colour; any other slot keeps what it has.
+      std::vector<std::shared_ptr<eng::Material>> mats = mesh->sharedMaterials();
+      if (mats.empty()) mats.resize(1);
+      mats[0] = side;
       mesh->setSharedMaterials(mats);
     }
     return;

@@ -130,7 +130,7 @@ glm::vec3 EnemyControls::GetNextAim(HandDice&, BotMode mode) {
       case ThrowScenario::Random: return GetRandomEnemyMinionPos();
     }
   } catch (const std::exception& e) {
-    eng::log::info(std::string("Error when getting enemy dice destination: \n") + e.what());
+    eng::log::error(std::string("Error when getting enemy dice destination: \n") + e.what());
   }
   return GetRandomAimPos();
 }
@@ -223,7 +223,7 @@ void EnemyControls::ThrowCurrentlyAimaingDiceAt(glm::vec3 destination) {
     if (auto* target = preview->AimTarget.get()) target->transform().setPosition(lastAimPosition);
   eng::Ref<EnemyControls> self(this);
   if (rng().range(0, 2) == 1) {
-    const glm::vec3 feint(rng().range(-1.5f, 1.5f), 0.1f, rng().range(0.0f, 6.0f));
+    const glm::vec3 feint = FeintPoint(rng());
     eng::Tween::to<glm::vec3>(
         self, [self] { return self ? self->lastAimPosition : glm::vec3(0); },
         [self](const glm::vec3& p) {

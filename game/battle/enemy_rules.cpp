@@ -56,4 +56,10 @@ int BiasedMinionIndex(int n, eng::Random& random) {
   return k == 0 ? 0 : random.range(0, k);
 }
 
+glm::vec3 FeintPoint(eng::Random& random) {
+  const float x = random.range(-1.5f, 1.5f);
+  const float z = random.range(0.0f, 6.0f);
+  return {x, 0.1f, z};
+}
+
 }  // namespace game

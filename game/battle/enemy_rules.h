@@ -54,6 +54,9 @@ std::optional<float> FirstEmptyColumnX(const AimRect& rect, const std::vector<gl
 // random index below k (low indexes favoured; with n >= 2 never the last). -1 when n = 0.
 int BiasedMinionIndex(int n, eng::Random& random);
 
+// The feint's aim point: x drawn first in [-1.5, 1.5], then z in [0, 6], at height 0.1.
+glm::vec3 FeintPoint(eng::Random& random);
+
 }  // namespace game
 
 ENG_ENUM_NAMES(game::BotMode, "Attack", "Defense")

@@ -116,11 +116,11 @@ void Field::StartOvertimeDamage() {
   // already ended takes no overtime damage.
   if (!MatchIsOn() || overtimeStarted_) return;
   overtimeStarted_ = true;
-  // The effects start before the first step, which may end the match and
-  // stop them again.
+  startRoutine(OvertimeDamageRoutine(), &overtimeRoutine);
+  // The first step may already have ended the match; then no effect starts.
+  if (!MatchIsOn()) return;
   if (Tower* t = GetAlliedTower(Faction::Player)) t->StartOvertimeFX();
   if (Tower* t = GetAlliedTower(Faction::Enemy)) t->StartOvertimeFX();
-  startRoutine(OvertimeDamageRoutine(), &overtimeRoutine);
 }
 
 eng::Routine Field::OvertimeDamageRoutine() {

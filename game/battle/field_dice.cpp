@@ -8,7 +8,7 @@
 #include "engine/gfx/gfx.h"
 #include "engine/physics/physics.h"
 #include "engine/tween/tween.h"
-#include "game/battle/battle_screens.h"
+#include "game/battle/screens/menu_ingame.h"
 #include "game/battle/dice_rules.h"
 #include "game/battle/dice_visual.h"
 #include "game/battle/effect_zone.h"

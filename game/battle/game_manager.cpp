@@ -5,7 +5,12 @@
 #include "engine/analytics/analytics.h"
 #include "engine/util/random.h"
 #include "game/battle/battle_actor.h"
-#include "game/battle/battle_screens.h"
+#include "game/battle/screens/loot_screen.h"
+#include "game/ui/ui_manager.h"
+#include "game/battle/screens/menu_ingame.h"
+#include "game/battle/screens/menu_start.h"
+#include "game/battle/screens/popup_win_lose.h"
+#include "game/battle/screens/tuto_hand_tap.h"
 #include "game/battle/controller.h"
 #include "game/battle/enemy_controls.h"
 #include "game/battle/field.h"
@@ -135,6 +140,45 @@ void GameManager::OnEndRoundAnimComplete(Faction won) {
 }
 
 void GameManager::ContinueAfterLootScreen() { ui().menuWinLoose->ShowWithRewards(true, roundsStatuses, false, 0); }
+
+// --- between rounds -----------------------------------------------------------------------------
+
+void GameManager::OnPlayersReady() {
+  waitForInput = false;
+  eng::Ref<GameManager> self(this);
+  startRoutine([](eng::Ref<GameManager> gm) -> eng::Routine {
+    co_await eng::wait::seconds(0.5);
+    if (gm) gm->ResetForNextRound();
+  }(self));
+}
+
+void GameManager::ResetForNextRound() {
+  ++roundIndex;
+  eng::log::info("ResetForNextRound");
+  playerClickedAfterRound.remove(eng::Listener::member(eng::Ref<GameManager>(this), &GameManager::ResetForNextRound));
+  if (game::Field* field = Field.get())
+    for (Side* side : {field->PlayerSide.get(), field->EnemySide.get()}) {
+      if (!side) continue;
+      if (auto* tower = side->Tower.get()) tower->ResetTower();
+      if (auto* hand = side->Hand.get()) hand->StartRound();
+    }
+  if (auto* timer = ui().menuIngame->roundTimer.get()) timer->Init();
+  if (auto* fx = winFX.get()) fx->setActive(false);
+  ui().menuIngame->Show();
+  ui().menuStart->Show();
+  if (auto* countdown = ui().menuStart->countdownText.get()) countdown->StartCooldown(0);
+}
+
+eng::Routine GameManager::WaitBeforeLosePopup() {
+  co_await eng::wait::seconds(1.5);
+  playerClickedAfterRound.add(eng::Listener::member(eng::Ref<GameManager>(this), &GameManager::ShowLosePopup));
+}
+
+void GameManager::ShowLosePopup() {
+  ui().menuIngame->Hide();
+  ui().menuWinLoose->ShowWithRewards(false, roundsStatuses, false, 0.2f);
+  playerClickedAfterRound.remove(eng::Listener::member(eng::Ref<GameManager>(this), &GameManager::ShowLosePopup));
+}
 
 std::vector<CurrencyWithAmount> GameManager::TestShardRepartition() const {
   const GameSettings* gs = R::get->GS;

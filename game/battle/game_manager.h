@@ -45,6 +45,15 @@ class GameManager : public eng::Component {
 
   eng::Routine WaitUntilMatchmakingIsHiddenToShowRoundRoutine();
 
+  // The between-rounds path of a match of several rounds; a one-round match calls none of it.
+  // Both players are ready: the next round is set up 0.5 s later.
+  void OnPlayersReady();
+  // Resets both towers and hands, the round clock, the HUD and the start overlay, and starts the countdown.
+  void ResetForNextRound();
+  // 1.5 s later, the loss popup waits for the player's click after the round.
+  eng::Routine WaitBeforeLosePopup();
+  void ShowLosePopup();
+
   bool gameStartedOnce() const { return started_; }
 
  private:

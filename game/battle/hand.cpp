@@ -10,7 +10,6 @@
 #include "engine/util/random.h"
 #include "engine/util/text_format.h"
 #include "game/battle/battle_actor.h"
-#include "game/battle/battle_screens.h"
 #include "game/battle/controller.h"
 #include "game/battle/dice_visual.h"
 #include "game/battle/field.h"

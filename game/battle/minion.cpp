@@ -332,7 +332,8 @@ eng::Routine Minion::WinAnimRoutine() {
   const float d = random.range(0.2f, 0.4f);
   const int n = random.range(1, 6);
   if (eng::Object* model = ModelObject())
-    eng::Tween::jump(eng::Ref<eng::Object>(model), model->transform().position(), 0.5f, n, d * static_cast<float>(n));
+    eng::Tween::jumpLocal(eng::Ref<eng::Object>(model), model->transform().localPosition(), 0.5f, n,
+                          d * static_cast<float>(n));
   co_await eng::wait::seconds(d + random.range(0.0f, d / 2));
 
   Field* field = CurrentField();

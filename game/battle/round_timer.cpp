@@ -2,7 +2,8 @@
 
 #include "engine/ui/ui.h"
 #include "engine/window/window.h"
-#include "game/battle/battle_screens.h"
+#include "game/battle/screens/menu_start.h"
+#include "game/ui/ui_manager.h"
 #include "game/battle/controller.h"
 #include "game/battle/field.h"
 #include "game/battle/game_manager.h"
@@ -156,17 +157,15 @@ eng::Routine CountdownText::CountdownRoutine(float delay) {
   co_await eng::wait::seconds(delay);
 
   for (const std::string& text : Strings) {
-    // Every scale tween of the label ends here, so the last shrink cannot
-    // outlive its text.
     textScaleTween.kill();
-    eng::Tween::kill(labelObject);
+    textShrinkTween.kill();
     labelRef->setText(text);
     if (animated) {
       textScaleTween = eng::Tween::scale(labelObject, 1.0f, 0.4f).setDelay(0.2f).setEase(eng::Ease::OutCubic);
       textFadeTween.kill();
       labelRef->setColor(glm::vec4(1));
       labelObject->transform().setLocalScale(glm::vec3(1));
-      eng::Tween::scale(labelObject, 0.35f, timeForEachString).setEase(eng::Ease::Linear);
+      textShrinkTween = eng::Tween::scale(labelObject, 0.35f, timeForEachString).setEase(eng::Ease::Linear);
     }
     co_await eng::wait::seconds(timeForEachString);
   }
@@ -177,7 +176,8 @@ eng::Routine CountdownText::CountdownRoutine(float delay) {
   if (ui && ui->menuStart)
     if (auto* vignette = ui->menuStart->countdownVignette.get()) fadeGroup(*vignette, 0, 0.2f);
   textScaleTween.kill();
-  eng::Tween::kill(labelObject);
+  // The last shrink ends with its text, so it cannot undo the final scale.
+  textShrinkTween.kill();
   if (animated)
     labelObject->transform().setLocalScale(glm::vec3(1 + 0.15f * static_cast<float>(Strings.size() + 1)));
   textFadeTween.kill();

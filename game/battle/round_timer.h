@@ -48,6 +48,8 @@ class CountdownText : public eng::Component {
   eng::TweenHandle textFadeTween;
   eng::TweenHandle textScaleTween;
   eng::UIEvent OnCountdownEnd;
+  // The shrink of the current text, which runs beside textScaleTween.
+  eng::TweenHandle textShrinkTween;
 
   void StartCooldown(float delay);
   void StopCooldown();

@@ -170,6 +170,10 @@ void SaveManager::SetTrophiesCount(int value) {
   meta().trophiesCount = value;
   OnSavingData();
 }
+int SaveManager::ApplyTrophyChange(int change) {
+  SetTrophiesCount(std::max(0, SaturatingAdd(GetTrophiesCount(), change)));
+  return GetTrophiesCount();
+}
 int SaveManager::GetRedeemedTrophiesCount() { return meta().trophiesRedeemed; }
 void SaveManager::SetRedeemedTrophiesCount(int value) {
   meta().trophiesRedeemed = value;
@@ -233,7 +237,7 @@ const DiceCustomizationData* SaveManager::GetDiceInUseForClass(MinionClass minio
 }
 
 bool SaveManager::CheckIfDiceInUse(const DiceCustomizationData& dice) {
-  return GetDiceInUseForClass(dice.minionType) == &dice;
+  return meta().CheckIfDiceInUse(dice);
 }
 
 void SaveManager::SetDiceInUse(const DiceCustomizationData& dice) {

@@ -67,6 +67,8 @@ class SaveManager : public eng::Component {
   void SetCurrencyValue(const std::string& currencySaveKey, int value);
   int GetTrophiesCount();
   void SetTrophiesCount(int value);
+  // Adds a match's trophy change (never below 0, never past the top) and saves; the new count.
+  int ApplyTrophyChange(int change);
   int GetRedeemedTrophiesCount();
   void SetRedeemedTrophiesCount(int value);
   void LevelUpMinion(MinionClass classToUnlock);

@@ -7,15 +7,20 @@
 #include "engine/gfx/gfx.h"
 #include "engine/ui/ui.h"
 #include "engine/window/window.h"
-#include "game/battle/battle_screens.h"
+#include "game/battle/screens/loot_screen.h"
+#include "game/battle/screens/menu_ingame.h"
+#include "game/battle/screens/menu_start.h"
+#include "game/battle/screens/popup_win_lose.h"
 #include "game/battle/controller.h"
 #include "game/battle/game_manager.h"
 #include "game/battle/round_timer.h"
 #include "game/foundation/registry.h"
 #include "game/scenes/scenes.h"
 #include "game/ui/floating_text.h"
+#include "game/ui/bank.h"
 #include "game/ui/kit_look.h"
 #include "game/ui/loading_screen.h"
+#include "game/ui/menu_top.h"
 #include "game/ui/ui_manager.h"
 
 namespace game::scenes {
@@ -149,95 +154,6 @@ void buildFloatingTextTemplate() {
   }
 }
 
-MenuStart& buildStartOverlay(eng::Object& canvas) {
-  eng::Object& root = fullScreen(canvas, "MenuStart");
-  auto& start = root.addComponent<MenuStart>();
-  eng::Object& vignette = fullScreen(root, "Vignette");
-  auto& vignetteImage = vignette.addComponent<eng::UIImage>();
-  vignetteImage.setColor(glm::vec4(0, 0, 0, 0.35f));
-  vignetteImage.raycastTarget = false;
-  start.countdownVignette = &vignette.addComponent<eng::UIGroup>();
-
-  auto& countdownLabel = label(root, "Countdown", "", 260, {0.5f, 0.5f}, {0, 150}, {900, 400});
-  auto& countdown = countdownLabel.object().addComponent<CountdownText>();
-  countdown.countdownText = &countdownLabel;
-  countdown.Strings = {"3", "2", "1"};
-  countdown.OnCountdownEnd.addPersistent(eng::Ref<MenuStart>(&start), &MenuStart::ClickButtonStart);
-  start.countdownText = &countdown;
-
-  eng::Object& hint = fullScreen(root, "TutoHand");
-  auto& hand = hint.addComponent<TutoHandTap>();
-  hand.canvasGroup = &hint.addComponent<eng::UIGroup>();
-  eng::Object* circle = nullptr;
-  auto& circleRect = uiObject(hint, "AimCircle", &circle);
-  circleRect.setAnchors({0, 0}, {0, 0});
-  circleRect.setSizeDelta({260, 260});
-  auto& circleImage = circle->addComponent<eng::UIImage>();
-  circleImage.setSprite("battle_ring");
-  circleImage.setColor(glm::vec4(1, 1, 1, 0.9f));
-  circleImage.raycastTarget = false;
-  hand.aimCircle = &circleRect;
-  eng::Object* handObject = nullptr;
-  auto& handRect = uiObject(*circle, "Hand", &handObject);
-  handRect.setAnchoredPosition({60, -90});
-  handRect.setSizeDelta({150, 150});
-  auto& handImage = handObject->addComponent<eng::UIImage>();
-  handImage.setSprite("battle_hand");
-  handImage.raycastTarget = false;
-  hand.hand = &handRect;
-  hand.tutoTxt1 = &label(hint, "Text1", "Drag the ready die", 80, {0.5f, 0.5f}, {0, 520}, {1000, 160});
-  hand.tutoTxt2 = &label(hint, "Text2", "Release it in the circle", 80, {0.5f, 0.5f}, {0, 520}, {1000, 160});
-  hint.setActive(false);
-  start.tutoHand = &hand;
-  return start;
-}
-
-MenuIngame& buildHud(eng::Object& canvas) {
-  eng::Object& root = fullScreen(canvas, "MenuIngame");
-  auto& hud = root.addComponent<MenuIngame>();
-
-  auto& timerLabel = label(root, "RoundTimer", "03:00", 110, {0.5f, 1}, {0, -150}, {600, 150});
-  auto& timer = timerLabel.object().addComponent<RoundTimer>();
-  timer.timerText = &timerLabel;
-  hud.roundTimer = &timer;
-
-  eng::Object& banner = fullScreen(root, "SuddenDeath");
-  timer.suddenDeathPanel = &banner.addComponent<eng::UIGroup>();
-  eng::Object* band = nullptr;
-  auto& bandRect = uiObject(banner, "Band", &band);
-  bandRect.setAnchors({0, 0.5f}, {1, 0.5f});
-  bandRect.setSizeDelta({0, 420});
-  bandRect.setAnchoredPosition({0, 250});
-  auto& bandImage = band->addComponent<eng::UIImage>();
-  bandImage.setColor(glm::vec4(0.45f, 0.05f, 0.05f, 0.85f));
-  bandImage.raycastTarget = false;
-  timer.suddenDeathTitle = &label(banner, "Title", "SUDDEN DEATH", 130, {0.5f, 0.5f}, {0, 300}, {1100, 180},
-                                  glm::vec4(1, 0.85f, 0.3f, 1));
-  timer.suddenDeathDescription = &label(banner, "Description", "", 60, {0.5f, 0.5f}, {0, 170}, {1100, 120});
-  timer.suddenDeathDescription->setAlpha(0);  // fades in after the title has slid in
-
-  eng::Object& perma = fullScreen(root, "SuddenDeathPerma");
-  timer.suddenDeathPermaPanelParent = &perma.addComponent<eng::UIGroup>();
-  label(perma, "Overtime", "OVERTIME", 54, {0.5f, 1}, {0, -250}, {600, 80}, glm::vec4(1, 0.45f, 0.3f, 1));
-
-  hud.EnemyPseudo = &label(root, "EnemyPseudo", "", 56, {0.5f, 1}, {0, -60}, {1000, 90}, glm::vec4(1, 0.7f, 0.7f, 1));
-  hud.PlayerPseudo = &label(root, "PlayerPseudo", "", 56, {0.5f, 0}, {0, 70}, {1000, 90}, glm::vec4(0.7f, 0.85f, 1, 1));
-  eng::Object* trophy = nullptr;
-  auto& trophyRect = uiObject(root, "Trophy", &trophy);
-  trophyRect.setAnchors({0, 1}, {0, 1});
-  trophyRect.setAnchoredPosition({110, -110});
-  trophyRect.setSizeDelta({130, 130});
-  hud.TrophyImage = &trophy->addComponent<eng::UIImage>();
-  hud.TrophyImage->raycastTarget = false;
-  hud.TrophyImage->setColor(glm::vec4(1, 1, 1, 0));
-
-  eng::Object& texts = fullScreen(root, "FloatingTexts");
-  auto& manager = texts.addComponent<FloatingTextManager>();
-  manager.templateFloatingText = eng::Templates::find("UI/FloatingText");
-  hud.floatingTextManager = &manager;
-  return hud;
-}
-
 LootScreen& buildLootScreen(eng::Object& canvas) {
   eng::Object& root = fullScreen(canvas, "LootScreen");
   auto& loot = root.addComponent<LootScreen>();
@@ -255,7 +171,7 @@ PopupWinLose& buildResultPopup(eng::Object& canvas) {
   return popup;
 }
 
-void buildScreens() {
+void buildScreens(R& registry) {
   if (eng::UI* ui = eng::UI::current()) kit::RegisterSprites(*ui);
   buildFloatingTextTemplate();
   eng::Object& canvasObject = eng::Object::create("Canvas");
@@ -266,30 +182,18 @@ void buildScreens() {
   scaler.referenceResolution = {1125, 2436};
   scaler.match = 1;
   auto& ui = canvasObject.addComponent<UIManager>();
-  ui.menuStart = &buildStartOverlay(canvasObject);
-  MenuIngame& hud = buildHud(canvasObject);
+  ui.menuStart = &MenuStart::Build(canvasObject);
+  MenuIngame& hud = MenuIngame::Build(canvasObject);
   hud.canvasScaler = &scaler;
   ui.menuIngame = &hud;
   ui.lootScreen = &buildLootScreen(canvasObject);
   ui.menuWinLoose = &buildResultPopup(canvasObject);
+  MenuTopDef top;
+  top.button = MenuTopDef::Button::Pause;
+  ui.menuTop = &BuildMenuTop(registry, top);
+  ui.loadingScreen = &BuildLoadingScreen();
   // Set up (and shown) by the registry's start-up.
   canvasObject.setActive(false);
-}
-
-// The boot cover of the loading scene.
-void addBootCover(eng::Object& root) {
-  eng::Object& canvasObject = eng::Object::create("LoadingCanvas", &root);
-  canvasObject.addComponent<eng::UIRect>();
-  canvasObject.addComponent<eng::UICanvas>().sortOrder = 100;
-  canvasObject.addComponent<eng::UIScaler>();
-  eng::Object& cover = fullScreen(canvasObject, "LoadingScreen");
-  auto& image = cover.addComponent<eng::UIImage>();
-  image.setColor(glm::vec4(0.1f, 0.12f, 0.2f, 1));
-  auto& loading = cover.addComponent<LoadingScreen>();
-  loading.canvasGroup = &cover.addComponent<eng::UIGroup>();
-  loading.shouldAutoLoadScene = true;
-  loading.autoLoadSceneID = 1;
-  label(cover, "Title", "Dice Battle", 150, {0.5f, 0.5f}, {0, 100}, {1100, 260});
 }
 
 }  // namespace
@@ -298,8 +202,11 @@ glm::vec3 battleCameraPosition() { return {0, 17.5f, -18.5f}; }
 glm::vec3 battleCameraTarget() { return {0, 0, -1.5f}; }
 
 void installBattleScene() {
-  if (!addLoadingScreen) addLoadingScreen = &addBootCover;
   buildGameScene = &buildBattleScene;
+  R::battleBank = [](R& r) -> CurrencyDisplay* {
+    UIManager* ui = r.ui.get();
+    return ui && ui->menuTop ? ui->menuTop->bank.get() : nullptr;
+  };
   R::bindGameScene = &bindGame;
   R::initGameManager = &initGame;
   R::initUIManager = &initUI;
@@ -344,7 +251,7 @@ void buildBattleScene() {
   for (const char* name : {"Level/Forest", "Level/Hills", "Level/Dusk"})
     if (auto level = eng::Templates::find(name)) levelManager.levels.push_back(level.get());
 
-  buildScreens();
+  buildScreens(*root.getComponent<R>());
 }
 
 }  // namespace game::scenes

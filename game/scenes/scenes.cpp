@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/physics/physics.h"
+#include "engine/ui/ui.h"
 #include "game/foundation/economy_manager.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/haptic_manager.h"
@@ -11,6 +12,9 @@
 #include "game/foundation/save_manager.h"
 #include "game/foundation/sound_manager.h"
 #include "game/scenes/battle_scene.h"
+#include "game/scenes/menu_scene.h"
+#include "game/ui/kit_art.h"
+#include "game/ui/loading_screen.h"
 
 namespace game::scenes {
 
@@ -43,6 +47,10 @@ eng::Object& buildRegistryObject(Mode mode) {
   r.GS = c.gameSettings();
   r.colors = c.colorScheme();
   root.addComponent<EconomyManager>().GlobalConfig = c.economyConfig();
+  if (eng::UI* ui = eng::UI::current()) {
+    kit::EnsureKitSprites(*ui);
+    kit::EnsureCurrencySprites(*ui, c.economyConfig()->currenciesSetup);
+  }
   root.addComponent<HapticManager>();
   root.addComponent<EventManager>();
   eng::Object& sound = eng::Object::create("SoundManager", &root);
@@ -52,13 +60,16 @@ eng::Object& buildRegistryObject(Mode mode) {
 
 void buildLoadingScene() {
   const Content& c = content();
-  eng::Object& root = eng::Object::create("Loading");
   eng::Object& saves = eng::Object::create("SaveManager");
   auto& json = saves.addComponent<SaveJSON>();
   auto& manager = saves.addComponent<SaveManager>();
   manager.GS = c.gameSettings();
   manager.saveJSON = &json;
-  if (addLoadingScreen) addLoadingScreen(root);
+  LoadingScreenDef cover;
+  cover.bootsGame = true;
+  cover.startsVisible = true;
+  cover.autoLoadSceneID = eng::sceneIndex("MainMenu");
+  BuildLoadingScreen(cover);
 }
 
 bool registerScenes(std::string& error) {
@@ -69,6 +80,7 @@ bool registerScenes(std::string& error) {
     return false;
   }
   installBattleScene();
+  installMenuScene();
   eng::registerScene(0, "Loading", buildLoadingScene);
   eng::registerScene(1, "MainMenu", [] {
     if (buildMainMenuScene) buildMainMenuScene();

@@ -27,9 +27,9 @@ eng::Object& buildRegistryObject(Mode mode);
 // before registerScenes runs (the menu scene and the battle scene).
 inline void (*buildMainMenuScene)() = nullptr;
 inline void (*buildGameScene)() = nullptr;
-// Adds the loading screen to the loading scene (the UI kit's).
-inline void (*addLoadingScreen)(eng::Object& root) = nullptr;
 
+// The loading scene: the SaveManager and the boot cover, which loads the
+// menu scene, or the battle scene for a new player.
 void buildLoadingScene();
 
 }  // namespace game::scenes

@@ -6,7 +6,8 @@ namespace game::scenes {
 
 std::shared_ptr<eng::Material> material(const std::string& name, glm::vec4 color) {
   if (auto existing = FindMaterial(name)) return existing;
-  auto m = eng::Material::create(name, color);
+  auto m = eng::Material::create(name);
+  m->baseColor = color;
   RegisterMaterial(name, m);
   return m;
 }

@@ -12,7 +12,8 @@
 
 namespace game::scenes {
 
-// The material registered under `name`, created with `color` on first use.
+// The material registered under `name`, created on first use with `color` as the model's own
+// colour and a white tint.
 std::shared_ptr<eng::Material> material(const std::string& name, glm::vec4 color);
 
 // A child of `parent` at the given local pose (Euler degrees).

@@ -13,7 +13,7 @@
 #include "game/battle/battle_assets.h"
 #include "game/battle/minion.h"
 #include "game/battle/minion_animator.h"
-#include "game/battle/minion_billboard.h"
+#include "game/battle/screens/billboards.h"
 #include "game/battle/minion_projectile.h"
 #include "game/battle/obstacle_agent.h"
 #include "game/foundation/haptic_manager.h"
@@ -39,11 +39,6 @@ eng::SpriteRenderer& groundSprite(eng::Object& parent, const std::string& name, 
   return s;
 }
 
-glm::quat cameraFacing() {
-  const glm::vec3 d = battleCameraTarget() - battleCameraPosition();
-  const float pitch = glm::degrees(std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)));
-  return eng::Transform::fromEuler(glm::vec3(pitch, 0, 0));
-}
 
 // --- effects ------------------------------------------------------------------------------------
 
@@ -237,7 +232,7 @@ void buildUnit(const UnitLook& look) {
   ui.addComponent<eng::UIRect>().setSizeDelta(kLifebarSize * kCanvasUnits);
   // Placed after the rect, which takes the pose it finds as its own.
   ui.transform().setLocalPosition(glm::vec3(0, 4 * r + 0.3f, 0));
-  ui.addComponent<MinionBillboard>().facing = cameraFacing();
+  ui.addComponent<MinionBillboard>();
   holder.UICanvas = ui;
 }
 

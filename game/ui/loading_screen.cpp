@@ -7,25 +7,23 @@
 #include "engine/ui/ui.h"
 #include "engine/util/random.h"
 #include "game/foundation/save_manager.h"
+#include "game/ui/kit_art.h"
+#include "game/ui/kit_build.h"
 
 namespace game {
 
 namespace {
 
 eng::TweenHandle fade(const eng::Ref<eng::UIGroup>& group, float alpha, float seconds) {
-  return eng::Tween::to<float>(
-             group, [group] { return group->alpha(); }, [group](const float& a) { group->setAlpha(a); }, alpha,
-             seconds)
-      .setEase(eng::Ease::InQuad);
+  return eng::UITween::groupAlpha(group, alpha, seconds).setEase(eng::Ease::InQuad);
 }
-
-constexpr const char* kFirstGameplayTuto = "FirstGameplayTuto";
 
 }  // namespace
 
 void LoadingScreen::Show(bool instant) {
   object().setActive(true);
   if (!canvasGroup) return;
+  eng::Tween::kill(canvasGroup);
   if (instant) {
     canvasGroup->setAlpha(1);
   } else {
@@ -35,11 +33,11 @@ void LoadingScreen::Show(bool instant) {
 }
 
 void LoadingScreen::Hide(bool, float delay) {
-  eng::Ref<LoadingScreen> self(this);
   if (!canvasGroup) {
     object().setActive(false);
     return;
   }
+  eng::Ref<LoadingScreen> self(this);
   fade(canvasGroup, 0, 0.25f).setDelay(delay).onComplete([self] {
     if (self) self->object().setActive(false);
   });
@@ -47,6 +45,12 @@ void LoadingScreen::Hide(bool, float delay) {
 
 bool LoadingScreen::visible() const {
   return object().activeInHierarchy() && canvasGroup && canvasGroup->alpha() > 0;
+}
+
+std::string LoadingScreen::DefaultPlayerName(int number) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%04d", number);
+  return std::string("Player") + digits;
 }
 
 void LoadingScreen::onWake() {
@@ -57,20 +61,52 @@ void LoadingScreen::onWake() {
   });
 }
 
-void LoadingScreen::StartLoading() { startRoutine(BootRoutine()); }
+void LoadingScreen::StartLoading() {
+  if (bootStarted_) return;
+  bootStarted_ = true;
+  startRoutine(BootRoutine());
+}
 
 eng::Routine LoadingScreen::BootRoutine() {
   co_await eng::wait::seconds(0.25);
   SaveManager* save = SaveManager::get;
-  if (save && !save->GetTutoSeen(kFirstGameplayTuto)) {
-    autoLoadSceneID = 2;
-    if (save->GetPlayerName() == "Player") {
-      char digits[8];
-      std::snprintf(digits, sizeof digits, "%04d", eng::Random::global().range(0, 10000));
-      save->SetPlayerName(std::string("Player") + digits);
-    }
+  if (!save) {
+    eng::log::error("LoadingScreen: no SaveManager in the loading scene", this);
+  } else if (!save->GetTutoSeen(kFirstGameplayTuto)) {
+    autoLoadSceneID = kGameSceneIndex;
+    if (save->GetPlayerName() == "Player")
+      save->SetPlayerName(DefaultPlayerName(eng::Random::global().range(0, 10000)));
   }
   sceneLoading = eng::loadSceneAsync(autoLoadSceneID);
+}
+
+LoadingScreenDef DefaultLoadingScreenDef() { return {}; }
+
+LoadingScreen& BuildLoadingScreen(const LoadingScreenDef& def) {
+  if (eng::UI* ui = eng::UI::current()) kit::EnsureKitSprites(*ui);
+  eng::Object& canvas = kit::OverlayCanvas(def.name + "Canvas", def.sortOrder);
+  eng::Object& cover = eng::Object::create(def.name, &canvas);
+  eng::uiRect(cover).stretch();
+  auto& image = cover.addComponent<eng::UIImage>();
+  image.setColor(def.color);
+  image.raycastTarget = true;  // the cover takes every tap while it is visible
+  auto& gradient = cover.addComponent<eng::UIGradient>();
+  gradient.setGradient(eng::UIColorGradient::twoColors({0.7f, 0.75f, 0.85f, 1}, {1.25f, 1.2f, 1.15f, 1}));
+  auto& loading = cover.addComponent<LoadingScreen>();
+  loading.canvasGroup = &cover.addComponent<eng::UIGroup>();
+  loading.shouldAutoLoadScene = def.bootsGame;
+  loading.autoLoadSceneID = def.autoLoadSceneID;
+
+  eng::Object& dice = kit::Place(cover, "Logo", {0.5f, 0.5f}, {0, 330}, {360, 360});
+  auto& logo = dice.addComponent<eng::UIImage>();
+  logo.setSprite(kit::sprites::kLogo);
+  logo.setPreserveAspect(true);
+  logo.raycastTarget = false;
+  kit::Text(cover, "Title", "Dice Battle", 150, {0.5f, 0.5f}, {0, 20}, {1100, 220}).object()
+      .addComponent<eng::UISoftShadow>().setDistance(8);
+  kit::Text(cover, "Loading", "Loading...", 64, {0.5f, 0}, {0, 260}, {900, 120}, {1, 1, 1, 0.8f});
+  if (!def.startsVisible) cover.setActive(false);
+  return loading;
 }
 
 }  // namespace game

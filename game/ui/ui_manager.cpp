@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
+#include "game/ui/menu_top.h"
 #include "game/ui/popup_base.h"
 #include "game/ui/ui_screen.h"
 
@@ -9,11 +10,17 @@ namespace game {
 
 namespace {
 
-// The screen behind a ref of a type this library only names.
+// The screens of the battle are the battle subsystem's types; the root reaches them through
+// what every screen and popup offers.
 UIScreen* screen(const eng::RefBase& ref) { return dynamic_cast<UIScreen*>(ref.resolve()); }
+PopupBase* popup(const eng::RefBase& ref) { return dynamic_cast<PopupBase*>(ref.resolve()); }
 
 void init(const eng::RefBase& ref) {
   if (UIScreen* s = screen(ref)) s->Init();
+}
+
+void initPopup(const eng::RefBase& ref) {
+  if (PopupBase* p = popup(ref)) p->Init();
 }
 
 }  // namespace
@@ -21,13 +28,13 @@ void init(const eng::RefBase& ref) {
 void UIManager::Init() {
   onStart = true;
   init(menuStart);
-  init(menuTop);
+  if (menuTop) menuTop->Init();
   init(menuIngame);
-  init(menuWinLoose);
-  init(menuSurrender);
+  initPopup(menuWinLoose);
+  initPopup(menuSurrender);
   init(lootScreen);
   if (UIScreen* s = screen(menuStart)) s->Show();
-  if (UIScreen* s = screen(menuTop)) s->Show();
+  if (menuTop) menuTop->Show();
   if (UIScreen* s = screen(menuIngame)) s->Hide();
   isInit = true;
 }

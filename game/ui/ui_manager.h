@@ -7,9 +7,11 @@
 
 namespace game {
 
+class LoadingScreen;
 class LootScreen;
 class MenuIngame;
 class MenuStart;
+class MenuTop;
 class PopupBase;
 class PopupWinLose;
 
@@ -17,16 +19,19 @@ class UIManager : public eng::Component {
  public:
   eng::Ref<MenuStart> menuStart;
   eng::Ref<MenuIngame> menuIngame;
-  eng::Ref<eng::Component> menuTop;  // the top bar, once it exists
+  eng::Ref<MenuTop> menuTop;
   eng::Ref<PopupWinLose> menuWinLoose;
   eng::Ref<PopupBase> menuSurrender;
-  eng::Ref<eng::Component> loadingScreen;
+  eng::Ref<LoadingScreen> loadingScreen;
   eng::Ref<LootScreen> lootScreen;
   bool isInit = false;
   bool onStart = false;
 
+  // Once, from the registry's start-up after the match flow: sets up the start overlay, the top
+  // bar and the HUD, then the result popup and the pause button's popup, then the loot screen;
+  // shows the start overlay and the top bar and hides the HUD.
   void Init();
-  // A UI element lies under the pointer.
+  // A UI element that takes hits lies under the pointer.
   bool IsMouseOverUI() const;
 };
 

@@ -9,8 +9,10 @@
 namespace {
 
 struct ParseCase {
+  const char* name;
   std::vector<std::string> args;
   std::string error;  // part of the expected error; empty = valid
+  friend void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class OptionsTable : public ::testing::TestWithParam<ParseCase> {};
@@ -25,14 +27,20 @@ TEST_P(OptionsTable, AcceptsOrRejects) {
 
 INSTANTIATE_TEST_SUITE_P(
     App, OptionsTable,
-    ::testing::Values(ParseCase{{}, ""}, ParseCase{{"--headless", "--frames", "10"}, ""},
-                      ParseCase{{"--seconds=2.5", "--seed", "42", "--data-dir", "/tmp/x"}, ""},
-                      ParseCase{{"--frames"}, "--frames expects N"}, ParseCase{{"--frames", "ten"}, "expects a number"},
-                      ParseCase{{"--frames", "-1"}, "0 or more"}, ParseCase{{"--seconds", "nan"}, "--seconds"},
-                      ParseCase{{"--seed", "12x"}, "expects a number"}, ParseCase{{"--headless=1"}, "takes no value"},
-                      ParseCase{{"--fly"}, "unknown option"},
-                      ParseCase{{"--headless", "--autoplay", "--matches", "3", "--no-render"}, ""},
-                      ParseCase{{"--matches", "0"}, "1 or more"}, ParseCase{{"--matches"}, "--matches expects N"}));
+    ::testing::Values(ParseCase{"NoArguments", {}, ""},
+                      ParseCase{"HeadlessFrames", {"--headless", "--frames", "10"}, ""},
+                      ParseCase{"SecondsSeedDataDir", {"--seconds=2.5", "--seed", "42", "--data-dir", "/tmp/x"}, ""},
+                      ParseCase{"FramesWithoutValue", {"--frames"}, "--frames expects N"},
+                      ParseCase{"FramesNotANumber", {"--frames", "ten"}, "expects a number"},
+                      ParseCase{"FramesNegative", {"--frames", "-1"}, "0 or more"},
+                      ParseCase{"SecondsNaN", {"--seconds", "nan"}, "--seconds"},
+                      ParseCase{"SeedTrailingLetters", {"--seed", "12x"}, "expects a number"},
+                      ParseCase{"SwitchWithValue", {"--headless=1"}, "takes no value"},
+                      ParseCase{"UnknownOption", {"--fly"}, "unknown option"},
+                      ParseCase{"AutoplayMatches", {"--headless", "--autoplay", "--matches", "3", "--no-render"}, ""},
+                      ParseCase{"ZeroMatches", {"--matches", "0"}, "1 or more"},
+                      ParseCase{"MatchesWithoutValue", {"--matches"}, "--matches expects N"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Options, ValuesLandInTheirFields) {
   const app::ParseResult r = app::parseOptions({"--headless", "--frames=7", "--seconds", "1.5", "--seed", "9"});

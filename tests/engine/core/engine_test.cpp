@@ -85,6 +85,7 @@ struct FixedCase {
   float scale;
   int steps;  // fixed steps in the frame
   bool warned;
+  friend void PrintTo(const FixedCase& c, std::ostream* os) { *os << c.name; }
 };
 class FixedSteps : public CoreTest, public ::testing::WithParamInterface<FixedCase> {};
 

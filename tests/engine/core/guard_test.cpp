@@ -38,7 +38,8 @@ TEST_P(GuardTable, ThrowingHookIsLoggedAndTheFrameGoesOn) {
   EXPECT_EQ(std::count(t.begin(), t.end(), "other.update"), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Core, GuardTable, ::testing::Values("onWake", "onStart", "onUpdate", "onLateUpdate"));
+INSTANTIATE_TEST_SUITE_P(Core, GuardTable, ::testing::Values("onWake", "onStart", "onUpdate", "onLateUpdate"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(CoreTest, MissingReferenceFromAnEmptyRefIsContained) {
   struct UsesField : Component {

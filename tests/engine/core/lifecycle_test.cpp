@@ -13,6 +13,7 @@ struct LifecycleCase {
   const char* name;
   std::function<void()> act;  // runs outside any frame
   Trace expected;
+  friend void PrintTo(const LifecycleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // P (p1, p2) -> C1 (c1) -> G (g); P -> C2 (c2). P starts inactive.

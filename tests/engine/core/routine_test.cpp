@@ -32,6 +32,7 @@ struct WaitCase {
   double arg;
   float timeScale;
   int expectedFrame;  // -1: still waiting after 20 frames
+  friend void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WaitTable : public CoreTest, public ::testing::WithParamInterface<WaitCase> {};

@@ -16,8 +16,10 @@ MATCHER_P(Near, v, "") { return glm::all(glm::epsilonEqual(arg, v, 1e-4f)); }
 bool sameRotation(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) > 1 - 1e-5f; }
 
 struct EulerCase {
+  const char* name;
   glm::vec3 in;
   glm::vec3 readBack;  // in [0, 360)
+  friend void PrintTo(const EulerCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class EulerTable : public CoreTest, public ::testing::WithParamInterface<EulerCase> {};
@@ -35,11 +37,14 @@ TEST_P(EulerTable, ReadsBackInRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Core, EulerTable,
-                         ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}}, EulerCase{{0, 90, 0}, {0, 90, 0}},
-                                           EulerCase{{0, -90, 0}, {0, 270, 0}}, EulerCase{{0, 450, 0}, {0, 90, 0}},
-                                           EulerCase{{30, 40, 50}, {30, 40, 50}},
-                                           EulerCase{{-30, 200, -10}, {330, 200, 350}},
-                                           EulerCase{{90, 30, 0}, {90, 30, 0}}));
+                         ::testing::Values(EulerCase{"Zero", {0, 0, 0}, {0, 0, 0}},
+                                           EulerCase{"QuarterTurnY", {0, 90, 0}, {0, 90, 0}},
+                                           EulerCase{"NegativeY", {0, -90, 0}, {0, 270, 0}},
+                                           EulerCase{"OverFullTurnY", {0, 450, 0}, {0, 90, 0}},
+                                           EulerCase{"AllThreeAxes", {30, 40, 50}, {30, 40, 50}},
+                                           EulerCase{"NegativeXAndZ", {-30, 200, -10}, {330, 200, 350}},
+                                           EulerCase{"StraightDown", {90, 30, 0}, {90, 30, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CoreTest, EulerOrderIsZThenXThenYAboutWorldAxes) {
   // z first: (1,0,0) -> (0,1,0); then x 90: (0,1,0) -> (0,0,1); then y 90: (0,0,1) -> (1,0,0).

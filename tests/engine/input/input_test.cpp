@@ -49,6 +49,17 @@ TEST_F(InputTest, APressAndReleaseInOneFrameArriveOneFrameApart) {
   EXPECT_EQ(frame(), "-");
 }
 
+TEST_F(InputTest, APressKeepsWhereItWentDownWhileMovesInItsFrameMoveThePointer) {
+  in.inject(PA::Down, {10.5f, 20.5f});
+  in.inject(PA::Move, {10.5f, 120.5f});
+  EXPECT_EQ(frame(), "DH");
+  EXPECT_EQ(Input::pointerDownPosition(), glm::vec2(10.5f, 20.5f));
+  EXPECT_EQ(Input::pointerPosition(), glm::vec2(10.5f, 120.5f));
+  in.inject(PA::Move, {50.5f, 50.5f});
+  EXPECT_EQ(frame(), "H");
+  EXPECT_EQ(Input::pointerDownPosition(), glm::vec2(10.5f, 20.5f)) << "until the next press";
+}
+
 TEST_F(InputTest, TheFirstFingerDownIsPrimaryUntilItLifts) {
   in.inject(PA::Down, {10, 10}, 1);
   EXPECT_EQ(frame(), "DH");

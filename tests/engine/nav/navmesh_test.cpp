@@ -21,6 +21,7 @@ struct SnapCase {
   glm::vec3 query;
   bool expectHit;
   float minDistanceFromBlock;  // the snapped point lies at least this far outside the block
+  friend void PrintTo(const SnapCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NavMeshSnap : public ::testing::TestWithParam<SnapCase> {};

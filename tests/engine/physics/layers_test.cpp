@@ -52,6 +52,7 @@ struct BadProject {
   const char* name;
   const char* json;
   const char* errorPart;
+  friend void PrintTo(const BadProject& c, std::ostream* os) { *os << c.name; }
 };
 
 class LayersBadProject : public ::testing::TestWithParam<BadProject> {};

@@ -97,8 +97,10 @@ int faceUp(const Pose& p) {
 }
 
 struct RestCase {
-  glm::vec3 euler;  // start rotation, degrees: a few degrees off the resting pose
+  const char* name;  // the face that ends up
+  glm::vec3 euler;   // start rotation, degrees: a few degrees off the resting pose
   int face;
+  friend void PrintTo(const RestCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DieRest : public ::testing::TestWithParam<RestCase> {};
@@ -122,12 +124,10 @@ TEST_P(DieRest, SettlesAndReadsTheHighestFace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SixFaces, DieRest,
-                         ::testing::Values(RestCase{{4, 30, 6}, 2},      // +y up
-                                           RestCase{{176, 10, 3}, 5},    // -y up
-                                           RestCase{{3, 0, 94}, 1},      // +x up
-                                           RestCase{{-5, 45, -86}, 6},   // -x up
-                                           RestCase{{-85, 20, 4}, 3},    // +z up
-                                           RestCase{{95, -15, -3}, 4})); // -z up
+                         ::testing::Values(RestCase{"PlusYUp", {4, 30, 6}, 2}, RestCase{"MinusYUp", {176, 10, 3}, 5},
+                                           RestCase{"PlusXUp", {3, 0, 94}, 1}, RestCase{"MinusXUp", {-5, 45, -86}, 6},
+                                           RestCase{"PlusZUp", {-85, 20, 4}, 3}, RestCase{"MinusZUp", {95, -15, -3}, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicsWorld, SameInputsGiveTheSameResult) {
   auto run = [] {
@@ -339,6 +339,7 @@ struct MaskCase {
   const char* name;
   LayerMask mask;
   int expectedLayer;  // -1: no hit
+  friend void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RayMask : public ::testing::TestWithParam<MaskCase> {};
@@ -427,6 +428,7 @@ struct ForceCase {
   glm::vec3 atOnce;     // velocity right after the call
   glm::vec3 afterOne;   // after one step
   glm::vec3 afterTwo;   // after a second step with no new call
+  friend void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Forces : public ::testing::TestWithParam<ForceCase> {};

@@ -9,6 +9,7 @@ struct EaseRow {
   Ease ease;
   float quarter;  // value at 0.25
   float half;     // value at 0.5
+  friend void PrintTo(const EaseRow& r, std::ostream* os) { *os << easeName(r.ease); }
 };
 
 // Values worked out by hand from each curve's definition.

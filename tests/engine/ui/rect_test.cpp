@@ -6,17 +6,19 @@
 namespace uitest {
 namespace {
 
-struct Screen3 {
+struct Window {
+  const char* name;
   glm::ivec2 pixels;
+  friend void PrintTo(const Window& c, std::ostream* os) { *os << c.name; }
 };
 
-class RectGeometry : public UITest, public ::testing::WithParamInterface<glm::ivec2> {
+class RectGeometry : public UITest, public ::testing::WithParamInterface<Window> {
  protected:
-  RectGeometry() : UITest(GetParam()) {}
+  RectGeometry() : UITest(GetParam().pixels) {}
 };
 
 TEST_P(RectGeometry, AnchorsPivotsAndScalerPlaceRectsInPixels) {
-  const glm::vec2 W(GetParam());
+  const glm::vec2 W(GetParam().pixels);
   Object& root = makeCanvas();
   const UICanvas& canvas = *root.getComponent<UICanvas>();
   const float s = W.y / 2436.f;  // match height
@@ -51,10 +53,9 @@ TEST_P(RectGeometry, AnchorsPivotsAndScalerPlaceRectsInPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, RectGeometry,
-                         ::testing::Values(glm::ivec2(1125, 2436), glm::ivec2(540, 1169), glm::ivec2(1080, 1920)),
-                         [](const auto& info) {
-                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
-                         });
+                         ::testing::Values(Window{"w1125x2436", {1125, 2436}}, Window{"w540x1169", {540, 1169}},
+                                           Window{"w1080x1920", {1080, 1920}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UIScaler, MatchInterpolatesInLogSpace) {
   const glm::vec2 ref(1125, 2436);

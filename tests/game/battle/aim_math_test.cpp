@@ -67,6 +67,21 @@ TEST(Aim, SlingshotNeedsTheDieOnScreen) {
   expectVec(r.aim, {1, kAimHeight, -2}, "plane used");
 }
 
+TEST(Aim, TheSlingshotPointerForAnAimComesBackToIt) {
+  const glm::vec3 slot(1, 0.5f, -11);
+  const glm::vec2 slotScreen(300, 130);
+  for (const glm::vec3 aim : {glm::vec3(-3, kAimHeight, -9), glm::vec3(4, kAimHeight, 0), glm::vec3(0, kAimHeight, -5)}) {
+    AimInput in;
+    in.slotScreen = slotScreen;
+    in.slotWorld = slot;
+    in.pointer = SlingshotPointerFor(slotScreen, slot, aim);
+    EXPECT_LT(in.pointer.y, slotScreen.y);
+    const AimResult r = ComputeAim(in);
+    EXPECT_TRUE(r.slingshot);
+    expectVec(r.aim, aim, "round trip", 1e-3f);
+  }
+}
+
 TEST(Aim, CancelZoneIsHalfOpen) {
   const ScreenRect zone{0, 280, 1290, 260};
   struct Case { glm::vec2 p; bool inside; };

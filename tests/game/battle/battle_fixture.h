@@ -20,7 +20,12 @@
 #include "engine/util/random.h"
 #include "engine/window/window.h"
 #include "game/battle/battle_actor.h"
-#include "game/battle/battle_screens.h"
+#include "game/battle/screens/loot_screen.h"
+#include "game/ui/ui_manager.h"
+#include "game/battle/screens/menu_ingame.h"
+#include "game/battle/screens/menu_start.h"
+#include "game/battle/screens/popup_win_lose.h"
+#include "game/battle/screens/tuto_hand_tap.h"
 #include "game/battle/controller.h"
 #include "game/battle/field.h"
 #include "game/battle/field_dice.h"
@@ -101,6 +106,22 @@ class BattleFixture : public ::testing::Test {
   void Pointer(eng::Input::PointerAction action, glm::vec2 pixels) {
     input_->inject(action, pixels);
     engine_->tick();
+  }
+  // A press on a slot's die, then one frame.
+  void Pick(HandDice& slot) { Pointer(eng::Input::PointerAction::Down, ScreenOf(slot.transform().position())); }
+  // A tap on the object of this name path through the real input path; fails when it cannot be tapped.
+  void Tap(const std::string& name) {
+    const eng::UITapTarget t = eng::locateTapTarget(name);
+    ASSERT_TRUE(t) << name << ": " << t.problem;
+    Pointer(eng::Input::PointerAction::Down, t.point);
+    Pointer(eng::Input::PointerAction::Up, t.point);
+  }
+  // Runs until the object of this name path can be tapped (at most `seconds` of game frames).
+  void WaitFor(const std::string& name, double seconds = 30) {
+    engine_->tickUntil([&] { return static_cast<bool>(eng::locateTapTarget(name)); },
+                       static_cast<int>(seconds * 60));
+    const eng::UITapTarget t = eng::locateTapTarget(name);
+    ASSERT_TRUE(t) << name << ": " << t.problem;
   }
   void Key(eng::Key key) {
     input_->injectKey(key, true);

@@ -82,5 +82,14 @@ TEST(EnemyRules, BiasedIndexNeverTakesTheLastOfSeveral) {
   EXPECT_GT(counts[2], 0);
 }
 
+TEST(EnemyRules, TheFeintDrawsXThenZ) {
+  for (std::uint64_t seed : {1u, 2u, 3u}) {
+    eng::Random draws(seed), random(seed);
+    const float x = draws.range(-1.5f, 1.5f);
+    const float z = draws.range(0.0f, 6.0f);
+    EXPECT_EQ(FeintPoint(random), glm::vec3(x, 0.1f, z)) << seed;
+  }
+}
+
 }  // namespace
 }  // namespace game

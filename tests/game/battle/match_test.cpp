@@ -7,10 +7,12 @@
 #include <limits>
 
 #include "battle_fixture.h"
+#include "engine/storage/prefs.h"
 #include "game/ui/better_fill_bar.h"
 #include "game/foundation/game_settings.h"
 #include "game/foundation/league_settings.h"
 #include "game/foundation/minion_class_data.h"
+#include "game/battle/dice_visual.h"
 #include "game/battle/effect_zone.h"
 #include "game/foundation/haptic_manager.h"
 #include "game/foundation/dice_data.h"
@@ -43,6 +45,19 @@ TEST_F(Match, CountdownStartsTheMatchAndHandsAreDealt) {
   Run(1.0);
   EXPECT_LT(playerSlot(3).Cooldown, before);
   EXPECT_EQ(ui().menuIngame->roundTimer->timerText->text(), "02:59");
+}
+
+TEST_F(Match, TheCountdownsTextsLeaveOtherTweensOfTheLabel) {
+  StartBattle(true);
+  CountdownText& countdown = *ui().menuStart->countdownText;
+  engine_->tickUntil([&] { return !countdown.countdownText->text().empty(); }, 600);
+  const std::string first = countdown.countdownText->text();
+  eng::Ref<eng::Object> label(&countdown.countdownText->object());
+  const eng::TweenHandle other = eng::Tween::moveLocalY(label, label->transform().localPosition().y + 1, 30);
+  engine_->tickUntil([&] { return countdown.countdownText->text() != first; }, 600);
+  ASSERT_NE(countdown.countdownText->text(), first);
+  EXPECT_TRUE(other.isActive()) << "the next text ends only its own scale tweens";
+  other.kill();
 }
 
 TEST_F(Match, AFallenTowerEndsTheMatchOnce) {
@@ -118,6 +133,27 @@ TEST_F(Match, ADieWidgetShowsTheIconOfItsFirstFacesClass) {
   ui.Init(dice);
   EXPECT_EQ(ui.Data, dice);
   EXPECT_EQ(ui.Icon->sprite(), cls->ClassIcon);
+}
+
+TEST_F(Match, ACommonDiesReadyLookTakesTheFirstSlotAndTheGreyLookEvery) {
+  StartBattle(true);
+  const DiceCustomizationData* common = nullptr;
+  for (int i = 0; i < 4 && !common; ++i)
+    if (playerSlot(i).Data && playerSlot(i).Data->rarity == DiceRarity::Common) common = playerSlot(i).Data;
+  ASSERT_NE(common, nullptr);
+  eng::Object& model = eng::instantiate(*eng::Templates::find("DiceVisual/Common"));
+  DiceVisual& visual = *model.getComponent<DiceVisual>();
+  auto trim = eng::Material::create("Trim");
+  auto body = visual.diceMesh->sharedMaterial();
+  visual.diceMesh->setSharedMaterials({body, trim});
+  visual.InitVisuals(Faction::Player, *common);
+  visual.SetMaterials(false);
+  for (const auto& m : visual.diceMesh->sharedMaterials()) EXPECT_NE(m, trim) << "grey covers every slot";
+  visual.diceMesh->setSharedMaterials({body, trim});
+  visual.SetMaterials(true);
+  ASSERT_EQ(visual.diceMesh->sharedMaterials().size(), 2u);
+  EXPECT_EQ(visual.diceMesh->sharedMaterials()[0], visual.playerSideMaterial);
+  EXPECT_EQ(visual.diceMesh->sharedMaterials()[1], trim) << "the other slot keeps its material";
 }
 
 TEST_F(Match, TowersShootEnemyMinionsInRange) {
@@ -221,6 +257,7 @@ TEST_F(Match, OvertimeHitsTheEnemyTowerFirst) {
     RunToMatchStart();
     tower(Faction::Player).HP = c.playerHP;
     tower(Faction::Enemy).HP = c.enemyHP;
+    const std::string shown = tower(Faction::Player).hpTxt->text;
     field().StartOvertimeDamage();
     EXPECT_EQ(tower(Faction::Player).HP, c.playerAfter);
     EXPECT_EQ(tower(Faction::Enemy).HP, c.enemyAfter);
@@ -229,7 +266,7 @@ TEST_F(Match, OvertimeHitsTheEnemyTowerFirst) {
       ASSERT_EQ(game().roundsStatuses.size(), 1u);
       EXPECT_EQ(game().roundsStatuses[0], true);
       EXPECT_TRUE(tower(Faction::Player).object().activeSelf());
-      EXPECT_EQ(tower(Faction::Player).hpTxt->text, "0") << "the tower left standing shows what it has left";
+      EXPECT_EQ(tower(Faction::Player).hpTxt->text, shown) << "a hit after the end changes nothing";
       // The first step ended the match: no overtime effect is left running.
       for (Faction f : {Faction::Player, Faction::Enemy})
         if (auto* fx = tower(f).overtimeFX.get(); fx && fx->fxInstance)
@@ -271,7 +308,6 @@ TEST_F(Match, OvertimeStartsAfterTheClockRunsOutAndNotAfterTheEnd) {
 
 class Throwing : public BattleFixture {
  protected:
-  void Pick(HandDice& slot) { Pointer(PA::Down, ScreenOf(slot.transform().position())); }
 };
 
 TEST_F(Throwing, AThrownDieSettlesAndSpawnsTheForcedCount) {
@@ -311,6 +347,49 @@ TEST_F(Throwing, AThrownDieSettlesAndSpawnsTheForcedCount) {
   // The slot holds a new die, one no other slot names.
   EXPECT_FALSE(std::isinf(slot.Cooldown));
   for (int i = 1; i < 4; ++i) EXPECT_NE(slot.Data, playerSlot(i).Data);
+}
+
+TEST_F(Throwing, EveryBattleTakesTheAimingModeFromThePreference) {
+  StartBattle(true);
+  EXPECT_FALSE(controls().useSlingshotAim) << "no preference: plane aiming";
+  struct Case {
+    int stored;
+    bool slingshot;
+  };
+  for (const Case c : {Case{1, true}, Case{0, false}, Case{2, true}}) {
+    eng::prefs().setInt(kUseSlingshotControls, c.stored);
+    eng::loadScene(2);
+    engine_->tick();
+    engine_->tickUntil([] { return CurrentControls() != nullptr && CurrentControls()->onStart; }, 10);
+    EXPECT_EQ(controls().useSlingshotAim, c.slingshot) << c.stored;
+  }
+}
+
+TEST_F(Throwing, AQuickFlickPicksTheDieUp) {
+  struct Case {
+    const char* name;
+    int movesWithThePress;  // 100 px moves queued in the press's own frame
+    int movesNextFrame;
+  };
+  const Case cases[] = {
+      {"one move within the press's frame", 1, 0},
+      {"a whole flick within the press's frame (a slow frame)", 4, 0},
+      {"the move in the next frame", 0, 1},
+  };
+  for (const Case& c : cases) {
+    StartBattle(true);
+    RunToMatchStart();
+    HandDice& slot = playerSlot(2);
+    slot.Cooldown = 0;
+    const glm::vec2 at = ScreenOf(slot.transform().position());
+    input_->inject(PA::Down, at);
+    for (int i = 1; i <= c.movesWithThePress; ++i) input_->inject(PA::Move, at + glm::vec2(0, 100.f * i));
+    engine_->tick();
+    for (int i = 1; i <= c.movesNextFrame; ++i) input_->inject(PA::Move, at + glm::vec2(0, 100.f * i));
+    engine_->tick();
+    EXPECT_EQ(controls().selectedDice.get(), &slot) << c.name;
+    TearDown();
+  }
 }
 
 TEST_F(Throwing, ReleasingInTheCancelZoneKeepsTheDie) {
@@ -371,13 +450,13 @@ TEST_F(Throwing, TheTutorialThrowEndsTheTutorial) {
   const float clock = ui().menuIngame->roundTimer->CurrentTimer;
   Pick(*ready);
   // 150 pixels off cancels; 149 throws.
-  Pointer(PA::Move, hand.TutorialTarget() + glm::vec2(150, 0));
-  Pointer(PA::Up, hand.TutorialTarget() + glm::vec2(150, 0));
+  Pointer(PA::Move, hand.TutorialTarget + glm::vec2(150, 0));
+  Pointer(PA::Up, hand.TutorialTarget + glm::vec2(150, 0));
   EXPECT_TRUE(controls().TutorialIsPlaying);
   EXPECT_TRUE(field().DicesPresent.empty());
   Pick(*ready);
-  Pointer(PA::Move, hand.TutorialTarget() + glm::vec2(149, 0));
-  Pointer(PA::Up, hand.TutorialTarget() + glm::vec2(149, 0));
+  Pointer(PA::Move, hand.TutorialTarget + glm::vec2(149, 0));
+  Pointer(PA::Up, hand.TutorialTarget + glm::vec2(149, 0));
   EXPECT_FALSE(controls().TutorialIsPlaying);
   EXPECT_FALSE(controls().PauseDiceCooldown);
   EXPECT_EQ(field().DicesPresent.size(), 1u);

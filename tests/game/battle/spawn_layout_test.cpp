@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
 #include <gtest/gtest.h>
 
 namespace game {
@@ -83,6 +85,11 @@ TEST(SpawnPoints, KeptInsideTheBorders) {
     EXPECT_NEAR(p.z, c.expected.z, 1e-5) << c.name;
   }
 }
+
+// The sort moves points through a scratch buffer; while glm types stay trivially copyable it
+// copies them as bytes (GLM_FORCE_CTOR_INIT gave them user-provided copy constructors, and g++ 12
+// at -O3 vectorised the buffer's copy loop as if neighbouring elements could not overlap).
+static_assert(std::is_trivially_copyable_v<glm::vec3> && std::is_trivially_copyable_v<glm::mat4>);
 
 TEST(SpawnPoints, NearestFirstAndStable) {
   std::vector<glm::vec3> points{{2, 0, 0}, {0, 0, 1}, {0, 0, 0}, {-1, 0, 0}, {0, 0, -2}};

@@ -8,8 +8,10 @@
 
 #include "app/boot.h"
 #include "app/match_runner.h"
+#include "engine/gfx/gfx.h"
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
+#include "engine/storage/prefs.h"
 #include "game/battle/controller.h"
 #include "game/battle/enemy_controls.h"
 #include "game/battle/field.h"
@@ -40,9 +42,14 @@ struct Battle : ::testing::Test {
   app::MatchRunner* runner = nullptr;
   std::vector<app::MatchReport> reports;
 
+  bool render = false;  // draw offscreen with GL, for tests that read pixels
+
   void boot(bool autoplay, int matches) {
     eng::log::setEcho(false);
-    options.headless = true;
+    options.headless = !render;
+    options.offscreen = render;
+    options.windowWidth = 540;
+    options.windowHeight = 1169;
     options.autoplay = autoplay;
     options.matches = matches;
     options.seed = 7;
@@ -53,12 +60,14 @@ struct Battle : ::testing::Test {
     ASSERT_NE(runner, nullptr);
     runner->onReport = [this](const app::MatchReport& r) { reports.push_back(r); };
   }
+  // One frame of 1/60 s, also when drawing (whose clock is otherwise measured).
+  void step() { render ? rt.engine->tick(1.0 / 60) : rt.engine->tick(); }
   void tick(int frames = 1) {
-    for (int i = 0; i < frames && !rt.engine->quitRequested(); ++i) rt.engine->tick();
+    for (int i = 0; i < frames && !rt.engine->quitRequested(); ++i) step();
   }
   void tickSeconds(double s) {
     const double end = eng::Time::time() + s;
-    while (eng::Time::time() < end && !rt.engine->quitRequested()) rt.engine->tick();
+    while (eng::Time::time() < end && !rt.engine->quitRequested()) step();
   }
   // Boots and runs until the match is on, the opponent held idle.
   void startQuietMatch() {
@@ -91,6 +100,50 @@ struct Battle : ::testing::Test {
   }
 };
 
+Tower& towerOf(Faction f);
+
+// The colour of a world point on the last frame drawn.
+glm::vec3 pixelAt(glm::vec3 world) {
+  eng::Image img;
+  if (!eng::Graphics::current() || !eng::Graphics::current()->renderer().readPixels(img)) return glm::vec3(-1);
+  const glm::vec3 s = eng::Camera::main()->worldToScreenPoint(world);
+  const int x = static_cast<int>(s.x), y = img.height - 1 - static_cast<int>(s.y);
+  if (x < 0 || y < 0 || x >= img.width || y >= img.height) return glm::vec3(-1);
+  return glm::vec3(img.at(x, y)) / 255.0f;
+}
+
+TEST_F(Battle, AHitFlashReturnsToTheModelsOwnColours) {
+  render = true;
+  startQuietMatch();
+  if (!eng::Graphics::current() || !eng::Graphics::current()->ok()) GTEST_SKIP() << "no GL context";
+  Tower& tower = towerOf(Faction::Player);
+  Minion& unit = spawn(MinionClass::Soldier, Faction::Enemy, {1.5f, 0, 0});
+  unit.HP = unit.maxHP = 1000;
+  unit.gameStarted = false;  // it stands where it is, out of the tower's range
+  unit.StopMovement(true);
+  tickSeconds(1.5);  // past the countdown's dimming
+  struct Sample {
+    const char* what;
+    glm::vec3 at;
+  };
+  const Sample samples[] = {{"the player's tower", tower.transform().position() + glm::vec3(0.3f, 0.5f, 0)},
+                            {"an enemy soldier", unit.transform().position() + glm::vec3(0, 0.4f, 0)}};
+  std::vector<glm::vec3> before;
+  for (const Sample& s : samples) before.push_back(pixelAt(s.at));
+  tower.GetHit(1);
+  unit.GetHit(1);
+  tick(2);
+  for (size_t i = 0; i < std::size(samples); ++i)
+    EXPECT_GT(glm::length(pixelAt(samples[i].at)), glm::length(before[i]) + 0.1f) << samples[i].what << ": the flash";
+  tickSeconds(0.5);
+  for (size_t i = 0; i < std::size(samples); ++i) {
+    const glm::vec3 after = pixelAt(samples[i].at);
+    EXPECT_LT(glm::distance(after, before[i]), 0.05f)
+        << samples[i].what << ": (" << before[i].r << ", " << before[i].g << ", " << before[i].b << ") became ("
+        << after.r << ", " << after.g << ", " << after.b << ")";
+  }
+}
+
 TEST_F(Battle, AutoplayedMatchesEndAndReport) {
   boot(true, 2);
   rt.engine->tickUntil([this] { return rt.engine->quitRequested(); }, 60 * 60 * 30);
@@ -120,6 +173,33 @@ MinionAttackData attackFor(const MinionAttackData& base, TargetType type, float 
   a.Range = range;
   a.BaselineAttackStat = stat;
   return a;
+}
+
+TEST_F(Battle, TheBotThrowsThroughTheAimingModeThatIsSet) {
+  for (const bool slingshot : {true, false}) {
+    SCOPED_TRACE(slingshot ? "slingshot" : "plane");
+    boot(true, 1);
+    eng::prefs().setInt(kUseSlingshotControls, slingshot ? 1 : 0);
+    rt.engine->tickUntil([] { return MatchIsOn(); }, 60 * 30);
+    Controller* controls = CurrentControls();
+    ASSERT_NE(controls, nullptr);
+    EXPECT_EQ(controls->useSlingshotAim, slingshot);
+    int thrown = 0;
+    std::vector<const FieldDice*> seen;
+    const double end = eng::Time::time() + 15;
+    while (eng::Time::time() < end && MatchIsOn()) {
+      tick();
+      for (const auto& d : CurrentField()->DicesPresent)
+        if (d && d->faction == Faction::Player && std::find(seen.begin(), seen.end(), d.get()) == seen.end()) {
+          seen.push_back(d.get());
+          ++thrown;
+        }
+    }
+    EXPECT_GE(thrown, 3);
+    EXPECT_EQ(controls->pixelsToMaxDistance > 0, slingshot) << "the slingshot's scale is set only by its aim";
+    TearDown();
+    reports.clear();
+  }
 }
 
 TEST_F(Battle, TargetChoiceByTargetType) {
@@ -429,7 +509,18 @@ TEST_F(Battle, WinnersWalkHomeAndLeaveTheirList) {
   if (reports[0].winner != "Player") GTEST_SKIP() << "the opponent won this one";
   ASSERT_FALSE(walkers.empty());
   for (const Walker& w : walkers) EXPECT_FALSE(w.unit->gameStarted) << "the fight is over for it";
-  tickSeconds(1.4);
+  // The victory hops are the model's own: the body stays on its unit as it walks.
+  float farthest = 0;
+  const double end = eng::Time::time() + 1.4;
+  while (eng::Time::time() < end) {
+    rt.engine->tick();
+    for (const Walker& w : walkers)
+      if (Minion* m = w.unit.get(); m && m->ModelObject() && m->ModelObject()->activeInHierarchy()) {
+        const glm::vec3 body = m->ModelObject()->transform().position(), unit = m->transform().position();
+        farthest = std::max(farthest, glm::distance(glm::vec2(body.x, body.z), glm::vec2(unit.x, unit.z)));
+      }
+  }
+  EXPECT_LT(farthest, 0.3f);
   const glm::vec3 home = towerOf(Faction::Player).transform().position();
   int reached = 0;
   for (const Walker& w : walkers) {

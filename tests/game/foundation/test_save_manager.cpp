@@ -233,15 +233,16 @@ TEST(SaveManager, EquippedDie) {
     MinionClass cls;
     int savedId;  // -2: no entry
     const char* expected;
+    bool inUse;  // the saved ID is the die's own: a saved -1 names no die
   };
   const std::vector<Case> cases = {
-      {"no entry", MinionClass::Soldier, -2, "SoldierDefault"},
-      {"default", MinionClass::Soldier, -1, "SoldierDefault"},
-      {"from the unlock order", MinionClass::Soldier, 30, "SoldierVeteran"},
-      {"always unlocked", MinionClass::Soldier, 20, "SoldierGuard"},
-      {"unknown ID", MinionClass::Soldier, 7, "SoldierDefault"},
-      {"another class's die", MinionClass::Soldier, 31, "SoldierDefault"},
-      {"another class's default die", MinionClass::Archer, 0, "ArcherDefault"},
+      {"no entry", MinionClass::Soldier, -2, "SoldierDefault", false},
+      {"default", MinionClass::Soldier, -1, "SoldierDefault", false},
+      {"from the unlock order", MinionClass::Soldier, 30, "SoldierVeteran", true},
+      {"always unlocked", MinionClass::Soldier, 20, "SoldierGuard", true},
+      {"unknown ID", MinionClass::Soldier, 7, "SoldierDefault", false},
+      {"another class's die", MinionClass::Soldier, 31, "SoldierDefault", false},
+      {"another class's default die", MinionClass::Archer, 0, "ArcherDefault", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -255,7 +256,7 @@ TEST(SaveManager, EquippedDie) {
     const DiceCustomizationData* d = w.manager().GetDiceInUseForClass(c.cls);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->name, c.expected);
-    EXPECT_TRUE(w.manager().CheckIfDiceInUse(*d));
+    EXPECT_EQ(w.manager().CheckIfDiceInUse(*d), c.inUse);
     EXPECT_TRUE(meta.diceInUseForEachMinion->contains(c.cls));
   }
 }
