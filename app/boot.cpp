@@ -53,8 +53,14 @@ Runtime boot(const Options& options) {
                : options.offscreen ? eng::DisplayBackend::Offscreen
                                    : eng::DisplayBackend::Window;
   wc.size = {options.windowWidth, options.windowHeight};
+  wc.gles = options.gles;
   auto window = eng::Window::create(wc, &rt.error);
   if (!window) return rt;
+  // The window falls back to desktop GL; asked for by name, GLES has to be what draws.
+  if (options.gles && window->hasGl() && !window->isGles()) {
+    rt.error = "--gles: no GLES 3.0 context could be made";
+    return rt;
+  }
 
   // Headless runs keep the silent audio driver.
   if (!options.headless) eng::Audio::open();

@@ -74,6 +74,11 @@ const std::vector<OptionSpec>& optionTable() {
          o.offscreen = true;
          return std::string();
        }},
+      {"--gles", nullptr, "render on a GLES 3.0 context (as phones do) instead of GL 3.3 core",
+       [](Options& o, std::string_view) {
+         o.gles = true;
+         return std::string();
+       }},
       {"--autoplay", nullptr, "test tooling: start in a battle with a bot throwing the player's dice",
        [](Options& o, std::string_view) {
          o.autoplay = true;

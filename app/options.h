@@ -22,6 +22,7 @@ struct Options {
   int windowWidth = 0;          // --window WxH (0: the portrait default)
   int windowHeight = 0;
   bool offscreen = false;       // render with GL but without a window (no display needed)
+  bool gles = false;            // render on GLES 3.0 (the phones' GL) instead of GL 3.3 core
   std::string screenshot;       // PNG of the last frame, written on quitting; empty: none
   bool autoplay = false;        // test tooling: a bot plays the player's side (implies the match runner)
   int matches = 0;              // test tooling: play this many battles back to back, then quit (0: off)

@@ -66,4 +66,17 @@ ThrowLaunch ThrowDiceLaunch(glm::vec3 diePos, glm::vec3 aim, glm::vec3 modelEule
   return launch;
 }
 
+ThrowForces ThrowForcesAlongPreview(float previewFlightTime, float dropHeight, float startDiceGravityMultiplier,
+                                    float g, float fixedDelta) {
+  ThrowForces forces;
+  if (!(previewFlightTime > 0) || !(startDiceGravityMultiplier > 0) || !(g > 0) || !(fixedDelta > 0)) return forces;
+  const float k = startDiceGravityMultiplier / g;
+  const float dieGravity = (1 + startDiceGravityMultiplier) * g;
+  const float flight = previewFlightTime / std::sqrt(1 + startDiceGravityMultiplier);
+  forces.throwingForce = 1 / (k * flight);
+  const float upSpeed = -dropHeight / flight + dieGravity * flight / 2;
+  forces.throwingForceFromBelow = upSpeed / (k * fixedDelta);
+  return forces;
+}
+
 }  // namespace game

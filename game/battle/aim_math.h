@@ -71,4 +71,16 @@ struct ThrowLaunch {
 ThrowLaunch ThrowDiceLaunch(glm::vec3 diePos, glm::vec3 aim, glm::vec3 modelEulerDegrees, float throwingForce,
                             float throwingForceFromBelow, float startDiceGravityMultiplier, float gravityLength);
 
+// The controller's throwing forces whose launch flies a die along the previewed arc. The
+// preview takes `previewFlightTime` under gravity `g`; the die falls under (1 + m) g (m the
+// start gravity multiplier), so it flies the same curve in previewFlightTime / sqrt(1 + m).
+// The launch kick is one physics step (`fixedDelta`) of the force from below; the die's centre
+// drops `dropHeight` from its slot to the ground.
+struct ThrowForces {
+  float throwingForce = 0;
+  float throwingForceFromBelow = 0;
+};
+ThrowForces ThrowForcesAlongPreview(float previewFlightTime, float dropHeight, float startDiceGravityMultiplier,
+                                    float g, float fixedDelta);
+
 }  // namespace game

@@ -1,10 +1,12 @@
 #include "game/scenes/battle_scene.h"
 
+#include <cmath>
 #include <string>
 
 #include <glm/geometric.hpp>
 
 #include "engine/gfx/gfx.h"
+#include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
 #include "engine/window/window.h"
 #include "game/battle/screens/loot_screen.h"
@@ -14,11 +16,10 @@
 #include "game/battle/controller.h"
 #include "game/battle/game_manager.h"
 #include "game/battle/round_timer.h"
+#include "game/foundation/game_settings.h"
 #include "game/foundation/registry.h"
 #include "game/scenes/scenes.h"
-#include "game/ui/floating_text.h"
 #include "game/ui/bank.h"
-#include "game/ui/kit_look.h"
 #include "game/ui/loading_screen.h"
 #include "game/ui/menu_top.h"
 #include "game/ui/ui_manager.h"
@@ -127,33 +128,6 @@ eng::Object& fullScreen(eng::Object& parent, const std::string& name) {
   return *o;
 }
 
-void buildFloatingTextTemplate() {
-  if (eng::Templates::find("UI/FloatingText")) return;
-  eng::Object& root = eng::Templates::create("UI/FloatingText");
-  auto& rect = root.addComponent<eng::UIRect>();
-  rect.setAnchors({0, 0}, {0, 0});
-  rect.setSizeDelta({420, 160});
-  auto& text = root.addComponent<FloatingText>();
-  struct Style { const char* name; glm::vec4 color; float size; };
-  const Style styles[] = {{"Normal", {1, 1, 1, 1}, 64},
-                          {"Bad", {1, 0.35f, 0.3f, 1}, 64},
-                          {"Coin", {1, 0.85f, 0.2f, 1}, 64},
-                          {"Heal", {0.4f, 1, 0.45f, 1}, 64},
-                          {"BadLuck", {1, 0.6f, 0.15f, 1}, 72}};
-  eng::Ref<eng::UILabel>* slots[] = {&text.textNormal, &text.textBad, &text.textCoin, &text.textHeal, &text.textBadLuck};
-  for (int i = 0; i < 5; ++i) {
-    eng::Object* o = nullptr;
-    uiObject(root, styles[i].name, &o).stretch();
-    auto& l = o->addComponent<eng::UILabel>();
-    l.setFontSize(styles[i].size);
-    l.setAlignment(eng::TextAlign::Center);
-    l.setVerticalAlignment(eng::TextVAlign::Middle);
-    l.setColor(styles[i].color);
-    l.raycastTarget = false;
-    *slots[i] = &l;
-  }
-}
-
 LootScreen& buildLootScreen(eng::Object& canvas) {
   eng::Object& root = fullScreen(canvas, "LootScreen");
   auto& loot = root.addComponent<LootScreen>();
@@ -172,8 +146,6 @@ PopupWinLose& buildResultPopup(eng::Object& canvas) {
 }
 
 void buildScreens(R& registry) {
-  if (eng::UI* ui = eng::UI::current()) kit::RegisterSprites(*ui);
-  buildFloatingTextTemplate();
   eng::Object& canvasObject = eng::Object::create("Canvas");
   canvasObject.addComponent<eng::UIRect>();
   auto& canvas = canvasObject.addComponent<eng::UICanvas>();
@@ -234,9 +206,13 @@ void buildBattleScene() {
   auto& game = root.addComponent<GameManager>();
   eng::Object& controlsObject = eng::Object::create("Controls", &root);
   game.controls = &controlsObject.addComponent<Controller>();
-  // Tuned so a throw lands close to where it was aimed (about 0.75 s of flight).
-  game.controls->throwingForce = 6.5f;
-  game.controls->throwingForceFromBelow = 2600;
+  // A thrown die flies the previewed arc, from its slot down to the ground.
+  const GameSettings* gs = content().gameSettings();
+  const ThrowForces forces =
+      ThrowForcesAlongPreview(kAimPreviewFlightTime, kSlotHeight - kDieSize / 2, gs ? gs->startDiceGravityMultiplier : 2,
+                              std::abs(eng::Physics::gravity().y), eng::Time::fixedDelta());
+  game.controls->throwingForce = forces.throwingForce;
+  game.controls->throwingForceFromBelow = forces.throwingForceFromBelow;
   // The cancel zone is the band just above the hand, as tall a share of the
   // screen as on the phone the defaults were made for (2796 pixels tall).
   const float w = static_cast<float>(eng::Screen::width()), h = static_cast<float>(eng::Screen::height());

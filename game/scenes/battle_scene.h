@@ -7,6 +7,12 @@
 
 namespace game::scenes {
 
+// Measures the battle's templates and scene share: a die's width, the height of the hands'
+// slots, and the flight time of the aim preview's arc (which a thrown die flies).
+inline constexpr float kDieSize = 0.5f;
+inline constexpr float kSlotHeight = 0.6f;
+inline constexpr float kAimPreviewFlightTime = 1.3f;
+
 // Makes buildGameScene and the registry's battle start-up steps point here.
 void installBattleScene();
 

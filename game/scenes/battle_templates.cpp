@@ -40,8 +40,6 @@ namespace game::scenes {
 
 namespace {
 
-constexpr float kDieSize = 0.5f;
-constexpr float kSlotHeight = 0.6f;
 constexpr float kHandZ = 11.2f;  // distance of each hand from the middle line
 constexpr float kTowerZ = 8.0f;
 
@@ -93,22 +91,7 @@ BetterFillBar& worldBar(eng::Object& parent, const std::string& name, glm::vec3 
   rect.setSizeDelta(size * kUnits);
   // The rect places its object in the plane of its parent.
   rect.setAnchoredPosition({localPosition.x, localPosition.y});
-  eng::Object& back = eng::Object::create("Back", &bar);
-  back.addComponent<eng::UIRect>().stretch();
-  auto& backImage = back.addComponent<eng::UIImage>();
-  backImage.setColor(glm::vec4(0.08f, 0.08f, 0.12f, 0.85f));
-  backImage.setCornerRadius(size.y * kUnits * 0.3f);
-  eng::Object& fill = eng::Object::create("Fill", &bar);
-  auto& fillRect = fill.addComponent<eng::UIRect>();
-  fillRect.setAnchors({0, 0}, {0, 1});
-  fillRect.setPivot({0, 0.5f});
-  fillRect.setSizeDelta({size.x * kUnits, 0});
-  auto& fillImage = fill.addComponent<eng::UIImage>();
-  fillImage.setColor(fillColor);
-  fillImage.setCornerRadius(size.y * kUnits * 0.3f);
-  auto& fb = bar.addComponent<BetterFillBar>();
-  fb.barFill = &fillRect;
-  return fb;
+  return BetterFillBar::Build(bar, FillBarDef{.width = size.x * kUnits, .height = size.y * kUnits, .fillColor = fillColor});
 }
 
 // A particle effect template: a burst of soft dots.
@@ -266,6 +249,8 @@ eng::Object& buildTower(eng::Object& side, Faction faction, glm::vec4 color) {
   tower.data.TowerArrowAlly = "Projectile/TowerArrowPlayer";
   tower.data.TowerArrowEnemy = "Projectile/TowerArrowEnemy";
   root.addComponent<eng::NavSource>().walkable = false;
+  // A die in flight (still on the hand's layer) passes its own tower; once down it meets it.
+  root.setLayer(eng::Layers::index("Towers"));
   auto& collider = root.addComponent<eng::CapsuleCollider>();
   collider.radius = 0.75f;
   collider.height = 2.6f;
@@ -320,6 +305,7 @@ AimVisualisation& buildAim(eng::Object& side, Tower& tower) {
   eng::Object& root = child(side, "Aim");
   auto& aim = root.addComponent<AimVisualisation>();
   aim.controlledTower = &tower;
+  aim.pointerHeight = kAimPreviewFlightTime;
   auto& line = root.addComponent<eng::LineRenderer>();
   line.setWidth(0.09f);
   line.sortingOrder = 5;

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
+#include <stb_image.h>
 
 #include "app/boot.h"
+#include "tests/support/offscreen_gl.h"
 
 namespace {
 
@@ -128,6 +131,33 @@ TEST(Boot, ANamedTapThatFindsNothingFailsTheRun) {
       EXPECT_NE(err.find(c.error), std::string::npos) << err;
     }
   }
+}
+
+// A battle drawn offscreen and written as a PNG, on GL 3.3 core or (with --gles) on GLES 3.0.
+TEST(Boot, BattleScreenshotIsWrittenFromTheDrawnFrame) {
+  const std::string shot = ::testing::TempDir() + "/battle.png";
+  std::remove(shot.c_str());
+  std::vector<const char*> argv = {"dicebattle", "--offscreen",   "--window", "360x780", "--autoplay", "--matches",
+                                   "1",          "--seed",        "3",        "--seconds", "4",          "--screenshot",
+                                   shot.c_str()};
+  if (testgl::gles()) argv.push_back("--gles");
+  ::testing::internal::CaptureStderr();
+  const int code = app::runApp(static_cast<int>(argv.size()), argv.data());
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  // No GL at all skips, as the pixel tests do; a desktop context where GLES was asked for fails.
+  if (code == 2 && (err.find("Cannot create a") != std::string::npos || err.find("Cannot start SDL video") != std::string::npos))
+    GTEST_SKIP() << err;
+  ASSERT_EQ(code, 0) << err;
+  int w = 0, h = 0, n = 0;
+  unsigned char* data = stbi_load(shot.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(data, nullptr) << shot;
+  EXPECT_EQ(w, 360);
+  EXPECT_EQ(h, 780);
+  // An arena, towers, dice and text: far more than a cleared frame's one colour.
+  std::set<uint32_t> colours;
+  for (int i = 0; i < w * h; i += 7) colours.insert(reinterpret_cast<const uint32_t*>(data)[i]);
+  stbi_image_free(data);
+  EXPECT_GT(colours.size(), 200u);
 }
 
 }  // namespace

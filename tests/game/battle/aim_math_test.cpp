@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace game {
 namespace {
 
@@ -121,6 +123,23 @@ TEST(Aim, ThrowLaunch) {
   expectVec(l.angularVelocity, {180, 0, 540}, "spin");
   const ThrowLaunch none = ThrowDiceLaunch({0, 1, -8}, {2, 0.05f, -3}, {90, 0, 270}, 1.25f, 80, 2, 0);
   expectVec(none.velocity, glm::vec3(0), "no gravity");
+}
+
+TEST(Aim, ThrowForcesFlyTheDieAlongThePreviewedArc) {
+  const float g = 9.81f, m = 2, dt = 0.02f, preview = 1.3f;
+  const glm::vec3 slot(1, 0.6f, -11.2f), aim(-2, 0.25f, -3);
+  const ThrowForces f = ThrowForcesAlongPreview(preview, slot.y - aim.y, m, g, dt);
+  const ThrowLaunch launch = ThrowDiceLaunch(slot, aim, glm::vec3(0), f.throwingForce, f.throwingForceFromBelow, m, g);
+  // The kick of one physics step, then the die's own gravity.
+  const glm::vec3 v = launch.velocity + launch.force * dt;
+  const float flight = preview / std::sqrt(1 + m);
+  const glm::vec3 arc = CalculateVelocity(aim, slot, preview, g);
+  for (float share : {0.25f, 0.5f, 0.75f, 1.0f}) {
+    const float t = share * flight;
+    const glm::vec3 die = slot + v * t - glm::vec3(0, (1 + m) * g * t * t / 2, 0);
+    expectVec(die, CalculatePosInTime(slot, arc, share * preview, g), "on the arc", 1e-3f);
+  }
+  EXPECT_EQ(ThrowForcesAlongPreview(0, 0.35f, m, g, dt).throwingForce, 0) << "no flight time";
 }
 
 }  // namespace

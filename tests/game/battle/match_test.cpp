@@ -14,6 +14,7 @@
 #include "game/foundation/minion_class_data.h"
 #include "game/battle/dice_visual.h"
 #include "game/battle/effect_zone.h"
+#include "game/battle/enemy_controls.h"
 #include "game/foundation/haptic_manager.h"
 #include "game/foundation/dice_data.h"
 
@@ -520,6 +521,81 @@ TEST_F(Throwing, SpawnPointsStayInsideTheBorders) {
     if ((p.x + 5) / -dir.x < r + 1e-3f) ++moved;
   }
   EXPECT_GT(moved, 0);
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+class Landing : public BattleFixture {
+ protected:
+  // Where a thrown die comes to rest, followed frame by frame until it settles.
+  glm::vec3 RestOf(FieldDice* dice) {
+    eng::Ref<FieldDice> ref(dice);
+    glm::vec3 last = dice ? dice->transform().position() : glm::vec3(0);
+    for (int i = 0; i < 60 * 8 && ref && !ref->depoping; ++i) {
+      engine_->tick();
+      if (ref) last = ref->transform().position();
+    }
+    // The units it brought go, so every throw lands on empty ground.
+    for (auto* list : {&field().PlayerMinions, &field().EnemyMinions}) {
+      for (auto& m : *list)
+        if (m) eng::destroy(m->object());
+      list->clear();
+    }
+    engine_->tick();
+    return last;
+  }
+};
+
+TEST_F(Landing, AThrownDieSettlesOnTheRingOfItsAim) {
+  StartBattle(true);
+  RunToMatchStart();
+  RunPastCountdownLabel();
+  controls().EnemyControls->StopPlaying = true;
+  controls().EnemyControls->Stop();
+  // On the player's half, near the hand, in the middle and far, left and right; the opponent
+  // throws at the same points mirrored onto its half.
+  const glm::vec2 aims[] = {{-2, -8.5f}, {2.5f, -8.5f}, {0, -6}, {-3.5f, -5}, {3.5f, -5},
+                            {0, -3},     {-3, -1},      {3, -1}, {0, -0.5f}, {1.5f, -2}};
+  enum class Mode { Plane, Slingshot, Opponent };
+  for (Mode mode : {Mode::Plane, Mode::Slingshot, Mode::Opponent}) {
+    const char* name = mode == Mode::Plane ? "plane aim" : mode == Mode::Slingshot ? "slingshot" : "opponent";
+    float sum = 0;
+    for (glm::vec2 a : aims) {
+      glm::vec3 ring(a.x, kAimHeight, a.y);
+      FieldDice* dice = nullptr;
+      if (mode == Mode::Opponent) {
+        ring = glm::vec3(-a.x, 0.1f, -a.y);
+        dice = field().AddDice(*field().EnemySide->Hand->DicesInHand[1], glm::quat(1, 0, 0, 0));
+        controls().ThrowDice(*dice, ring);
+      } else {
+        controls().useSlingshotAim = mode == Mode::Slingshot;
+        HandDice& slot = playerSlot(1);
+        slot.Cooldown = 0;
+        const glm::vec3 from = slot.transform().position();
+        const glm::vec2 at = ScreenOf(from);
+        const glm::vec2 to = mode == Mode::Slingshot ? SlingshotPointerFor(at, from, ring) : ScreenOf(ring);
+        Pointer(PA::Down, at);
+        Pointer(PA::Move, glm::mix(at, to, 0.5f));
+        Pointer(PA::Move, to);
+        ring = controls().lastAimPosition;
+        EXPECT_LT(glm::distance(glm::vec2(ring.x, ring.z), a), 0.1f) << name << " aims where it was asked";
+        Pointer(PA::Up, to);
+        dice = field().DicesPresent.empty() ? nullptr : field().DicesPresent.back().get();
+      }
+      ASSERT_NE(dice, nullptr) << name;
+      const glm::vec3 rest = RestOf(dice);
+      const float miss = glm::distance(glm::vec2(rest.x, rest.z), glm::vec2(ring.x, ring.z));
+      EXPECT_LT(miss, 3 * 0.5f) << name << " at (" << ring.x << ", " << ring.z << ") rests at (" << rest.x << ", "
+                                << rest.z << ")";
+      sum += miss;
+    }
+    const float mean = sum / static_cast<float>(std::size(aims));
+    EXPECT_LT(mean, 0.5f) << name << ": on average within a die's width of the ring";
+  }
 }
 
 }  // namespace
