@@ -160,6 +160,13 @@ int runApp(int argc, const char* const* argv) {
                  program, program);
     return 2;
   }
+  if (!options.dataDir.empty()) {
+    if (const eng::files::Status folder = eng::files::checkFolderPath(options.dataDir); !folder) {
+      std::fprintf(stderr, "%s: --data-dir: %s; the save file and the preferences cannot be kept there.\n", program,
+                   folder.error.c_str());
+      return 2;
+    }
+  }
   Runtime rt = boot(options);
   if (!rt) {
     std::fprintf(stderr, "%s: %s\n", program, rt.error.c_str());

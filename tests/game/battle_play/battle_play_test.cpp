@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,9 @@
 #include "game/battle/minion_projectile.h"
 #include "game/battle/obstacle_agent.h"
 #include "game/foundation/game_settings.h"
+#include "game/foundation/league_settings.h"
 #include "game/foundation/minion_class_data.h"
+#include "game/foundation/save_manager.h"
 #include "game/foundation/registry.h"
 
 namespace game {
@@ -44,7 +48,8 @@ struct Battle : ::testing::Test {
 
   bool render = false;  // draw offscreen with GL, for tests that read pixels
 
-  void boot(bool autoplay, int matches) {
+  // `prepare` runs on the empty data folder before the game starts.
+  void boot(bool autoplay, int matches, const std::function<void(const std::string& dataDir)>& prepare = {}) {
     eng::log::setEcho(false);
     options.headless = !render;
     options.offscreen = render;
@@ -54,6 +59,7 @@ struct Battle : ::testing::Test {
     options.matches = matches;
     options.seed = 7;
     options.dataDir = tempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    if (prepare) prepare(options.dataDir);
     rt = app::boot(options);
     ASSERT_TRUE(rt) << rt.error;
     runner = rt.engine->service<app::MatchRunner>();
@@ -99,6 +105,48 @@ struct Battle : ::testing::Test {
     rt.window.reset();
   }
 };
+
+// Each match runs to the end of its grants before the next starts: a loss
+// and a win, each across a league line, then a loss and a win in the new
+// league, move the saved trophies, balance, win streak and level counters.
+TEST_F(Battle, EveryMatchRunsToTheEndOfItsGrants) {
+  boot(false, 4, [](const std::string& dataDir) {
+    std::filesystem::create_directories(dataDir + "/SaveFiles");
+    std::ofstream(dataDir + "/SaveFiles/playerSave.savefile") << "{\"hasInit\": true, \"Meta\": {\"trophiesCount\": 105}}";
+  });
+  struct AtStart {
+    int trophies, soft, maxLevel;
+    std::string league;
+  };
+  std::vector<AtStart> starts;  // what the save holds as each match ends, before its grants
+  const auto now = [] {
+    SaveManager& save = *SaveManager::get;
+    int current = 0, global = 0, loop = 0, max = 0;
+    save.LoadLevelInfoSafely(current, global, loop, max);
+    const LeagueData* league = save.GS->leagueSettings->GetCurrentLeague();
+    return AtStart{save.GetTrophiesCount(), save.GetCurrencyValue("Soft"), max, league ? league->fullName : ""};
+  };
+  runner->onReport = [&](const app::MatchReport& r) {
+    reports.push_back(r);
+    starts.push_back(now());
+    runner->setAutoplay(!runner->autoplay());  // idle, bot, idle, bot
+  };
+  rt.engine->tickUntil([this] { return rt.engine->quitRequested(); }, 60 * 60 * 30);
+  ASSERT_EQ(reports.size(), 4u);
+  starts.push_back(now());
+  const std::vector<std::string> winners = {"Enemy", "Player", "Enemy", "Player"};
+  const std::vector<int> trophies = {105, 90, 120, 105, 135};
+  const std::vector<std::string> leagues = {"Bronze", "Pebble", "Bronze", "Bronze", "Bronze"};
+  for (size_t i = 0; i < starts.size(); ++i) {
+    SCOPED_TRACE(i);
+    if (i < reports.size()) EXPECT_EQ(reports[i].winner, winners[i]) << reports[i].json();
+    EXPECT_EQ(starts[i].trophies, trophies[i]);
+    EXPECT_EQ(starts[i].league, leagues[i]);
+    if (i > 0) EXPECT_GT(starts[i].soft, starts[i - 1].soft) << "the result popup's reward";
+  }
+  EXPECT_EQ(starts.back().maxLevel, 2) << "one level per win";
+  EXPECT_EQ(SaveManager::get->GetWinsInARow(), 1);
+}
 
 Tower& towerOf(Faction f);
 
@@ -350,7 +398,7 @@ TEST_F(Battle, AHealerNeverHealsTheOtherSide) {
 
 TEST_F(Battle, TheOpponentStopsCleanlyWhenTheMatchEnds) {
   boot(true, 1);
-  runner->endPause = 3;
+  runner->screenPause = 3;
   rt.engine->tickUntil([this] { return !reports.empty(); }, 60 * 60 * 20);
   ASSERT_EQ(reports.size(), 1u);
   EnemyControls* enemy = CurrentControls()->EnemyControls.get();
@@ -491,7 +539,7 @@ namespace {
 
 TEST_F(Battle, WinnersWalkHomeAndLeaveTheirList) {
   boot(true, 1);
-  runner->endPause = 5;
+  runner->screenPause = 5;
   struct Walker {
     eng::Ref<Minion> unit;
     float distance;
