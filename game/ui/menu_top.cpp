@@ -84,7 +84,7 @@ MenuTop& BuildMenuTop(R& registry, const MenuTopDef& def) {
   if (eng::UI* ui = eng::UI::current()) kit::EnsureKitSprites(*ui);
 
   eng::Object& canvas = kit::OverlayCanvas("MenuTopCanvas", kit::kTopBarOrder);
-  eng::Object& root = eng::Object::create("MenuTop", &canvas);
+  eng::Object& root = eng::Object::create("menuTop", &canvas);
   eng::UIRect& rect = eng::uiRect(root);
   rect.setAnchors({0, 1}, {1, 1});
   rect.setPivot({0.5f, 1});
