@@ -10,6 +10,7 @@
 
 #include "app/boot.h"
 #include "app/match_runner.h"
+#include "engine/core/log.h"
 #include "engine/gfx/gfx.h"
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
@@ -29,6 +30,8 @@
 #include "game/foundation/minion_class_data.h"
 #include "game/foundation/save_manager.h"
 #include "game/foundation/registry.h"
+#include "game/foundation/save_json.h"
+#include "tests/game/foundation/fault_runs.h"
 
 namespace game {
 namespace {
@@ -636,6 +639,59 @@ TEST_F(Battle, ShotsHealHitAnAreaAndLeaveTheArena) {
   tickSeconds(1);
   EXPECT_FALSE(shot);
   EXPECT_TRUE(CurrentField()->ProjectilesPresent.empty());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// Killed at a change to a file from the fall of a tower through the grants
+// and back to the menu, the game leaves a save and preferences that load
+// whole, each count as it was before the match or after it.
+TEST_F(Battle, AMatchKilledAtItsChangesLosesNothing) {
+  // A match makes some 200 changes, most of them the same seven steps of one
+  // atomic write after another (each of those is killed in turn by the save
+  // tests). Every eleventh, prime to seven, still hits each step of a write.
+  constexpr int kStride = 11;
+  boot(false, 1);
+  runner->screenPause = 0;
+  rt.engine->tickUntil([] { return MatchIsOn(); }, 60 * 30);
+  ASSERT_TRUE(MatchIsOn());
+  namespace fs = std::filesystem;
+  const std::string dir = options.dataDir, snapshot = options.dataDir + "-before";
+  fs::remove_all(snapshot);
+  fs::copy(dir, snapshot, fs::copy_options::recursive);
+  SaveManager& save = *SaveManager::get;
+  const int trophies = save.GetTrophiesCount(), soft = save.GetCurrencyValue("Soft");
+  const auto won = [] {
+    towerOf(Faction::Enemy).Die();
+    eng::Engine* engine = eng::Engine::current();
+    engine->tickUntil([engine] { return engine->quitRequested(); }, 60 * 60);
+  };
+  const int changes = test::KillAtEveryChange(
+      [&] {
+        fs::remove_all(dir);
+        fs::copy(snapshot, dir, fs::copy_options::recursive);
+      },
+      won,
+      [&](int) {
+        SaveJSON probe;
+        probe.persistentDataPath = dir;
+        eng::log::Capture log;
+        SerializableSaveData d = probe.LoadSave(save.GS);
+        eng::Preferences prefs(dir + "/prefs.json");
+        EXPECT_EQ(log.count(eng::log::Level::Error) + log.count(eng::log::Level::Warning), 0u);
+        EXPECT_TRUE(d.hasInit);
+        const int t = d.Meta->trophiesCount, s = d.Currencies->GetCurrencyValue("Soft");
+        EXPECT_TRUE(t == trophies || t == trophies + 30) << t;
+        EXPECT_GE(s, soft);
+        EXPECT_EQ(prefs.getInt("HasSFX", -1), 1);
+      },
+      kStride);
+  EXPECT_GT(changes, 10);
+  fs::remove_all(snapshot);
 }
 
 }  // namespace
