@@ -1,6 +1,7 @@
 #pragma once
-// Small building helpers shared by the menu's screen builders: placed rectangles, labels and
-// images named after the fields they fill.
+// Small building helpers shared by the menu's screen builders: rectangles placed by a corner or
+// edge (anchor and pivot alike), labels and images named after the fields they fill. Filled
+// rectangles come from the kit's kit::Fill.
 
 #include <string>
 
@@ -19,8 +20,6 @@ namespace game::menu {
 
 // A child of `parent` anchored at `anchor` (also its pivot), offset by `position`, of `size`.
 eng::Object& Place(eng::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
-// A child stretched over `parent` with insets (left, bottom, right, top).
-eng::Object& Fill(eng::Object& parent, const std::string& name, glm::vec4 insets = glm::vec4(0));
 
 struct TextDef {
   std::string text;
