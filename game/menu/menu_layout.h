@@ -1,7 +1,6 @@
 #pragma once
 // Small building helpers shared by the menu's screen builders: rectangles placed by a corner or
-// edge (anchor and pivot alike), labels and images named after the fields they fill. Filled
-// rectangles come from the kit's kit::Fill.
+// edge (anchor and pivot alike), labels and images named after the fields they fill.
 
 #include <string>
 
@@ -9,6 +8,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/text/text_layout.h"
+#include "game/ui/kit_build.h"
 
 namespace eng {
 class Object;
@@ -30,6 +30,10 @@ struct TextDef {
 };
 // A label filling `object` (taking no taps).
 eng::UILabel& Text(eng::Object& object, const TextDef& def);
+// A child stretched over `parent` with insets (left, bottom, right, top): the kit's.
+inline eng::Object& Fill(eng::Object& parent, const std::string& name, glm::vec4 insets = glm::vec4(0)) {
+  return kit::Fill(parent, name, insets);
+}
 // A placed label.
 eng::UILabel& Text(eng::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                    const TextDef& def);
