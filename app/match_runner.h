@@ -11,6 +11,10 @@
 #include "engine/core/core.h"
 #include "engine/util/random.h"
 
+namespace game {
+class SaveManager;
+}
+
 namespace app {
 
 struct MatchReport {
@@ -32,6 +36,9 @@ class MatchRunner final : public eng::EngineService {
   double matchTimeLimit = 1200;
   // Game seconds the end of a match is left to run before the next match.
   double endPause = 2;
+  // League number (1 = the first) every match starts in, its trophies at the league's threshold;
+  // 0 keeps the saved trophies. A number past the last league is refused with an error line.
+  int league = 0;
 
   int matchesDone() const { return done_; }
   // Units alive on the arena now (0 outside a match).
@@ -43,6 +50,7 @@ class MatchRunner final : public eng::EngineService {
  private:
   enum class State { Boot, Loading, Countdown, Playing, Ending, Finished };
   void startMatch();
+  void StartInLeague(game::SaveManager& save);
   void finishMatch(const std::string& winner);
   void driveBot();
 
