@@ -74,6 +74,11 @@ const std::vector<OptionSpec>& optionTable() {
          o.offscreen = true;
          return std::string();
        }},
+      {"--gles", nullptr, "render on a GLES 3.0 context (as phones do) instead of GL 3.3 core",
+       [](Options& o, std::string_view) {
+         o.gles = true;
+         return std::string();
+       }},
       {"--autoplay", nullptr, "test tooling: start in a battle with a bot throwing the player's dice",
        [](Options& o, std::string_view) {
          o.autoplay = true;
@@ -96,7 +101,7 @@ const std::vector<OptionSpec>& optionTable() {
          o.render = false;
          return std::string();
        }},
-      {"--ui-demo", nullptr, "show the UI toolkit's demo screen instead of the game",
+      {"--ui-demo", nullptr, "show the UI kit's demo screen instead of the game",
        [](Options& o, std::string_view) {
          o.uiDemo = true;
          return std::string();

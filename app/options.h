@@ -23,10 +23,11 @@ struct Options {
   int windowHeight = 0;
   int league = 0;               // --league N: the runner's matches play in league N (1 = the first; 0: as saved)
   bool offscreen = false;       // render with GL but without a window (no display needed)
+  bool gles = false;            // render on GLES 3.0 (the phones' GL) instead of GL 3.3 core
   std::string screenshot;       // PNG of the last frame, written on quitting; empty: none
   bool autoplay = false;        // test tooling: a bot plays the player's side (implies the match runner)
   int matches = 0;              // test tooling: play this many battles back to back, then quit (0: off)
-  bool uiDemo = false;          // show the UI toolkit's demo screen instead of the game
+  bool uiDemo = false;          // show the UI kit's demo screen instead of the game
   bool render = true;           // test tooling: false (--no-render) skips drawing in headless runs
 };
 

@@ -12,6 +12,8 @@
 #include "game/battle/screens/loot_screen.h"
 #include "game/battle/screens/menu_ingame.h"
 #include "game/battle/screens/menu_start.h"
+#include "game/battle/screens/popup_pause.h"
+#include "game/battle/screens/popup_surrender.h"
 #include "game/battle/screens/popup_win_lose.h"
 #include "game/battle/controller.h"
 #include "game/battle/game_manager.h"
@@ -19,9 +21,7 @@
 #include "game/foundation/game_settings.h"
 #include "game/foundation/registry.h"
 #include "game/scenes/scenes.h"
-#include "game/ui/floating_text.h"
 #include "game/ui/bank.h"
-#include "game/ui/kit_look.h"
 #include "game/ui/loading_screen.h"
 #include "game/ui/menu_top.h"
 #include "game/ui/ui_manager.h"
@@ -40,7 +40,11 @@ void bindGame(R& r) {
 
 void initGame(R& r) { r.game->Init(); }
 
-void initUI(R& r) { r.ui->Init(); }
+void initUI(R& r) {
+  r.ui->Init();
+  // The surrender popup waits, set up and hidden, beside the pause popup that holds the pause button's slot.
+  if (auto surrender = eng::findFirst<PopupSurrender>(eng::IncludeInactive::Yes)) surrender->Init();
+}
 
 // --- scenery ------------------------------------------------------------------------------------
 
@@ -131,53 +135,7 @@ eng::Object& fullScreen(eng::Object& parent, const std::string& name) {
   return *o;
 }
 
-void buildFloatingTextTemplate() {
-  if (eng::Templates::find("UI/FloatingText")) return;
-  eng::Object& root = eng::Templates::create("UI/FloatingText");
-  auto& rect = root.addComponent<eng::UIRect>();
-  rect.setAnchors({0, 0}, {0, 0});
-  rect.setSizeDelta({420, 160});
-  auto& text = root.addComponent<FloatingText>();
-  struct Style { const char* name; glm::vec4 color; float size; };
-  const Style styles[] = {{"Normal", {1, 1, 1, 1}, 64},
-                          {"Bad", {1, 0.35f, 0.3f, 1}, 64},
-                          {"Coin", {1, 0.85f, 0.2f, 1}, 64},
-                          {"Heal", {0.4f, 1, 0.45f, 1}, 64},
-                          {"BadLuck", {1, 0.6f, 0.15f, 1}, 72}};
-  eng::Ref<eng::UILabel>* slots[] = {&text.textNormal, &text.textBad, &text.textCoin, &text.textHeal, &text.textBadLuck};
-  for (int i = 0; i < 5; ++i) {
-    eng::Object* o = nullptr;
-    uiObject(root, styles[i].name, &o).stretch();
-    auto& l = o->addComponent<eng::UILabel>();
-    l.setFontSize(styles[i].size);
-    l.setAlignment(eng::TextAlign::Center);
-    l.setVerticalAlignment(eng::TextVAlign::Middle);
-    l.setColor(styles[i].color);
-    l.raycastTarget = false;
-    *slots[i] = &l;
-  }
-}
-
-LootScreen& buildLootScreen(eng::Object& canvas) {
-  eng::Object& root = fullScreen(canvas, "LootScreen");
-  auto& loot = root.addComponent<LootScreen>();
-  panel(root, "Background", glm::vec4(0.05f, 0.05f, 0.1f, 0.9f));
-  loot.titleText = &label(root, "Title", "", 90, {0.5f, 0.5f}, {0, 200}, {1100, 900}, glm::vec4(1, 0.9f, 0.5f, 1));
-  return loot;
-}
-
-PopupWinLose& buildResultPopup(eng::Object& canvas) {
-  auto& popup = PopupBase::Build<PopupWinLose>(
-      canvas, PopupDef{.name = "PopupWinLose", .size = {980, 1000}, .closingType = PopupCloseType::Fade});
-  popup.resultText = popup.refHolder->contentText;
-  popup.resultText->setFontSize(90);
-  popup.resultText->object().setActive(true);
-  return popup;
-}
-
 void buildScreens(R& registry) {
-  if (eng::UI* ui = eng::UI::current()) kit::RegisterSprites(*ui);
-  buildFloatingTextTemplate();
   eng::Object& canvasObject = eng::Object::create("Canvas");
   canvasObject.addComponent<eng::UIRect>();
   auto& canvas = canvasObject.addComponent<eng::UICanvas>();
@@ -190,8 +148,10 @@ void buildScreens(R& registry) {
   MenuIngame& hud = MenuIngame::Build(canvasObject);
   hud.canvasScaler = &scaler;
   ui.menuIngame = &hud;
-  ui.lootScreen = &buildLootScreen(canvasObject);
-  ui.menuWinLoose = &buildResultPopup(canvasObject);
+  ui.lootScreen = &LootScreen::Build(canvasObject, registry, registry.GS->MaxDifferentTypesOfShardsOnWin);
+  ui.menuWinLoose = &PopupWinLose::Build(canvasObject, registry);
+  ui.menuSurrender = &PopupPause::Build(canvasObject, registry);
+  PopupSurrender::Build(canvasObject, registry);
   MenuTopDef top;
   top.button = MenuTopDef::Button::Pause;
   ui.menuTop = &BuildMenuTop(registry, top);

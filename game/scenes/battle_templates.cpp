@@ -91,22 +91,7 @@ BetterFillBar& worldBar(eng::Object& parent, const std::string& name, glm::vec3 
   rect.setSizeDelta(size * kUnits);
   // The rect places its object in the plane of its parent.
   rect.setAnchoredPosition({localPosition.x, localPosition.y});
-  eng::Object& back = eng::Object::create("Back", &bar);
-  back.addComponent<eng::UIRect>().stretch();
-  auto& backImage = back.addComponent<eng::UIImage>();
-  backImage.setColor(glm::vec4(0.08f, 0.08f, 0.12f, 0.85f));
-  backImage.setCornerRadius(size.y * kUnits * 0.3f);
-  eng::Object& fill = eng::Object::create("Fill", &bar);
-  auto& fillRect = fill.addComponent<eng::UIRect>();
-  fillRect.setAnchors({0, 0}, {0, 1});
-  fillRect.setPivot({0, 0.5f});
-  fillRect.setSizeDelta({size.x * kUnits, 0});
-  auto& fillImage = fill.addComponent<eng::UIImage>();
-  fillImage.setColor(fillColor);
-  fillImage.setCornerRadius(size.y * kUnits * 0.3f);
-  auto& fb = bar.addComponent<BetterFillBar>();
-  fb.barFill = &fillRect;
-  return fb;
+  return BetterFillBar::Build(bar, FillBarDef{.width = size.x * kUnits, .height = size.y * kUnits, .fillColor = fillColor});
 }
 
 // A particle effect template: a burst of soft dots.

@@ -89,20 +89,9 @@ void buildLifebar(const std::string& name, glm::vec4 fillColor) {
   if (eng::Templates::find(name)) return;
   eng::Object& bar = eng::Templates::create(name);
   bar.addComponent<eng::UIRect>().stretch();
-  eng::Object& back = eng::Object::create("Back", &bar);
-  back.addComponent<eng::UIRect>().stretch();
-  auto& backImage = back.addComponent<eng::UIImage>();
-  backImage.setColor(glm::vec4(0.08f, 0.08f, 0.12f, 0.85f));
-  backImage.setCornerRadius(kLifebarSize.y * kCanvasUnits * 0.3f);
-  eng::Object& fill = eng::Object::create("Fill", &bar);
-  auto& fillRect = fill.addComponent<eng::UIRect>();
-  fillRect.setAnchors({0, 0}, {0, 1});
-  fillRect.setPivot({0, 0.5f});
-  fillRect.setSizeDelta({kLifebarSize.x * kCanvasUnits, 0});
-  auto& fillImage = fill.addComponent<eng::UIImage>();
-  fillImage.setColor(fillColor);
-  fillImage.setCornerRadius(kLifebarSize.y * kCanvasUnits * 0.3f);
-  bar.addComponent<BetterFillBar>().barFill = &fillRect;
+  BetterFillBar::Build(bar, FillBarDef{.width = kLifebarSize.x * kCanvasUnits,
+                                       .height = kLifebarSize.y * kCanvasUnits,
+                                       .fillColor = fillColor});
 }
 
 // --- units --------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "engine/ui/ui.h"
 #include "game/foundation/registry.h"
 #include "game/ui/gradient_ui_background.h"
+#include "game/ui/kit_art.h"
 #include "game/ui/notification.h"
 
 namespace game {
@@ -16,23 +17,6 @@ bool isZero(glm::vec3 v) { return v.x == 0 && v.y == 0 && v.z == 0; }
 
 void setActive(const eng::RefBase& ref, bool on) {
   if (auto* c = dynamic_cast<eng::Component*>(ref.resolve())) c->object().setActive(on);
-}
-
-eng::UILabel& buttonLabel(eng::Object& parent, const ButtonCoolDef& def, glm::vec4 insets) {
-  eng::Object& o = eng::Object::create("text", &parent);
-  eng::uiRect(o).stretch(insets);
-  auto& label = o.addComponent<eng::UILabel>();
-  label.setText(def.label);
-  label.setFontSize(def.fontSize);
-  label.setAlignment(eng::TextAlign::Center);
-  label.setVerticalAlignment(eng::TextVAlign::Middle);
-  label.raycastTarget = false;
-  auto& shadow = o.addComponent<eng::UISoftShadow>();
-  shadow.setColor(glm::vec4(0, 0, 0, 0.45f));
-  shadow.setDistance(4);
-  shadow.setBlur(2);
-  if (def.label.empty()) o.setActive(false);
-  return label;
 }
 
 eng::UIImage& centredImage(eng::Object& parent, const std::string& name, const std::string& sprite, glm::vec2 anchor,
@@ -91,8 +75,8 @@ ButtonCool::Parts ButtonCool::BuildParts(eng::Object& parent, const ButtonCoolDe
   p.icon = &centredImage(root, "icon", def.iconSprite, iconAnchor, iconPos, iconSide);
   if (!withIcon) p.icon->object().setActive(false);
   const float left = withIcon && withLabel ? def.size.y * 0.9f : 24.0f;
-  p.text = &buttonLabel(root, def, glm::vec4(left, 8, 24, 8));
-  p.padlock = &centredImage(root, "padlock", kit::kPadlock, glm::vec2(0.5f), glm::vec2(0), iconSide);
+  p.text = &kit::Label(root, "text", def.label, def.fontSize, glm::vec4(left, 8, 24, 8), 4, true);
+  p.padlock = &centredImage(root, "padlock", kit::sprites::kPadlock, glm::vec2(0.5f), glm::vec2(0), iconSide);
   p.padlock->object().setActive(false);
   return p;
 }

@@ -7,6 +7,7 @@
 #include "game/foundation/game_settings.h"
 #include "game/foundation/registry.h"
 #include "game/foundation/u.h"
+#include "game/ui/kit_art.h"
 
 namespace game {
 
@@ -22,6 +23,7 @@ ButtonPurchase& ButtonPurchase::Build(eng::Object& parent, const ButtonPurchaseD
   const Parts parts = BuildParts(parent, def.button);
   auto& b = parts.root->addComponent<ButtonPurchase>();
   Wire(b, parts, def.button, false);
+  parts.text->object().setActive(true);  // the price always shows
   b.autoRefresh = def.autoRefresh;
   parts.button->onClick.addPersistent(eng::Ref<ButtonPurchase>(&b), &ButtonPurchase::OnClickPurchase);
   eng::Object& rv = eng::Object::create("RVIcon", parts.root);
@@ -30,7 +32,7 @@ ButtonPurchase& ButtonPurchase::Build(eng::Object& parent, const ButtonPurchaseD
   rect.setAnchoredPosition({-def.button.size.y * 0.4f, 0});
   rect.setSizeDelta(glm::vec2(def.button.size.y * 0.5f));
   auto& icon = rv.addComponent<eng::UIImage>();
-  icon.setSprite("kit_rv");
+  icon.setSprite(kit::sprites::kRV);
   icon.setPreserveAspect(true);
   icon.raycastTarget = false;
   rv.setActive(false);

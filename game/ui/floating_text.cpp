@@ -1,13 +1,39 @@
 #include "game/ui/floating_text.h"
 
-#include "engine/gfx/gfx.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "engine/util/random.h"
-#include "engine/window/window.h"
-#include "game/foundation/u.h"
+#include "game/ui/floating_text_manager.h"
+#include "game/ui/kit_look.h"
 
 namespace game {
+
+eng::Object& FloatingText::Template() {
+  if (eng::Object* found = eng::Templates::find("UI/FloatingText").get()) return *found;
+  eng::Object& root = eng::Templates::create("UI/FloatingText");
+  auto& rect = root.addComponent<eng::UIRect>();
+  rect.setAnchors({0, 0}, {0, 0});
+  rect.setSizeDelta({420, 160});
+  auto& text = root.addComponent<FloatingText>();
+  struct Style {
+    const char* name;
+    glm::vec4 color;
+    float size;
+  };
+  const Style styles[] = {{"textNormal", {1, 1, 1, 1}, 64},
+                          {"textBad", {1, 0.35f, 0.3f, 1}, 64},
+                          {"textCoin", {1, 0.85f, 0.2f, 1}, 64},
+                          {"textHeal", {0.4f, 1, 0.45f, 1}, 64},
+                          {"textBadLuck", {1, 0.6f, 0.15f, 1}, 72}};
+  eng::Ref<eng::UILabel>* slots[] = {&text.textNormal, &text.textBad, &text.textCoin, &text.textHeal,
+                                     &text.textBadLuck};
+  for (int i = 0; i < 5; ++i) {
+    eng::UILabel& label = kit::Label(root, styles[i].name, "", styles[i].size, glm::vec4(0), 4);
+    label.setColor(styles[i].color);
+    *slots[i] = &label;
+  }
+  return root;
+}
 
 void FloatingText::Init() {
   ID = object().instanceId();
@@ -15,16 +41,24 @@ void FloatingText::Init() {
   Hide();
 }
 
+void FloatingText::stopTweens() {
+  eng::Tween::kill(TweenId());
+  eng::Tween::kill(eng::Ref<eng::Object>(&object()));
+  if (rectTransform) eng::Tween::kill(rectTransform);
+}
+
 void FloatingText::Hide() {
   for (auto* label : {textNormal.get(), textBad.get(), textCoin.get(), textHeal.get(), textBadLuck.get()})
     if (label) label->object().setActive(false);
-  eng::Tween::kill(tweenId());
+  stopTweens();
   object().setActive(false);
 }
 
 void FloatingText::Show(glm::vec2 uiWorldPos, const std::string& value, FloatingTextType type, float delay,
                         float totalDuration) {
-  eng::Tween::kill(tweenId());
+  // A drift or punch still pending from an earlier show (they run in scaled time, the text's
+  // end in real time) would fight the new one.
+  stopTweens();
   object().setActive(true);
   eng::UIRect* rect = rectTransform.get();
   if (rect) rect->setAnchoredPosition(uiWorldPos);
@@ -41,76 +75,33 @@ void FloatingText::Show(glm::vec2 uiWorldPos, const std::string& value, Floating
     label->object().setActive(true);
     label->setText(value);
   }
-  eng::Ref<eng::Object> self(&object());
+  const eng::Ref<eng::Object> self(&object());
   glm::vec2 end = uiWorldPos;
   if (type == FloatingTextType::BadLuck) {
-    object().transform().setLocalScale(glm::vec3(0));
+    transform().setLocalScale(glm::vec3(0));
     eng::Tween::punchScale(self, glm::vec3(1.5f), totalDuration, 0, 0).setEase(eng::Ease::InOutExpo);
     eng::Tween::punchRotation(self, glm::vec3(0, 0, 45), totalDuration, 0, 0).setEase(eng::Ease::InOutExpo);
   } else {
-    object().transform().setLocalScale(glm::vec3(1));
-    object().transform().setLocalRotation(glm::quat(1, 0, 0, 0));
+    transform().setLocalScale(glm::vec3(1));
+    transform().setLocalRotation(glm::quat(1, 0, 0, 0));
     eng::Random& random = eng::Random::global();
     end += glm::vec2(random.range(-5.0f, 5.0f), random.range(0.0f, 50.0f) + 40);
   }
   if (rect) {
-    eng::Ref<eng::UIRect> r(rect);
-    eng::Tween::to<glm::vec2>(
-        r, [r] { return r->anchoredPosition(); }, [r](const glm::vec2& p) { r->setAnchoredPosition(p); }, end,
-        totalDuration)
-        .setEase(eng::Ease::OutCubic)
-        .setDelay(delay);
+    eng::UITween::anchoredPosition(rectTransform, end, totalDuration).setEase(eng::Ease::OutCubic).setDelay(delay);
     rect->setAnchoredPosition(uiWorldPos);
   }
-  eng::Ref<FloatingText> me(this);
+  const eng::Ref<FloatingText> me(this);
   eng::Tween::delayedCall(delay + totalDuration, [me] {
-    if (!me || !me->object().activeInHierarchy()) return;
-    // The pool that made the text is the HUD's, on the text's parent.
-    if (auto manager = me->getComponentInParent<FloatingTextManager>()) manager->AddFloatingTextBackToPool(*me);
+    // Back to its pool even when the HUD was hidden meanwhile, so no text stays stuck on screen.
+    if (!me) return;
+    if (FloatingTextManager* pool = me->manager.get())
+      pool->AddFloatingTextBackToPool(*me);
+    else
+      me->Hide();
   })
       .setIgnoreTimeScale()
-      .setId(tweenId());
-}
-
-FloatingText* FloatingTextManager::create() {
-  if (!templateFloatingText) return nullptr;
-  eng::Object& copy = eng::instantiate(*templateFloatingText, &object());
-  auto text = copy.getComponent<FloatingText>();
-  if (text) text->Init();
-  return text.get();
-}
-
-void FloatingTextManager::Init() {
-  poolFloatingText.clear();
-  for (int i = 0; i < 6; ++i)
-    if (FloatingText* t = create()) poolFloatingText.emplace_back(t);
-}
-
-void FloatingTextManager::ShowFloatingText(glm::vec3 pos, int value, FloatingTextType type, float delay,
-                                           float uiYOffset) {
-  ShowFloatingText(pos, std::to_string(value), type, delay, uiYOffset, 0.7f);
-}
-
-void FloatingTextManager::ShowFloatingText(glm::vec3 pos, const std::string& value, FloatingTextType type,
-                                           float delay, float uiYOffset, float totalDuration) {
-  FloatingText* text = nullptr;
-  while (!poolFloatingText.empty() && !text) {
-    text = poolFloatingText.front().get();
-    poolFloatingText.erase(poolFloatingText.begin());
-  }
-  if (!text) text = create();
-  if (!text) return;
-  eng::Camera* camera = eng::Camera::main();
-  const glm::vec3 screen = camera ? camera->worldToScreenPoint(pos) : glm::vec3(0);
-  const glm::vec2 screenSize(static_cast<float>(eng::Screen::width()), static_cast<float>(eng::Screen::height()));
-  glm::vec2 at = U::WorldToUIPos(glm::vec2(screen), glm::vec2(1125, 2436), 1, screenSize);
-  at.y += uiYOffset;
-  text->Show(at, value, type, delay, totalDuration);
-}
-
-void FloatingTextManager::AddFloatingTextBackToPool(FloatingText& text) {
-  text.Hide();
-  poolFloatingText.emplace_back(&text);
+      .setId(TweenId());
 }
 
 }  // namespace game

@@ -1,12 +1,10 @@
 #pragma once
-// The short numbers and words that rise over the arena: a pool of texts on
-// the battle HUD, each placed above a world position.
+// One of the short numbers and words that rise over the arena: five styled labels, one shown
+// at a time, drifting up (or punching in place for bad luck) and handed back to its pool.
 
 #include <string>
-#include <vector>
 
 #include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
 
 #include "engine/core/core.h"
 #include "game/foundation/enums.h"
@@ -18,6 +16,8 @@ class UIRect;
 
 namespace game {
 
+class FloatingTextManager;
+
 class FloatingText : public eng::Component {
  public:
   eng::Ref<eng::UILabel> textNormal;
@@ -28,28 +28,22 @@ class FloatingText : public eng::Component {
   eng::Ref<eng::UILabel> currentText;
   eng::Ref<eng::UIRect> rectTransform;
   int ID = 0;
+  // The pool the text goes back to.
+  eng::Ref<FloatingTextManager> manager;
+
+  // The template of one text (bottom-left anchors on the HUD canvas), made once.
+  static eng::Object& Template();
 
   void Init();
+  // At `uiWorldPos` (canvas units from the bottom-left) for `totalDuration` seconds after `delay`;
+  // whatever a previous show left running is stopped first.
   void Show(glm::vec2 uiWorldPos, const std::string& value, FloatingTextType type, float delay, float totalDuration);
   void Hide();
 
- private:
-  std::string tweenId() const { return "FloatingText" + std::to_string(ID); }
-};
-
-class FloatingTextManager : public eng::Component {
- public:
-  eng::Ref<eng::Object> templateFloatingText;
-  std::vector<eng::Ref<FloatingText>> poolFloatingText;
-
-  void Init();
-  void ShowFloatingText(glm::vec3 pos, int value, FloatingTextType type, float delay, float uiYOffset);
-  void ShowFloatingText(glm::vec3 pos, const std::string& value, FloatingTextType type, float delay, float uiYOffset,
-                        float totalDuration);
-  void AddFloatingTextBackToPool(FloatingText& text);
+  std::string TweenId() const { return "FloatingText" + std::to_string(ID); }
 
  private:
-  FloatingText* create();
+  void stopTweens();
 };
 
 }  // namespace game

@@ -5,23 +5,6 @@
 
 namespace game::kit {
 
-void RegisterSprites(eng::UI& ui) {
-  if (!ui.emoji()) return;
-  struct Glyph {
-    const char* name;
-    char32_t codepoint;
-  };
-  const Glyph glyphs[] = {
-      {kPadlock, U'\U0001F512'},      {"kit_rv", U'\U0001F3AC'},
-      {"coin", U'\U0001FA99'},          {"battlecoin", U'\U0001F3C5'},
-      {"gem", U'\U0001F48E'},         {"shard_soldier", U'\U0001F9E9'}, {"shard_archer", U'\U0001F9E9'},
-      {"shard_tank", U'\U0001F9E9'},  {"shard_mage", U'\U0001F9E9'},    {"shard_gobelin", U'\U0001F9E9'},
-      {"shard_breaker", U'\U0001F9E9'}, {"shard_demonic", U'\U0001F9E9'}, {"shard_healer", U'\U0001F9E9'},
-  };
-  for (const Glyph& g : glyphs)
-    if (!ui.sprite(g.name)) ui.addEmojiSprite(g.name, g.codepoint, 96);
-}
-
 GradientUIBackground& Panel(eng::Object& object, glm::vec4 color, float cornerRadius) {
   auto& image = object.getComponent<eng::UIImage>() ? *object.getComponent<eng::UIImage>()
                                                      : object.addComponent<eng::UIImage>();
@@ -45,6 +28,26 @@ GradientUIBackground& Panel(eng::Object& object, glm::vec4 color, float cornerRa
   auto& background = object.addComponent<GradientUIBackground>();
   background.Setup(color);
   return background;
+}
+
+eng::UILabel& Label(eng::Object& parent, const std::string& name, const std::string& text, float size,
+                    glm::vec4 insets, float shadow, bool hideEmpty) {
+  eng::Object& o = eng::Object::create(name, &parent);
+  eng::uiRect(o).stretch(insets);
+  auto& label = o.addComponent<eng::UILabel>();
+  label.setText(text);
+  label.setFontSize(size);
+  label.setAlignment(eng::TextAlign::Center);
+  label.setVerticalAlignment(eng::TextVAlign::Middle);
+  label.raycastTarget = false;
+  if (shadow > 0) {
+    auto& drop = o.addComponent<eng::UISoftShadow>();
+    drop.setColor(glm::vec4(0, 0, 0, 0.45f));
+    drop.setDistance(shadow);
+    drop.setBlur(shadow * 0.6f);
+  }
+  if (hideEmpty && text.empty()) o.setActive(false);
+  return label;
 }
 
 }  // namespace game::kit

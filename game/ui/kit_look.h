@@ -1,6 +1,6 @@
 #pragma once
-// The look shared by the kit's widgets: its colours, the sprites it draws from the colour emoji
-// font, and the drawn panel (a rounded rectangle with a vertical gradient and soft shadows).
+// The look shared by the kit's widgets: its colours, the drawn panel (a rounded rectangle with a
+// vertical gradient and soft shadows) and the widgets' labels. The kit's sprites are in kit_art.
 
 #include <string>
 
@@ -9,8 +9,8 @@
 
 namespace eng {
 class Object;
-class UI;
 class UIImage;
+class UILabel;
 }  // namespace eng
 
 namespace game {
@@ -29,17 +29,16 @@ inline constexpr glm::vec4 kTrack{0.08f, 0.08f, 0.12f, 0.85f};
 inline constexpr glm::vec4 kDim{0.02f, 0.03f, 0.08f, 1};
 inline constexpr glm::vec4 kWhite{1, 1, 1, 1};
 
-// Sprite names of the kit.
-inline constexpr const char* kPadlock = "kit_padlock";
-
-// Adds the kit's sprites (padlock, the currencies' rich-text glyphs) once; a no-op headless
-// without the emoji font.
-void RegisterSprites(eng::UI& ui);
-
 // Makes `object` a drawn panel: a white rounded image coloured by a vertical gradient, an outer
 // drop shadow and two inset shadows (a light top edge, a dark bottom edge), all set from `color`
 // by the GradientUIBackground it returns.
 GradientUIBackground& Panel(eng::Object& object, glm::vec4 color, float cornerRadius);
+
+// A centred label named `name` filling `parent` within `insets` (left, bottom, right, top), taking
+// no taps, with a dark drop shadow `shadow` units deep (0: none). Inactive while `text` is empty
+// when `hideEmpty`.
+eng::UILabel& Label(eng::Object& parent, const std::string& name, const std::string& text, float size,
+                    glm::vec4 insets = glm::vec4(0), float shadow = 4, bool hideEmpty = false);
 
 }  // namespace kit
 }  // namespace game

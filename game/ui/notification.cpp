@@ -34,14 +34,7 @@ Notification& Notification::Build(eng::Object& parent, const NotificationDef& de
   ring.setColor(glm::vec4(0, 0, 0, 0.35f));
   ring.setDistance(3);
   ring.setBlur(6);
-  eng::Object& mark = eng::Object::create("mark", &dot);
-  eng::uiRect(mark).stretch();
-  auto& label = mark.addComponent<eng::UILabel>();
-  label.setText("!");
-  label.setFontSize(def.size * 0.8f);
-  label.setAlignment(eng::TextAlign::Center);
-  label.setVerticalAlignment(eng::TextVAlign::Middle);
-  label.raycastTarget = false;
+  kit::Label(dot, "mark", "!", def.size * 0.8f, glm::vec4(0), 0);
   return dot.addComponent<Notification>();
 }
 
@@ -101,7 +94,7 @@ bool Notification::childCounts() {
     Notification* child = ref.get();
     if (!child) continue;
     const bool acknowledged = contains(visibleChildNotifsToIgnore, child);
-    if (child->visible && (!acknowledged || !child->hidesOnClick)) return true;
+    if (child->visible && (!acknowledged || !hidesOnClick)) return true;
     if (acknowledged && !child->visible)
       std::erase_if(visibleChildNotifsToIgnore, [child](const eng::Ref<Notification>& c) { return c.get() == child; });
   }

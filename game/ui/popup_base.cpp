@@ -8,28 +8,6 @@
 
 namespace game {
 
-namespace {
-
-eng::UILabel& popupLabel(eng::Object& parent, const std::string& name, const std::string& text, float size,
-                         glm::vec4 insets) {
-  eng::Object& o = eng::Object::create(name, &parent);
-  eng::uiRect(o).stretch(insets);
-  auto& label = o.addComponent<eng::UILabel>();
-  label.setText(text);
-  label.setFontSize(size);
-  label.setAlignment(eng::TextAlign::Center);
-  label.setVerticalAlignment(eng::TextVAlign::Middle);
-  label.setWrap(true);
-  label.raycastTarget = false;
-  auto& shadow = o.addComponent<eng::UISoftShadow>();
-  shadow.setColor(glm::vec4(0, 0, 0, 0.4f));
-  shadow.setDistance(4);
-  shadow.setBlur(2);
-  if (text.empty()) o.setActive(false);
-  return label;
-}
-
-}  // namespace
 
 // --- building -----------------------------------------------------------------------------------
 
@@ -48,6 +26,9 @@ PopupRefHolder& PopupBase::BuildFrame(eng::Object& parent, const PopupDef& def) 
   eng::Object& canvas = eng::Object::create("canvas", &root);
   eng::uiRect(canvas).stretch();
   holder.canvas = &canvas.addComponent<eng::UIGroup>();
+  // Unseen until its first show.
+  holder.canvas->setAlpha(0);
+  dim.setAlpha(0);
 
   eng::Object& cont = eng::Object::create("cont", &canvas);
   auto& contRect = eng::uiRect(cont);
@@ -56,9 +37,10 @@ PopupRefHolder& PopupBase::BuildFrame(eng::Object& parent, const PopupDef& def) 
   holder.cont = &contRect;
   holder.gradientUIBackgrounds.emplace_back(&kit::Panel(cont, def.color, 56));
 
-  holder.titleText = &popupLabel(cont, "titleText", def.title, 88, glm::vec4(60, def.size.y - 200, 60, 30));
+  holder.titleText = &kit::Label(cont, "titleText", def.title, 88, glm::vec4(60, def.size.y - 200, 60, 30), 4, true);
   const float bottom = def.mainButtonLabel.empty() ? 60 : 260;
-  holder.contentText = &popupLabel(cont, "contentText", def.content, 60, glm::vec4(70, bottom, 70, 220));
+  holder.contentText = &kit::Label(cont, "contentText", def.content, 60, glm::vec4(70, bottom, 70, 220), 4, true);
+  holder.contentText->setWrap(true);
 
   if (def.closingType == PopupCloseType::Base)
     holder.baseButtonClose = &ButtonCool::Build(cont, ButtonCoolDef{.name = "baseButtonClose",

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
+#include <stb_image.h>
 
 #include "app/boot.h"
+#include "tests/support/offscreen_gl.h"
 
 namespace {
 
@@ -111,8 +114,8 @@ TEST(Boot, ANamedTapThatFindsNothingFailsTheRun) {
     std::string error;
   };
   const Case cases[] = {
-      {"wait @Content/Card\nat 0.1 tap @Content/Card\nat 0.3 quit\n", 0, ""},
-      {"at 0.2 tap @Content/Card\nat 0.5 tap @nothing\nat 2 quit\n", 1,
+      {"wait @Canvas/buttonPlay\nat 0.1 tap @Canvas/buttonPlay\nat 0.3 quit\n", 0, ""},
+      {"at 0.2 tap @Canvas/buttonPlay\nat 0.5 tap @nothing\nat 2 quit\n", 1,
        "run.script: line 2: tap @nothing: no object is named 'nothing'"},
       {"", 2, dir + ": is a folder, not a script"},
   };
@@ -132,6 +135,33 @@ TEST(Boot, ANamedTapThatFindsNothingFailsTheRun) {
       EXPECT_NE(err.find(c.error), std::string::npos) << err;
     }
   }
+}
+
+// A battle drawn offscreen and written as a PNG, on GL 3.3 core or (with --gles) on GLES 3.0.
+TEST(Boot, BattleScreenshotIsWrittenFromTheDrawnFrame) {
+  const std::string shot = ::testing::TempDir() + "/battle.png";
+  std::remove(shot.c_str());
+  std::vector<const char*> argv = {"dicebattle", "--offscreen",   "--window", "360x780", "--autoplay", "--matches",
+                                   "1",          "--seed",        "3",        "--seconds", "4",          "--screenshot",
+                                   shot.c_str()};
+  if (testgl::gles()) argv.push_back("--gles");
+  ::testing::internal::CaptureStderr();
+  const int code = app::runApp(static_cast<int>(argv.size()), argv.data());
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  // No GL at all skips, as the pixel tests do; a desktop context where GLES was asked for fails.
+  if (code == 2 && (err.find("Cannot create a") != std::string::npos || err.find("Cannot start SDL video") != std::string::npos))
+    GTEST_SKIP() << err;
+  ASSERT_EQ(code, 0) << err;
+  int w = 0, h = 0, n = 0;
+  unsigned char* data = stbi_load(shot.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(data, nullptr) << shot;
+  EXPECT_EQ(w, 360);
+  EXPECT_EQ(h, 780);
+  // An arena, towers, dice and text: far more than a cleared frame's one colour.
+  std::set<uint32_t> colours;
+  for (int i = 0; i < w * h; i += 7) colours.insert(reinterpret_cast<const uint32_t*>(data)[i]);
+  stbi_image_free(data);
+  EXPECT_GT(colours.size(), 200u);
 }
 
 }  // namespace

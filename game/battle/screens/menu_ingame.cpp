@@ -11,7 +11,7 @@
 #include "game/foundation/league_settings.h"
 #include "game/foundation/registry.h"
 #include "game/foundation/save_manager.h"
-#include "game/ui/floating_text.h"
+#include "game/ui/floating_text_manager.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -90,10 +90,7 @@ MenuIngame& MenuIngame::Build(eng::Object& canvas) {
   hud.PlayerPseudo = &PlainLabel(root, "PlayerPseudo", 56, {0.5f, 0}, {0, 70}, {1000, 90}, glm::vec4(0.7f, 0.85f, 1, 1));
   hud.TrophyImage = &Image(root, "TrophyImage", kSpriteTrophy, {1, 1}, {-110, -300}, {130, 130}, glm::vec4(1, 1, 1, 0));
 
-  eng::Object& texts = FullScreen(root, "FloatingTexts");
-  auto& manager = texts.addComponent<FloatingTextManager>();
-  manager.templateFloatingText = eng::Templates::find("UI/FloatingText");
-  hud.floatingTextManager = &manager;
+  hud.floatingTextManager = &FloatingTextManager::Build(root);
   return hud;
 }
 

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "engine/core/core.h"
 #include "engine/gfx/gfx.h"
+#include "tests/support/offscreen_gl.h"
 
 namespace gfxtest {
 
@@ -22,29 +22,17 @@ class GfxTest : public ::testing::Test {
  protected:
   explicit GfxTest(DisplayBackend backend = DisplayBackend::Offscreen) {
     log::setEcho(false);
-    GraphicsConfig c;
+    GraphicsConfig c = testgl::offscreen({kWidth, kHeight});
     c.window.backend = backend;
-    c.window.size = {kWidth, kHeight};
-    c.debugUi = false;
     graphics = &engine.addService<Graphics>(c);
     RenderSettings::setAmbientLight(glm::vec3(0.2f));
   }
   ~GfxTest() override { log::setEcho(true); }
 
-  void SetUp() override {
-    if (!graphics->ok()) GTEST_SKIP() << "no GL context: " << graphics->error();
-  }
+  void SetUp() override { testgl::requireContext(*graphics); }
 
   // Runs one frame and reads it back.
-  Image frame() {
-    engine.tick();
-    Image img;
-    EXPECT_TRUE(graphics->renderer().readPixels(img));
-    // GFX_TEST_DUMP=<folder> keeps each frame as <test>.png for a look.
-    if (const char* dir = std::getenv("GFX_TEST_DUMP"))
-      writePng(std::string(dir) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png", img);
-    return img;
-  }
+  Image frame() { return testgl::frame(engine, *graphics); }
 
   Camera& camera(glm::vec3 position, glm::vec3 euler, glm::vec4 background = {0, 0, 0, 1}) {
     Object& o = Object::create("Camera");

@@ -1,9 +1,8 @@
 // Offscreen GL pixel tests: a label with an inline sprite, a clipped scroll view, a soft shadow.
-// Skipped when no GL context can be made. UI_TEST_DUMP=<folder> keeps each frame as a PNG.
+// Skipped when no GL context can be made. PIXEL_TEST_DUMP=<folder> keeps each frame as a PNG.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 #include "engine/core/core.h"
 #include "engine/gfx/gfx.h"
@@ -12,6 +11,7 @@
 #include "engine/text/sprite_atlas.h"
 #include "engine/ui/demo.h"
 #include "engine/ui/ui.h"
+#include "tests/support/offscreen_gl.h"
 
 namespace {
 
@@ -29,11 +29,7 @@ class UIPixelTest : public ::testing::Test {
     if (!emoji) s.emojiPath = "-";
     s.textMode = text;
     ui = &engine.addService<UI>(s);
-    GraphicsConfig c;
-    c.window.backend = DisplayBackend::Offscreen;
-    c.window.size = {size.x, size.y};
-    c.debugUi = false;
-    graphics = &engine.addService<Graphics>(c);
+    graphics = &engine.addService<Graphics>(testgl::offscreen({size.x, size.y}));
     if (graphics->ok()) ui->attach(graphics->renderer());
     // One canvas unit per pixel, and a mid-grey backdrop.
     Object& r = Object::create("Canvas");
@@ -44,18 +40,9 @@ class UIPixelTest : public ::testing::Test {
     bg.addComponent<UIImage>().setColor({0.5f, 0.5f, 0.5f, 1});
   }
   ~UIPixelTest() override { log::setEcho(true); }
-  void SetUp() override {
-    if (!graphics->ok()) GTEST_SKIP() << "no GL context: " << graphics->error();
-  }
+  void SetUp() override { testgl::requireContext(*graphics); }
 
-  Image frame() {
-    engine.tick();
-    Image img;
-    EXPECT_TRUE(graphics->renderer().readPixels(img));
-    if (const char* dir = std::getenv("UI_TEST_DUMP"))
-      writePng(std::string(dir) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png", img);
-    return img;
-  }
+  Image frame() { return testgl::frame(engine, *graphics); }
   // Pixel at (x, y) from the bottom-left, as the UI places things.
   static glm::ivec4 at(const Image& img, int x, int y) { return glm::ivec4(img.at(x, kH - 1 - y)); }
   Object& rect(const std::string& name, Object& parent, glm::vec2 lo, glm::vec2 size) {
@@ -152,7 +139,7 @@ TEST_F(UIPixelTest, ASoftShadowFadesOutBelowThePanel) {
 namespace {
 
 // The demo screen at the reference resolution's aspect: it builds, lays out and draws in few
-// batches. With UI_TEST_DUMP set it leaves the picture behind.
+// batches. With PIXEL_TEST_DUMP set it leaves the picture behind.
 class UIDemoTest : public UIPixelTest {
  protected:
   UIDemoTest() : UIPixelTest({540, 1169}, true) {}
