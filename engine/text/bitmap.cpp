@@ -60,20 +60,47 @@ Bitmap resized(const Bitmap& src, int w, int h) {
 
 glm::ivec2 ShelfPacker::insert(int w, int h) {
   if (w > width_ || h > height_ || w <= 0 || h <= 0) return {-1, -1};
-  // Best fit: the shortest shelf that is tall enough and has room.
-  Shelf* best = nullptr;
-  for (Shelf& s : shelves_)
-    if (s.height >= h && s.x + w <= width_ && (!best || s.height < best->height)) best = &s;
-  // A shelf much taller than the item wastes space; open a new one if it fits.
-  if ((!best || best->height > h + h / 2 + 4) && nextY_ + h <= height_) {
-    shelves_.push_back({nextY_, h, 0});
-    nextY_ += h;
-    best = &shelves_.back();
+  // Best fit: the start segment where the item's bottom ends highest, then the narrowest gap.
+  size_t best = skyline_.size();
+  int bestY = 0, bestBottom = 0, bestWidth = 0;
+  for (size_t i = 0; i < skyline_.size(); ++i) {
+    const int x = skyline_[i].x;
+    if (x + w > width_) break;
+    int y = 0;
+    for (size_t k = i; k < skyline_.size() && skyline_[k].x < x + w; ++k) y = std::max(y, skyline_[k].y);
+    if (y + h > height_) continue;
+    if (best == skyline_.size() || y + h < bestBottom || (y + h == bestBottom && skyline_[i].width < bestWidth)) {
+      best = i;
+      bestY = y;
+      bestBottom = y + h;
+      bestWidth = skyline_[i].width;
+    }
   }
-  if (!best) return {-1, -1};
-  const glm::ivec2 at{best->x, best->y};
-  best->x += w;
-  return at;
+  if (best == skyline_.size()) return {-1, -1};
+  const int x = skyline_[best].x;
+  // The new segment replaces what it covers; a segment it covers in part keeps its right end.
+  std::vector<Segment> next;
+  next.reserve(skyline_.size() + 2);
+  next.insert(next.end(), skyline_.begin(), skyline_.begin() + static_cast<std::ptrdiff_t>(best));
+  next.push_back({x, bestBottom, w});
+  for (size_t k = best; k < skyline_.size(); ++k) {
+    const Segment& s = skyline_[k];
+    const int end = s.x + s.width;
+    if (end <= x + w) continue;
+    if (s.x < x + w)
+      next.push_back({x + w, s.y, end - (x + w)});
+    else
+      next.push_back(s);
+  }
+  // Neighbours at the same row become one.
+  skyline_.clear();
+  for (const Segment& s : next) {
+    if (!skyline_.empty() && skyline_.back().y == s.y)
+      skyline_.back().width += s.width;
+    else
+      skyline_.push_back(s);
+  }
+  return {x, bestY};
 }
 
 }  // namespace eng

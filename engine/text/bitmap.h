@@ -35,22 +35,22 @@ void blit(Bitmap& dst, const Bitmap& src, int x, int y);
 // Area-averaged resize (good for downscaling; bilinear when growing).
 Bitmap resized(const Bitmap& src, int w, int h);
 
-// Shelf packer for atlas rectangles.
+// Packer for atlas rectangles: a skyline of the lowest free row across the width; each item goes
+// where its bottom ends highest up, so rows of mixed heights leave little unused space.
 class ShelfPacker {
  public:
-  ShelfPacker(int width, int height) : width_(width), height_(height) {}
+  ShelfPacker(int width, int height) : width_(width), height_(height), skyline_{{0, 0, width}} {}
   // Top-left of a free w x h area, or {-1, -1} when the atlas is full.
   glm::ivec2 insert(int w, int h);
   int width() const { return width_; }
   int height() const { return height_; }
 
  private:
-  struct Shelf {
-    int y, height, x;
+  struct Segment {
+    int x, y, width;  // the span [x, x + width) is used down to row y
   };
   int width_, height_;
-  int nextY_ = 0;
-  std::vector<Shelf> shelves_;
+  std::vector<Segment> skyline_;  // left to right, covering the whole width
 };
 
 }  // namespace eng

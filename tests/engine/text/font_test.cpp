@@ -156,6 +156,35 @@ TEST(SpriteAtlas, PacksNamedImagesAndKeepsTheirPixelsAndBorders) {
   EXPECT_EQ(atlas.find("nope"), nullptr);
 }
 
+// The game's mix on one atlas: a few large images, many card-sized sprites, then glyphs. Items never
+// overlap nor leave the atlas, and most of its area is used before the first refusal.
+TEST(AtlasPacker, MixedSizesFillMostOfTheAtlasWithoutOverlap) {
+  const int side = 1024;
+  ShelfPacker packer(side, side);
+  std::vector<glm::ivec4> placed;
+  std::vector<glm::ivec2> sizes = {{256, 256}, {128, 136}, {160, 160}};
+  for (int i = 0; i < 40; ++i) sizes.push_back({64 + (i * 37) % 70, 64 + (i * 53) % 70});
+  for (int i = 0; i < 4000; ++i) sizes.push_back({10 + (i * 7) % 31, 20 + (i * 11) % 29});
+  long used = 0;
+  for (const glm::ivec2 sz : sizes) {
+    const glm::ivec2 at = packer.insert(sz.x, sz.y);
+    if (at.x < 0) break;
+    ASSERT_GE(at.y, 0);
+    ASSERT_LE(at.x + sz.x, side);
+    ASSERT_LE(at.y + sz.y, side);
+    for (const glm::ivec4& r : placed)
+      ASSERT_FALSE(at.x < r.x + r.z && r.x < at.x + sz.x && at.y < r.y + r.w && r.y < at.y + sz.y)
+          << "overlap at " << at.x << "," << at.y;
+    placed.push_back({at.x, at.y, sz.x, sz.y});
+    used += long(sz.x) * sz.y;
+  }
+  EXPECT_LT(placed.size(), sizes.size()) << "the mix overflows the atlas";
+  EXPECT_GT(double(used) / (side * side), 0.85) << placed.size() << " items";
+  // An item wider than the atlas, or of no size, is never placed.
+  EXPECT_EQ(packer.insert(side + 1, 1).x, -1);
+  EXPECT_EQ(packer.insert(0, 5).x, -1);
+}
+
 TEST(Art, ShapesAreWhiteAntialiasedAndPremultiplied) {
   const Bitmap r = art::roundedRect(64, 32, 12);
   EXPECT_EQ(r.at(0, 0)[3], 0);          // rounded-off corner
