@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/analytics/analytics.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "game/battle/game_manager.h"
 #include "game/foundation/economy_manager.h"
+#include "game/foundation/game_analytics.h"
 #include "game/foundation/game_settings.h"
 #include "game/foundation/league_settings.h"
 #include "game/foundation/registry.h"
@@ -38,7 +38,8 @@ void PopupWinLose::ShowWithRewards(bool playerWon, const std::vector<std::option
   SaveManager& save = *SaveManager::get;
   save.SetTrophiesCount(std::max(0, SaturatingAdd(save.GetTrophiesCount(), playerTrophiesReward)));
   const LeagueData* reached = currentLeague();
-  eng::Analytics::instance().gameFinished(playerWon, save.GetTrophiesCount(), reached ? reached->fullName : "");
+  analytics::GameFinished(eng::Analytics::instance(), playerWon, save.GetTrophiesCount(),
+                          reached ? reached->fullName : "");
   Show(false, instantBackground, 0, globalDelay);
   if (auto* label = resultText.get()) {
     std::string text = playerWon ? "Victory!" : "Defeat";
