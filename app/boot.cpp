@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/analytics/analytics.h"
 #include "engine/audio/audio.h"
@@ -14,9 +15,9 @@
 #include "engine/physics/physics.h"
 #include "engine/tween/tween.h"
 #include "engine/storage/files.h"
-#include "engine/ui/demo.h"
 #include "engine/ui/ui.h"
 #include "engine/util/random.h"
+#include "game/scenes/kit_demo_scene.h"
 #include "game/scenes/scenes.h"
 
 namespace app {
@@ -28,11 +29,17 @@ bool hasDisplay() {
   return (x && *x) || (wl && *wl);
 }
 
-// The game's scenes, or the toolkit's demo screen alone; false (with the error) when the
-// game's content is bad.
+// The game's scenes, or the UI kit's demo screen alone; false (with the error) when the game's
+// content is bad.
 bool registerScenes(const Options& options, std::string& error) {
   if (options.uiDemo) {
-    eng::registerScene(0, "UIDemo", [] { eng::buildUIDemo(); });
+    try {
+      game::scenes::content();
+    } catch (const std::exception& e) {
+      error = e.what();
+      return false;
+    }
+    game::scenes::registerKitDemo();
     return true;
   }
   return game::scenes::registerScenes(error);
@@ -42,7 +49,11 @@ bool registerScenes(const Options& options, std::string& error) {
 
 Runtime boot(const Options& options) {
   Runtime rt;
-  if (!options.dataDir.empty()) eng::files::setPersistentDataPath(options.dataDir);
+  if (!options.dataDir.empty())
+    eng::files::setPersistentDataPath(options.dataDir);
+  else if (options.uiDemo)
+    // The demo sets balances of its own: never in the player's save.
+    eng::files::setPersistentDataPath((std::filesystem::temp_directory_path() / "dicebattle-ui-demo").string());
   if (options.seed) eng::Random::seedGlobal(*options.seed);
 
   std::vector<eng::InputScript::Command> script;
@@ -156,6 +167,13 @@ int runApp(int argc, const char* const* argv) {
                  "or with --offscreen to render without one (for --screenshot).\n",
                  program, program);
     return 2;
+  }
+  if (!options.dataDir.empty()) {
+    if (const eng::files::Status folder = eng::files::checkFolderPath(options.dataDir); !folder) {
+      std::fprintf(stderr, "%s: --data-dir: %s; the save file and the preferences cannot be kept there.\n", program,
+                   folder.error.c_str());
+      return 2;
+    }
   }
   Runtime rt = boot(options);
   if (!rt) {

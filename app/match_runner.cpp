@@ -7,6 +7,8 @@
 #include "engine/input/input.h"
 #include "engine/util/text_format.h"
 #include "game/battle/aim_math.h"
+#include "game/battle/screens/loot_screen.h"
+#include "game/battle/screens/popup_win_lose.h"
 #include "game/battle/screens/tuto_hand_tap.h"
 #include "game/battle/controller.h"
 #include "game/battle/field.h"
@@ -14,7 +16,9 @@
 #include "game/battle/hand.h"
 #include "game/battle/minion.h"
 #include "game/battle/round_timer.h"
+#include "game/foundation/registry.h"
 #include "game/foundation/save_manager.h"
+#include "game/ui/ui_manager.h"
 
 namespace app {
 
@@ -79,8 +83,40 @@ void MatchRunner::finishMatch(const std::string& winner) {
   r.peakMinions = peak_;
   ++done_;
   if (onReport) onReport(r);
+  // A match given up at the time limit has no grants to wait for.
+  if (winner == "None") return nextMatchOrQuit();
   state_ = State::Ending;
   stateTime_ = eng::Time::time();
+  screen_ = nullptr;
+}
+
+bool MatchRunner::grantsDone() {
+  if (eng::activeScene().name != "Game") return true;  // the result popup went back to the menu
+  game::UIManager* ui = game::R::get ? game::R::get->ui.get() : nullptr;
+  if (!ui) return false;
+  game::LootScreen* loot = ui->lootScreen.get();
+  game::PopupWinLose* result = ui->menuWinLoose.get();
+  const void* shown = loot && loot->object().activeInHierarchy()       ? static_cast<const void*>(loot)
+                      : result && result->object().activeInHierarchy() ? static_cast<const void*>(result)
+                                                                        : nullptr;
+  if (shown != screen_) {
+    screen_ = shown;
+    screenSince_ = eng::Time::time();
+    return false;
+  }
+  if (!shown || eng::Time::time() - screenSince_ < screenPause) return false;
+  if (shown == loot) loot->ClickButtonContinue();
+  else result->ClickButtonContinue();
+  return false;
+}
+
+void MatchRunner::nextMatchOrQuit() {
+  if (done_ >= matches_) {
+    state_ = State::Finished;
+    if (eng::Engine* e = eng::Engine::current()) e->requestQuit();
+  } else {
+    startMatch();
+  }
 }
 
 void MatchRunner::onLateEngine() {
@@ -109,12 +145,11 @@ void MatchRunner::onLateEngine() {
       break;
     }
     case State::Ending:
-      if (eng::Time::time() - stateTime_ < endPause) break;
-      if (done_ >= matches_) {
-        state_ = State::Finished;
-        if (eng::Engine* e = eng::Engine::current()) e->requestQuit();
-      } else {
-        startMatch();
+      if (grantsDone()) {
+        nextMatchOrQuit();
+      } else if (eng::Time::time() - stateTime_ > grantsTimeLimit) {
+        eng::log::error("Match runner: the grants of the match did not finish in time");
+        nextMatchOrQuit();
       }
       break;
     case State::Finished:

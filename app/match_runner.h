@@ -2,7 +2,8 @@
 // Test and benchmark tooling: plays battles back to back from the battle scene, the first-match
 // tutorial taken as seen, optionally with a bot on the player's side that throws each ready die
 // at a random aim point through the same pointer steps as a person. Each finished match prints
-// one JSON line. Nothing in the game's screens reaches it.
+// one JSON line, and runs to the end of its grants (loot screen, result popup, back to the menu)
+// before the next starts. Nothing in the game's screens reaches it.
 
 #include <cstdint>
 #include <functional>
@@ -26,14 +27,20 @@ class MatchRunner final : public eng::EngineService {
  public:
   MatchRunner(int matches, std::uint64_t seed, bool autoplay);
 
-  // Called with each finished match; prints its JSON line to stdout by default.
+  // Called with each match as it ends (its grants still to come); prints its JSON line to stdout
+  // by default.
   std::function<void(const MatchReport&)> onReport;
   // Game seconds after which a match that has not ended is given up (reported with winner "None").
   double matchTimeLimit = 1200;
-  // Game seconds the end of a match is left to run before the next match.
-  double endPause = 2;
+  // Game seconds each end-of-match screen is shown before the runner taps on.
+  double screenPause = 1.5;
+  // Game seconds after which an end of match whose grants have not finished is given up.
+  double grantsTimeLimit = 60;
 
   int matchesDone() const { return done_; }
+  // Whether the bot plays the player's side from the next frame on (an idle side loses).
+  void setAutoplay(bool on) { autoplay_ = on; }
+  bool autoplay() const { return autoplay_; }
   // Units alive on the arena now (0 outside a match).
   static int liveMinions();
 
@@ -41,9 +48,14 @@ class MatchRunner final : public eng::EngineService {
   void onLateEngine() override;
 
  private:
+  // Ending: the match is over and its grants run (loot screen, result popup)
+  // until the result popup returns to the menu.
   enum class State { Boot, Loading, Countdown, Playing, Ending, Finished };
   void startMatch();
   void finishMatch(const std::string& winner);
+  // Taps on through the end-of-match screens; true once they are done.
+  bool grantsDone();
+  void nextMatchOrQuit();
   void driveBot();
 
   int matches_;
@@ -55,6 +67,8 @@ class MatchRunner final : public eng::EngineService {
   double startTime_ = 0;
   double stateTime_ = 0;
   int peak_ = 0;
+  const void* screen_ = nullptr;  // the end-of-match screen shown, and since when
+  double screenSince_ = 0;
   // The bot's throw in progress: 0 idle, then press, drag frames, release.
   int throwStep_ = 0;
   glm::vec2 pressAt_{0};

@@ -95,7 +95,7 @@ const std::vector<OptionSpec>& optionTable() {
          o.render = false;
          return std::string();
        }},
-      {"--ui-demo", nullptr, "show the UI toolkit's demo screen instead of the game",
+      {"--ui-demo", nullptr, "show the UI kit's demo screen instead of the game",
        [](Options& o, std::string_view) {
          o.uiDemo = true;
          return std::string();

@@ -40,9 +40,11 @@ endif()
 # standard algorithms run for such types as if neighbouring elements could not overlap).
 add_compile_definitions(GLM_ENABLE_EXPERIMENTAL)
 
-# JSON errors carry their JSON path. The define changes the layout of the JSON value, so it
-# travels with the library to every target that uses it, directly or through our libraries.
+# JSON errors carry their JSON path in debug builds. The define changes the layout of the JSON
+# value, so it travels with the library to every target that uses it, directly or through our
+# libraries; a build folder has one configuration, so all of them agree. The shipped build leaves
+# it out: it keeps a parent pointer per value up to date on every insertion.
 add_library(dice_json INTERFACE)
 target_link_libraries(dice_json INTERFACE nlohmann_json::nlohmann_json)
-target_compile_definitions(dice_json INTERFACE JSON_DIAGNOSTICS=1)
+target_compile_definitions(dice_json INTERFACE $<$<CONFIG:Debug>:JSON_DIAGNOSTICS=1>)
 add_library(Dice::Json ALIAS dice_json)

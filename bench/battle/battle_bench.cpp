@@ -48,7 +48,7 @@ void BM_SeededMatch(benchmark::State& state) {
       return;
     }
     auto* runner = rt.engine->service<app::MatchRunner>();
-    runner->endPause = 0;
+    runner->screenPause = 0;
     rt.engine->tickUntil([] { return game::MatchIsOn(); }, 60 * 60);
     const double gameStart = eng::Time::time();
     const auto wallStart = Clock::now();

@@ -148,6 +148,23 @@ bool exists(const std::string& path) {
   return fs::exists(path, ec);
 }
 
+Status checkFolderPath(const std::string& path) {
+  fs::path partial;
+  for (const fs::path& part : fs::path(path)) {
+    partial /= part;
+    struct stat st {};
+    if (::stat(partial.c_str(), &st) != 0) {
+      if (errno == ENOENT) return {};  // the rest can be made
+      return Status::failure(Status::Code::Failed, errnoText("Cannot use folder", path, errno));
+    }
+    if (!S_ISDIR(st.st_mode))
+      return Status::failure(Status::Code::Failed,
+                             partial == fs::path(path) ? path + " is a file, not a folder"
+                                                       : path + " lies under " + partial.string() + ", a file, not a folder");
+  }
+  return {};
+}
+
 Status createDirectories(const std::string& path) {
   // Each missing folder from the top down, so that every one is a change the hook sees.
   fs::path partial;

@@ -42,6 +42,9 @@ void setPersistentDataPath(std::string path);
 std::string useTemporaryPersistentDataPath();
 
 bool exists(const std::string& path);
+// Whether the folder exists or can be made: fails when the path, or a folder
+// it would lie under, is a file.
+Status checkFolderPath(const std::string& path);
 // Creates the folder and its missing parents; an existing folder is fine.
 Status createDirectories(const std::string& path);
 // The whole file as text, without a leading UTF-8 byte-order mark. Files

@@ -6,6 +6,8 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "game/foundation/saturating.h"
+
 namespace game {
 
 float BumpKeptShare(float kickbackPercentReduction, bool fromTower, bool fromDice) {
@@ -23,7 +25,7 @@ std::optional<glm::vec3> BumpImpulse(glm::vec3 position, glm::vec3 origin, float
   return glm::vec3(f * dir.x * k, std::clamp(f * dir.y * k, 0.0f, 1.0f), f * dir.z * k);
 }
 
-int RoundHalfEven(float v) { return static_cast<int>(std::nearbyint(v)); }
+int RoundHalfEven(float v) { return SaturatingToInt(std::nearbyint(v)); }
 
 float AvoidancePriorityForSpeed(float speed, int spread) {
   return 1 - static_cast<float>(RoundHalfEven(5 * speed) + spread) / 100.0f;
@@ -59,7 +61,7 @@ float WalkCycleSeconds(float speed, float multiplier) { return speed > 0 ? 0.3f 
 
 int SelfDamage(float percentageOfDamageToSelf, int attackStat) {
   if (!(percentageOfDamageToSelf > 0)) return 0;
-  return static_cast<int>(std::floor(percentageOfDamageToSelf / 100.0f * static_cast<float>(attackStat)));
+  return SaturatingToInt(std::floor(percentageOfDamageToSelf / 100.0f * static_cast<float>(attackStat)));
 }
 
 glm::vec3 SafeNormalize(glm::vec3 v) {

@@ -16,6 +16,7 @@
 #include "game/foundation/league_settings.h"
 #include "game/foundation/minion_class_data.h"
 #include "game/foundation/registry.h"
+#include "game/foundation/saturating.h"
 #include "game/foundation/save_manager.h"
 #include "game/foundation/u.h"
 
@@ -29,7 +30,7 @@ float StreakBonus(int winsInARow) { return winsInARow >= 3 ? static_cast<float>(
 
 int WantedDifficultyTotal(float streakBonus, float difficultyMultiplier, float jitter, int playerSetPower) {
   const float wanted = ((streakBonus + difficultyMultiplier) + jitter) * static_cast<float>(playerSetPower);
-  return static_cast<int>(std::nearbyint(wanted));  // the default rounding mode: halves to even
+  return SaturatingToInt(std::nearbyint(wanted));  // the default rounding mode: halves to even
 }
 
 float OpponentCooldownMultiplier(int got, int wanted) {

@@ -3,18 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/storage/files.h"
 
 namespace game {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 namespace {
+
+constexpr double kMaxContentReal = 1e6;
 
 // One JSON object of a content file, read member by member; members that no
 // reader asked for are reported as unknown by finish().
@@ -96,6 +98,10 @@ class Obj {
     if (!v.is_number()) throw ContentError(file_, p, "expected a number");
     const double d = v.get<double>();
     if (!std::isfinite(d)) throw ContentError(file_, p, "expected a finite number");
+    // Speeds, times, forces and curve values all lie far inside this; beyond
+    // it a value overflows the sums and conversions made from it.
+    if (std::fabs(d) > kMaxContentReal)
+      throw ContentError(file_, p, "number outside -1000000 to 1000000, the range the game uses");
     return static_cast<float>(d);
   }
   std::string asText(const json& v, const std::string& p) const {
@@ -230,15 +236,23 @@ class Content::Loader {
     const fs::path folder = fs::path(dir_) / type;
     if (!fs::is_directory(folder)) return;
     std::vector<fs::path> paths;
-    for (const auto& e : fs::directory_iterator(folder))
-      if (e.is_regular_file() && e.path().extension() == ".json") paths.push_back(e.path());
+    for (const auto& e : fs::directory_iterator(folder)) {
+      if (e.path().extension() != ".json") continue;
+      // Regular files, and links that lead to one or to nothing (the latter reported below).
+      std::error_code ec;
+      if (e.is_regular_file(ec) || (e.is_symlink(ec) && !e.exists(ec))) paths.push_back(e.path());
+    }
     std::sort(paths.begin(), paths.end());
     for (const auto& p : paths) {
-      std::ifstream in(p, std::ios::binary);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      std::string text = ss.str();
-      if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+      eng::files::ReadResult read = eng::files::readText(p.string());
+      if (!read.ok()) {
+        // The reason without the "Cannot read <path>: " the file name already gives.
+        const std::string& error = read.status.error;
+        const auto colon = error.rfind(": ");
+        throw ContentError(p.string(), "",
+                           "cannot be opened: " + (colon == std::string::npos ? error : error.substr(colon + 2)));
+      }
+      std::string text = std::move(read.text);
       File f{p.string(), {}};
       try {
         f.j = json::parse(text);

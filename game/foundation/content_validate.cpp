@@ -120,7 +120,23 @@ std::vector<std::string> Content::validate() const {
       }
   }
 
-  if (!gs->minionSettings) out.push_back(gsFile + ": /minionSettings missing");
+  if (!gs->minionSettings) {
+    out.push_back(gsFile + ": /minionSettings missing");
+  } else {
+    const MinionSettings& ms = *gs->minionSettings;
+    const std::string f = "MinionSettings/" + ms.name + ".json";
+    const std::pair<const char*, float> amounts[] = {
+        {"chaseSpeed", ms.chaseSpeed},
+        {"attackMoveMultiplier", ms.attackMoveMultiplier},
+        {"invulFromSameDice", ms.invulFromSameDice},
+        {"cooldownOnSameMinion", ms.cooldownOnSameMinion},
+        {"minionVelocityClamp", ms.minionVelocityClamp},
+        {"maxBumpForce", ms.maxBumpForce},
+        {"invicibilityAfterSpawnComplete", ms.invicibilityAfterSpawnComplete},
+    };
+    for (const auto& [key, value] : amounts)
+      if (!(value >= 0)) out.push_back(f + ": /" + key + " must be 0 or more");
+  }
 
   // Leagues: thresholds rising from 0, each class unlocked by exactly one league.
   if (!ls) {
@@ -128,6 +144,9 @@ std::vector<std::string> Content::validate() const {
   } else {
     if (ls->leagues.empty()) out.push_back(lsFile + ": /leagues is empty");
     else if (ls->leagues.front()->trophyThreshold != 0) out.push_back(lsFile + ": the first league's threshold must be 0");
+    for (const auto* l : ls->leagues)
+      if (!(l->difficultyMultiplier >= 0))
+        out.push_back("LeagueData/" + l->fullName + ".json: /difficultyMultiplier must be 0 or more");
     for (size_t i = 1; i < ls->leagues.size(); ++i)
       if (ls->leagues[i]->trophyThreshold <= ls->leagues[i - 1]->trophyThreshold)
         out.push_back(lsFile + ": /leagues/" + std::to_string(i) + " (" + ls->leagues[i]->fullName +

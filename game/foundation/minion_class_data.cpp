@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "game/foundation/league_settings.h"
 #include "game/foundation/registry.h"
+#include "game/foundation/saturating.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ int MinionClassData::GetXPNeededForLevelUP(int level) {
 
 int MinionClassData::GetAllXPNeededForLevelUP(int level) {
   int sum = 0;
-  for (int l = 1; l <= level; ++l) sum += GetXPNeededForLevelUP(l);
+  for (int l = 1; l <= level; ++l) sum = SaturatingAdd(sum, GetXPNeededForLevelUP(l));
   return sum;
 }
 
@@ -40,7 +41,7 @@ int MinionClassData::GetIntStatAtLevel(Stat stat, int level, bool secondaryAttac
     default: return 0;
   }
   const float v = curve->evaluate(static_cast<float>(std::min(level, currentMaxLevel_)));
-  return static_cast<int>(std::ceil(v));
+  return SaturatingToInt(std::ceil(v));
 }
 
 float MinionClassData::GetFloatStatAtLevel(Stat stat, int level, bool secondaryAttack) const {

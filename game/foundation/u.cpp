@@ -10,6 +10,7 @@
 #include "engine/util/random.h"
 #include "engine/window/window.h"
 #include "engine/core/log.h"
+#include "game/foundation/saturating.h"
 
 namespace game {
 
@@ -38,9 +39,9 @@ int U::randomIndex(int a, int b) { return eng::Random::global().range(a, b); }
 std::vector<int> U::DistributeTotal(int totalToDistribute, int nbOfOccurences, float percentVariation) {
   if (nbOfOccurences <= 0) return {0};
   const int avg = totalToDistribute / nbOfOccurences;
-  const int d = static_cast<int>(static_cast<float>(avg) * percentVariation);
+  const int d = SaturatingToInt(static_cast<double>(avg) * percentVariation);
   const int low = std::max(1, avg - d);
-  const int high = avg + d;
+  const int high = SaturatingAdd(avg, d);
   std::vector<int> out;
   long long remaining = totalToDistribute;
   for (int i = 0; i < nbOfOccurences - 1; ++i) {
@@ -143,13 +144,13 @@ int U::RandomSign() {
 }
 
 int U::RealModulo(float val, float val2) {
-  return static_cast<int>(std::nearbyint(val - std::floor(val / val2) * val2));
+  return SaturatingToInt(std::nearbyint(val - std::floor(val / val2) * val2));
 }
 
 std::string U::TimeToString(float time) {
-  const int minutes = static_cast<int>(time / 60);
-  const int seconds = static_cast<int>(time) % 60;
-  const int hundredths = static_cast<int>((time - std::floor(time)) * 100);
+  const int minutes = SaturatingToInt(time / 60);
+  const int seconds = SaturatingToInt(time) % 60;
+  const int hundredths = SaturatingToInt((time - std::floor(time)) * 100);
   char buf[32];
   std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", minutes, seconds, hundredths);
   return buf;

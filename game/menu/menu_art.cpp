@@ -102,7 +102,8 @@ void EnsureMenuArt(eng::UI& ui) {
       {MainMenuTabType::Squad, U'\U0001F465'}, {MainMenuTabType::Main, U'\U0001F3E0'}, {MainMenuTabType::Leagues, U'\U0001F3C6'}};
   for (const auto& [type, emoji] : tabs)
     if (!ui.sprite(TabIconSprite(type))) ui.addEmojiSprite(TabIconSprite(type), emoji, 128);
-  if (!ui.sprite(kPadlockSprite)) ui.addEmojiSprite(kPadlockSprite, U'\U0001F512', 96);
+  if (!ui.sprite(kCardFrameSprite)) ui.addSprite(kCardFrameSprite, eng::art::roundedFrame(96, 96, 30, 7), glm::vec4(32));
+  if (!ui.sprite(kStarSprite)) ui.addSprite(kStarSprite, eng::art::star(64), glm::vec4(0));
   if (!ui.sprite(kCheckSprite)) ui.addSprite(kCheckSprite, eng::art::check(96), glm::vec4(0));
   const char* dice[] = {"dice_common", "dice_uncommon", "dice_rare", "dice_epic", "dice_legendary"};
   for (int r = 0; r < 5; ++r)

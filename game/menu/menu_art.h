@@ -1,7 +1,7 @@
 #pragma once
 // The menu's images, made once per run in the UI atlas: tab icons, class portraits, the rarity
-// icons of dice, the padlock and the check mark. Portraits and icons come from the colour emoji
-// font; the dice are drawn by code.
+// icons of dice, card frames, stars and the check mark. Portraits and icons come from the colour emoji
+// font; the dice, frames and stars are drawn by code. The padlock is the kit's.
 
 #include <string>
 
@@ -20,7 +20,8 @@ void EnsureMenuArt(eng::UI& ui);
 
 // Sprite names.
 std::string TabIconSprite(MainMenuTabType type);
-inline constexpr const char* kPadlockSprite = "menu_padlock";
+inline constexpr const char* kCardFrameSprite = "menu_card_frame";
+inline constexpr const char* kStarSprite = "menu_star";
 inline constexpr const char* kCheckSprite = "menu_check";
 // The accent colour of a rarity (frames, separators).
 glm::vec4 RarityColor(DiceRarity rarity);

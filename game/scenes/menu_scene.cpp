@@ -3,6 +3,7 @@
 #include "engine/gfx/gfx.h"
 #include "engine/ui/ui.h"
 #include "game/foundation/registry.h"
+#include "game/menu/main_menu.h"
 #include "game/scenes/scenes.h"
 #include "game/ui/bank.h"
 #include "game/ui/kit_build.h"
@@ -14,34 +15,22 @@ namespace game::scenes {
 
 namespace {
 
-// The parts of the menu scene its start-up reaches, set by the builder.
-struct MenuParts {
-  eng::Ref<MenuTop> menuTop;
-  eng::Ref<LoadingScreen> loadingScreen;
-  eng::Ref<PopupSettings> settings;
-};
-MenuParts& parts() {
-  static MenuParts p;
-  return p;
-}
-
-void initMenu(R&) {
-  MenuParts& p = parts();
-  if (p.menuTop && p.menuTop->bank) p.menuTop->bank->Init();
-  if (p.settings) p.settings->Init();
-  if (p.loadingScreen) p.loadingScreen->Hide(false, 0);
-}
+MainMenu* shellOf(R& r) { return r.mainMenu.get(); }
 
 }  // namespace
 
 void installMenuScene() {
   buildMainMenuScene = &buildMenuScene;
-  R::initMainMenu = &initMenu;
-  R::menuBank = [](R&) -> CurrencyDisplay* {
-    MenuTop* top = parts().menuTop.get();
+  installMainMenu();
+  R::menuBank = [](R& r) -> CurrencyDisplay* {
+    MainMenu* shell = shellOf(r);
+    MenuTop* top = shell ? shell->menuTop.get() : nullptr;
     return top ? top->bank.get() : nullptr;
   };
-  MenuTop::menuSettings = [](R&) { return parts().settings.get(); };
+  MenuTop::menuSettings = [](R& r) -> PopupSettings* {
+    MainMenu* shell = shellOf(r);
+    return shell ? shell->settings.get() : nullptr;
+  };
 }
 
 void buildMenuScene() {
@@ -59,13 +48,12 @@ void buildMenuScene() {
   backdrop.addComponent<eng::UIGradient>().setGradient(
       eng::UIColorGradient::twoColors({0.16f, 0.22f, 0.45f, 1}, {0.32f, 0.5f, 0.85f, 1}));
 
-  MenuParts& p = parts();
-  p = MenuParts{};
-  p.menuTop = &BuildMenuTop(registry);
-  p.settings = &BuildPopupSettings(canvas, registry);
+  MainMenu& shell = MainMenu::Build(canvas);
+  shell.menuTop = BuildMenuTop(registry);
+  shell.settings = BuildPopupSettings(canvas, registry);
   LoadingScreenDef cover;
   cover.startsVisible = true;
-  p.loadingScreen = &BuildLoadingScreen(cover);
+  shell.loadingScreen = BuildLoadingScreen(cover);
 }
 
 }  // namespace game::scenes

@@ -1,6 +1,7 @@
 #pragma once
-// The menu scene "MainMenu", built in code: the registry, the camera, the scene's screens with
-// the top bar (the currency counters and the settings button) and the loading cover.
+// The menu scene "MainMenu", built in code: the registry, the camera, the menu's screens (the
+// shell with its pages, tab bar and popups), the top bar with the currency counters and the
+// settings button, the settings popup and the loading cover.
 
 namespace game::scenes {
 

@@ -220,7 +220,6 @@ void EnsureKitSprites(eng::UI& ui) {
   add(ui, sprites::kSparkle, emojiOr(emoji, U'\u2728', tinted(eng::art::star(kIconSize), {1, 0.9f, 0.4f, 1})));
   add(ui, sprites::kStar, tinted(eng::art::star(kIconSize), {1, 0.84f, 0.3f, 1}));
   add(ui, sprites::kTrophy, emojiOr(emoji, U'\U0001F3C6', tinted(eng::art::star(kIconSize), {1, 0.8f, 0.2f, 1})));
-  add(ui, sprites::kPill, eng::art::roundedRect(128, 128, 60), glm::vec4(62));
   add(ui, sprites::kPadlock, emojiOr(emoji, U'\U0001F512', tinted(eng::art::roundedRect(kIconSize, kIconSize, 18),
                                                                   {0.95f, 0.75f, 0.25f, 1})));
   add(ui, sprites::kRV, emojiOr(emoji, U'\U0001F3AC', tinted(eng::art::roundedRect(kIconSize, kIconSize, 18),

@@ -24,7 +24,6 @@ inline constexpr const char* kRays = "ui_rays";
 inline constexpr const char* kSparkle = "ui_sparkle";
 inline constexpr const char* kStar = "ui_star";
 inline constexpr const char* kTrophy = "ui_trophy";
-inline constexpr const char* kPill = "ui_pill";   // a white rounded bar, nine-sliced
 inline constexpr const char* kKnob = "ui_knob";   // a white disc with a soft rim
 inline constexpr const char* kPadlock = "ui_padlock";  // a locked button
 inline constexpr const char* kRV = "ui_rv";            // a purchase paid without currency

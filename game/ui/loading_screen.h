@@ -55,7 +55,7 @@ class LoadingScreen : public eng::Component {
 
 // What the cover looks like and does.
 struct LoadingScreenDef {
-  std::string name = "LoadingScreen";
+  std::string name = "loadingScreen";
   int sortOrder = 100;                           // above every other canvas of the scene
   bool bootsGame = false;                        // shouldAutoLoadScene
   int autoLoadSceneID = 1;                       // the menu scene

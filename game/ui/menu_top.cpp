@@ -1,5 +1,7 @@
 #include "game/ui/menu_top.h"
 
+#include <algorithm>
+
 #include "engine/ui/ui.h"
 #include "game/foundation/registry.h"
 #include "game/ui/bank.h"
@@ -47,14 +49,14 @@ namespace {
 
 constexpr glm::vec4 kBarColor{0.09f, 0.11f, 0.22f, 0.72f};
 
-RessourcePanel& buildCounter(eng::Object& bar, CurrencyType type, int index, float height) {
-  const float width = 330;
+RessourcePanel& buildCounter(eng::Object& bar, CurrencyType type, int index, int count, float height) {
+  // The counters share the bar left of its button.
+  constexpr float kSpace = 1125 - 60 - 250;
+  const float width = std::min(330.f, (kSpace - 30 * static_cast<float>(count - 1)) / static_cast<float>(count));
   eng::Object& root = kit::Place(bar, enumName(type), {0, 0.5f}, {60 + width * 0.5f + index * (width + 30), 0},
                                  {width, height * 0.5f});
   auto& back = root.addComponent<eng::UIImage>();
-  back.setSprite(kit::sprites::kPill);
-  back.setType(eng::ImageType::Sliced);
-  back.setBorderScale(height * 0.25f / 62);
+  back.setCornerRadius(height * 0.25f);
   back.setColor({0, 0, 0, 0.45f});
   back.raycastTarget = false;
   auto& inset = root.addComponent<eng::UISoftShadow>();
@@ -82,7 +84,7 @@ MenuTop& BuildMenuTop(R& registry, const MenuTopDef& def) {
   if (eng::UI* ui = eng::UI::current()) kit::EnsureKitSprites(*ui);
 
   eng::Object& canvas = kit::OverlayCanvas("MenuTopCanvas", kit::kTopBarOrder);
-  eng::Object& root = eng::Object::create("MenuTop", &canvas);
+  eng::Object& root = eng::Object::create("menuTop", &canvas);
   eng::UIRect& rect = eng::uiRect(root);
   rect.setAnchors({0, 1}, {1, 1});
   rect.setPivot({0.5f, 1});
@@ -101,7 +103,9 @@ MenuTop& BuildMenuTop(R& registry, const MenuTopDef& def) {
   bank.registry = &registry;
   top.bank = &bank;
   int index = 0;
-  for (CurrencyType type : def.counters) bank.ressourcePanels.emplace_back(&buildCounter(bankObject, type, index++, def.height));
+  const int count = static_cast<int>(def.counters.size());
+  for (CurrencyType type : def.counters)
+    bank.ressourcePanels.emplace_back(&buildCounter(bankObject, type, index++, count, def.height));
 
   // The button at the right end of the bar.
   const bool pause = def.button == MenuTopDef::Button::Pause;

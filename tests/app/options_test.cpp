@@ -110,8 +110,8 @@ TEST(Boot, ANamedTapThatFindsNothingFailsTheRun) {
     std::string error;
   };
   const Case cases[] = {
-      {"wait @Content/Card\nat 0.1 tap @Content/Card\nat 0.3 quit\n", 0, ""},
-      {"at 0.2 tap @Content/Card\nat 0.5 tap @nothing\nat 2 quit\n", 1,
+      {"wait @Canvas/buttonPlay\nat 0.1 tap @Canvas/buttonPlay\nat 0.3 quit\n", 0, ""},
+      {"at 0.2 tap @Canvas/buttonPlay\nat 0.5 tap @nothing\nat 2 quit\n", 1,
        "run.script: line 2: tap @nothing: no object is named 'nothing'"},
       {"", 2, dir + ": is a folder, not a script"},
   };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
@@ -51,6 +54,10 @@ TEST(MinionRules, BumpNeverPushesDownAndLiftsAtMostOne) {
 TEST(MinionRules, PriorityFromSpeed) {
   EXPECT_EQ(RoundHalfEven(7.5f), 8);
   EXPECT_EQ(RoundHalfEven(2.5f), 2);
+  // Extreme speeds from content hold at the ends of the int range.
+  EXPECT_EQ(RoundHalfEven(3e38f), std::numeric_limits<int>::max());
+  EXPECT_EQ(RoundHalfEven(-INFINITY), std::numeric_limits<int>::min());
+  EXPECT_EQ(RoundHalfEven(NAN), 0);
   for (int r = -5; r <= 4; ++r) EXPECT_FLOAT_EQ(AvoidancePriorityForSpeed(1.5f, r), 1 - (8 + r) / 100.0f) << r;
   EXPECT_LT(AvoidancePriorityForSpeed(3, 0), AvoidancePriorityForSpeed(1, 0)) << "faster yields";
 }
@@ -78,6 +85,7 @@ TEST(MinionRules, WalkTimingAndSelfDamage) {
   EXPECT_EQ(SelfDamage(10, 25), 2);
   EXPECT_EQ(SelfDamage(0, 25), 0);
   EXPECT_EQ(SelfDamage(50, -7), -4) << "a heal rounds down";
+  EXPECT_EQ(SelfDamage(100, std::numeric_limits<int>::max()), std::numeric_limits<int>::max());
   EXPECT_TRUE(IsBeingBumped(0.3f, 9.81f, 0.02f));
   EXPECT_FALSE(IsBeingBumped(0.29f, 9.81f, 0.02f));
 }

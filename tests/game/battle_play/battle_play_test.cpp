@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/boot.h"
 #include "app/match_runner.h"
+#include "engine/core/log.h"
 #include "engine/gfx/gfx.h"
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
@@ -23,8 +26,12 @@
 #include "game/battle/minion_projectile.h"
 #include "game/battle/obstacle_agent.h"
 #include "game/foundation/game_settings.h"
+#include "game/foundation/league_settings.h"
 #include "game/foundation/minion_class_data.h"
+#include "game/foundation/save_manager.h"
 #include "game/foundation/registry.h"
+#include "game/foundation/save_json.h"
+#include "tests/game/foundation/fault_runs.h"
 
 namespace game {
 namespace {
@@ -44,7 +51,8 @@ struct Battle : ::testing::Test {
 
   bool render = false;  // draw offscreen with GL, for tests that read pixels
 
-  void boot(bool autoplay, int matches) {
+  // `prepare` runs on the empty data folder before the game starts.
+  void boot(bool autoplay, int matches, const std::function<void(const std::string& dataDir)>& prepare = {}) {
     eng::log::setEcho(false);
     options.headless = !render;
     options.offscreen = render;
@@ -54,6 +62,7 @@ struct Battle : ::testing::Test {
     options.matches = matches;
     options.seed = 7;
     options.dataDir = tempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    if (prepare) prepare(options.dataDir);
     rt = app::boot(options);
     ASSERT_TRUE(rt) << rt.error;
     runner = rt.engine->service<app::MatchRunner>();
@@ -99,6 +108,48 @@ struct Battle : ::testing::Test {
     rt.window.reset();
   }
 };
+
+// Each match runs to the end of its grants before the next starts: a loss
+// and a win, each across a league line, then a loss and a win in the new
+// league, move the saved trophies, balance, win streak and level counters.
+TEST_F(Battle, EveryMatchRunsToTheEndOfItsGrants) {
+  boot(false, 4, [](const std::string& dataDir) {
+    std::filesystem::create_directories(dataDir + "/SaveFiles");
+    std::ofstream(dataDir + "/SaveFiles/playerSave.savefile") << "{\"hasInit\": true, \"Meta\": {\"trophiesCount\": 105}}";
+  });
+  struct AtStart {
+    int trophies, soft, maxLevel;
+    std::string league;
+  };
+  std::vector<AtStart> starts;  // what the save holds as each match ends, before its grants
+  const auto now = [] {
+    SaveManager& save = *SaveManager::get;
+    int current = 0, global = 0, loop = 0, max = 0;
+    save.LoadLevelInfoSafely(current, global, loop, max);
+    const LeagueData* league = save.GS->leagueSettings->GetCurrentLeague();
+    return AtStart{save.GetTrophiesCount(), save.GetCurrencyValue("Soft"), max, league ? league->fullName : ""};
+  };
+  runner->onReport = [&](const app::MatchReport& r) {
+    reports.push_back(r);
+    starts.push_back(now());
+    runner->setAutoplay(!runner->autoplay());  // idle, bot, idle, bot
+  };
+  rt.engine->tickUntil([this] { return rt.engine->quitRequested(); }, 60 * 60 * 30);
+  ASSERT_EQ(reports.size(), 4u);
+  starts.push_back(now());
+  const std::vector<std::string> winners = {"Enemy", "Player", "Enemy", "Player"};
+  const std::vector<int> trophies = {105, 90, 120, 105, 135};
+  const std::vector<std::string> leagues = {"Bronze", "Pebble", "Bronze", "Bronze", "Bronze"};
+  for (size_t i = 0; i < starts.size(); ++i) {
+    SCOPED_TRACE(i);
+    if (i < reports.size()) EXPECT_EQ(reports[i].winner, winners[i]) << reports[i].json();
+    EXPECT_EQ(starts[i].trophies, trophies[i]);
+    EXPECT_EQ(starts[i].league, leagues[i]);
+    if (i > 0) EXPECT_GT(starts[i].soft, starts[i - 1].soft) << "the result popup's reward";
+  }
+  EXPECT_EQ(starts.back().maxLevel, 2) << "one level per win";
+  EXPECT_EQ(SaveManager::get->GetWinsInARow(), 1);
+}
 
 Tower& towerOf(Faction f);
 
@@ -350,7 +401,7 @@ TEST_F(Battle, AHealerNeverHealsTheOtherSide) {
 
 TEST_F(Battle, TheOpponentStopsCleanlyWhenTheMatchEnds) {
   boot(true, 1);
-  runner->endPause = 3;
+  runner->screenPause = 3;
   rt.engine->tickUntil([this] { return !reports.empty(); }, 60 * 60 * 20);
   ASSERT_EQ(reports.size(), 1u);
   EnemyControls* enemy = CurrentControls()->EnemyControls.get();
@@ -491,7 +542,7 @@ namespace {
 
 TEST_F(Battle, WinnersWalkHomeAndLeaveTheirList) {
   boot(true, 1);
-  runner->endPause = 5;
+  runner->screenPause = 5;
   struct Walker {
     eng::Ref<Minion> unit;
     float distance;
@@ -588,6 +639,59 @@ TEST_F(Battle, ShotsHealHitAnAreaAndLeaveTheArena) {
   tickSeconds(1);
   EXPECT_FALSE(shot);
   EXPECT_TRUE(CurrentField()->ProjectilesPresent.empty());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// Killed at a change to a file from the fall of a tower through the grants
+// and back to the menu, the game leaves a save and preferences that load
+// whole, each count as it was before the match or after it.
+TEST_F(Battle, AMatchKilledAtItsChangesLosesNothing) {
+  // A match makes some 200 changes, most of them the same seven steps of one
+  // atomic write after another (each of those is killed in turn by the save
+  // tests). Every eleventh, prime to seven, still hits each step of a write.
+  constexpr int kStride = 11;
+  boot(false, 1);
+  runner->screenPause = 0;
+  rt.engine->tickUntil([] { return MatchIsOn(); }, 60 * 30);
+  ASSERT_TRUE(MatchIsOn());
+  namespace fs = std::filesystem;
+  const std::string dir = options.dataDir, snapshot = options.dataDir + "-before";
+  fs::remove_all(snapshot);
+  fs::copy(dir, snapshot, fs::copy_options::recursive);
+  SaveManager& save = *SaveManager::get;
+  const int trophies = save.GetTrophiesCount(), soft = save.GetCurrencyValue("Soft");
+  const auto won = [] {
+    towerOf(Faction::Enemy).Die();
+    eng::Engine* engine = eng::Engine::current();
+    engine->tickUntil([engine] { return engine->quitRequested(); }, 60 * 60);
+  };
+  const int changes = test::KillAtEveryChange(
+      [&] {
+        fs::remove_all(dir);
+        fs::copy(snapshot, dir, fs::copy_options::recursive);
+      },
+      won,
+      [&](int) {
+        SaveJSON probe;
+        probe.persistentDataPath = dir;
+        eng::log::Capture log;
+        SerializableSaveData d = probe.LoadSave(save.GS);
+        eng::Preferences prefs(dir + "/prefs.json");
+        EXPECT_EQ(log.count(eng::log::Level::Error) + log.count(eng::log::Level::Warning), 0u);
+        EXPECT_TRUE(d.hasInit);
+        const int t = d.Meta->trophiesCount, s = d.Currencies->GetCurrencyValue("Soft");
+        EXPECT_TRUE(t == trophies || t == trophies + 30) << t;
+        EXPECT_GE(s, soft);
+        EXPECT_EQ(prefs.getInt("HasSFX", -1), 1);
+      },
+      kStride);
+  EXPECT_GT(changes, 10);
+  fs::remove_all(snapshot);
 }
 
 }  // namespace

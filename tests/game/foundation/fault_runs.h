@@ -17,12 +17,12 @@
 namespace game::test {
 
 // Runs `work` in a child process that is killed just before its n-th change,
-// for n = 1, 2, ... until a child finishes without reaching it; `afterKill(n)`
-// runs here after each kill. `prepare` runs here before each child. Returns
-// the number of changes a whole run makes.
+// for n = 1, 1 + stride, ... until a child finishes without reaching it;
+// `afterKill(n)` runs here after each kill. `prepare` runs here before each
+// child. Returns the number of changes a whole run makes (to within stride).
 inline int KillAtEveryChange(const std::function<void()>& prepare, const std::function<void()>& work,
-                             const std::function<void(int n)>& afterKill, int limit = 5000) {
-  for (int n = 1; n <= limit; ++n) {
+                             const std::function<void(int n)>& afterKill, int stride = 1, int limit = 5000) {
+  for (int n = 1; n <= limit; n += stride) {
     prepare();
     const pid_t child = fork();
     if (child < 0) {

@@ -97,6 +97,13 @@ TEST(Content, BrokenFilesNameTheFileAndTheFirstBadValue) {
        "expected a colour"},
       {"GameSettings/GameSettings.json", [](J& j) { j["AvailableMinions"][1] = {{"asset", "LeagueData/Gold"}}; }, "",
        "/AvailableMinions/1", "expected a reference to a MinionClassData"},
+      // Numbers that no use of theirs can hold.
+      {"MinionSettings/MinionSettings.json", [](J& j) { j["chaseSpeed"] = -1e300; }, "", "/chaseSpeed",
+       "number outside -1000000 to 1000000"},
+      {"MinionSettings/MinionSettings.json", [](J& j) { j["chaseSpeed"] = 9223372036854775808ull; }, "", "/chaseSpeed",
+       "number outside -1000000 to 1000000"},
+      {"MinionClassData/Mage.json", [](J& j) { j["hpCurve"]["keys"][0][1] = 3e38; }, "", "/hpCurve/keys/0/1",
+       "number outside -1000000 to 1000000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + c.path);
@@ -111,6 +118,39 @@ TEST(Content, BrokenFilesNameTheFileAndTheFirstBadValue) {
       EXPECT_EQ(e.jsonPath().empty() ? "/" : e.jsonPath(), c.path);
       EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << e.what();
       EXPECT_EQ(std::string(e.what()).rfind(copy.file(c.file) + ": " + c.path, 0), 0u) << e.what();
+    }
+  }
+}
+
+// A file that cannot be read says so, and why, rather than "not valid JSON".
+TEST(Content, AFileThatCannotBeOpenedSaysWhy) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> spoil;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {"a link to nothing",
+       [](const std::string& path) {
+         std::filesystem::remove(path);
+         std::filesystem::create_symlink(path + ".gone", path);
+       },
+       "cannot be opened: No such file or directory"},
+      {"too large",
+       [](const std::string& path) { std::filesystem::resize_file(path, (16u << 20) + 1); },
+       "cannot be opened: larger than 16 MiB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ContentCopy copy;
+    const std::string path = copy.file("MinionClassData/Tank.json");
+    c.spoil(path);
+    try {
+      Content::load(copy.dir.str());
+      ADD_FAILURE() << "loaded";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.file(), path);
+      EXPECT_EQ(std::string(e.what()), path + ": /: " + c.why);
     }
   }
 }
@@ -144,6 +184,11 @@ TEST(Content, ChecksAcrossAssets) {
       {"GameSettings/GameSettings.json", [](J& j) { j.erase("EnemyLifebar"); }, "/EnemyLifebar missing"},
       {"LeagueSettings/LeagueSettings.json", [](J& j) { j["newDiceEveryXReward"] = 0; },
        "/newDiceEveryXReward must be 1 or more"},
+      {"MinionSettings/MinionSettings.json", [](J& j) { j["chaseSpeed"] = -1; },
+       "MinionSettings/MinionSettings.json: /chaseSpeed must be 0 or more"},
+      {"MinionSettings/MinionSettings.json", [](J& j) { j["maxBumpForce"] = -0.5; }, "/maxBumpForce must be 0 or more"},
+      {"LeagueData/Silver.json", [](J& j) { j["difficultyMultiplier"] = -2; },
+       "LeagueData/Silver.json: /difficultyMultiplier must be 0 or more"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.problem);

@@ -55,6 +55,22 @@ TEST(HeadlessRun, FirstStartCreatesTheSaveAndTheSecondReadsItBack) {
   EXPECT_EQ(readFile(save), before);
 }
 
+TEST(HeadlessRun, ADataFolderThatIsAFileIsRefusedAtStart) {
+  TempDir dir;
+  const std::string file = dir.str() + "/not-a-folder";
+  writeFile(file, "keep me");
+  for (const std::string& dataDir : {file, file + "/deeper/data"}) {
+    SCOPED_TRACE(dataDir);
+    const GameRun r = runGame(dataDir);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.output.find("--data-dir: " + dataDir), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(file + (dataDir == file ? " is a file, not a folder" : ", a file, not a folder")),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(readFile(file), "keep me");
+  }
+}
+
 TEST(HeadlessRun, BadContentStopsTheGameWithTheFileAndPath) {
   TempDir dir;
   const std::string content = dir.str() + "/content";

@@ -1,6 +1,7 @@
 // The shared helpers.
 
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "engine/util/random.h"
 #include "engine/window/window.h"
 #include "fixture.h"
+#include "game/foundation/saturating.h"
 #include "game/foundation/u.h"
 
 namespace game::test {
@@ -33,6 +35,18 @@ TEST(U, DistributeTotal) {
     EXPECT_GE(shares[2], 4);
     EXPECT_LE(shares[2], 12);
   }
+}
+
+TEST(U, ExtremesHoldAtTheEndsOfTheIntRange) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  EXPECT_EQ(SaturatingAdd(kMax, 1), kMax);
+  EXPECT_EQ(SaturatingAdd(kMin, -1), kMin);
+  EXPECT_EQ(SaturatingAdd(kMax, kMin), -1);
+  EXPECT_EQ(SaturatingToInt(1e300), kMax);
+  EXPECT_EQ(SaturatingToInt(-1e300), kMin);
+  EXPECT_EQ(SaturatingToInt(-2.9), -2);
+  EXPECT_EQ(SaturatingToInt(NAN), 0);
+  EXPECT_EQ(U::TimeToString(3e38f).substr(0, 3), "214");
 }
 
 TEST(U, Layouts) {

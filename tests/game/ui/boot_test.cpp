@@ -22,7 +22,13 @@
 #include "engine/window/window.h"
 #include "game/foundation/save_manager.h"
 #include "game/scenes/scenes.h"
+#include "game/foundation/registry.h"
+#include "game/ui/bank.h"
 #include "game/ui/loading_screen.h"
+#include "game/ui/menu_top.h"
+#include "game/ui/ressource_panel.h"
+#include "game/ui/ui_manager.h"
+#include "tests/support/flow.h"
 
 namespace game::test {
 namespace {
@@ -122,6 +128,38 @@ TEST_F(Boot, TheConsentEventRaisedTwiceBootsOnce) {
   EXPECT_EQ(Booted(), "Game");
   EXPECT_EQ(logs.count(eng::log::Level::Warning, "replace"), 0u);
   EXPECT_EQ(logs.count(eng::log::Level::Error), 0u);
+}
+
+TEST_F(Boot, EachSceneHasItsTopBarTheBattleWithNoCounterShownTheMenuWithTheSoftOne) {
+  auto shown = [](CurrencyType t) {
+    const Bank* bank = eng::findFirst<Bank>(eng::IncludeInactive::Yes).get();
+    const auto* panel = bank ? bank->dicoPanels.find(t) : nullptr;
+    return panel && *panel && (*panel)->object().activeInHierarchy();
+  };
+  Start();
+  ASSERT_EQ(Booted(), "Game");
+  engine_->tick();
+  ASSERT_TRUE(R::get && R::get->ui && R::get->ui->menuTop);
+  EXPECT_TRUE(R::get->ui->menuTop->object().activeInHierarchy());
+  EXPECT_TRUE(R::get->ui->loadingScreen);
+  EXPECT_FALSE(shown(CurrencyType::Soft));
+  EXPECT_FALSE(shown(CurrencyType::Hard));
+  EXPECT_TRUE(flow::tappable("ClickButtonPause"));
+
+  SaveManager::get->SetTutoSeen(LoadingScreen::kFirstGameplayTuto);
+  Start();
+  ASSERT_EQ(Booted(), "MainMenu");
+  EXPECT_TRUE(shown(CurrencyType::Soft));
+  EXPECT_FALSE(shown(CurrencyType::Hard));
+  // The cover lifts, then the settings button opens the settings popup.
+  ASSERT_TRUE(flow::waitTappable(*engine_, "ClickButtonSettings", 5));
+  ASSERT_TRUE(flow::tap(*engine_, "ClickButtonSettings"));
+  ASSERT_TRUE(flow::waitTappable(*engine_, "music", 5));
+  for (int i = 0; i < 40; ++i) engine_->tick();  // the popup has slid into place
+  const bool before = R::get->hasMusic;
+  ASSERT_TRUE(flow::tap(*engine_, "music"));
+  EXPECT_NE(R::get->hasMusic, before);
+  EXPECT_EQ(eng::Preferences(dir_.string() + "/prefs.json").getInt("HasMusic", -1), 0);
 }
 
 TEST(DefaultPlayerName, IsPlayerAndFourDigits) {

@@ -1,0 +1,41 @@
+#pragma once
+// Small building helpers shared by the menu's screen builders: placed rectangles, labels and
+// images named after the fields they fill.
+
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/text/text_layout.h"
+
+namespace eng {
+class Object;
+class UIImage;
+class UILabel;
+}  // namespace eng
+
+namespace game::menu {
+
+// A child of `parent` anchored at `anchor` (also its pivot), offset by `position`, of `size`.
+eng::Object& Place(eng::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
+// A child stretched over `parent` with insets (left, bottom, right, top).
+eng::Object& Fill(eng::Object& parent, const std::string& name, glm::vec4 insets = glm::vec4(0));
+
+struct TextDef {
+  std::string text;
+  float size = 48;
+  glm::vec4 color{1, 1, 1, 1};
+  eng::TextAlign align = eng::TextAlign::Center;
+  bool shadow = true;
+};
+// A label filling `object` (taking no taps).
+eng::UILabel& Text(eng::Object& object, const TextDef& def);
+// A placed label.
+eng::UILabel& Text(eng::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                   const TextDef& def);
+// A placed image of a sprite (or a plain rounded rectangle when the sprite is empty).
+eng::UIImage& Picture(eng::Object& parent, const std::string& name, const std::string& sprite, glm::vec2 anchor,
+                      glm::vec2 position, glm::vec2 size, glm::vec4 color = glm::vec4(1), float cornerRadius = 0);
+
+}  // namespace game::menu
