@@ -106,7 +106,7 @@ bool MatchRunner::grantsDone() {
   }
   if (!shown || eng::Time::time() - screenSince_ < screenPause) return false;
   if (shown == loot) loot->ClickButtonContinue();
-  else result->ClickButtonContinue();
+  else result->OnClickOnCollect();
   return false;
 }
 

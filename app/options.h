@@ -26,7 +26,7 @@ struct Options {
   std::string screenshot;       // PNG of the last frame, written on quitting; empty: none
   bool autoplay = false;        // test tooling: a bot plays the player's side (implies the match runner)
   int matches = 0;              // test tooling: play this many battles back to back, then quit (0: off)
-  bool uiDemo = false;          // show the UI toolkit's demo screen instead of the game
+  bool uiDemo = false;          // show the UI kit's demo screen instead of the game
   bool render = true;           // test tooling: false (--no-render) skips drawing in headless runs
 };
 

@@ -6,6 +6,7 @@
 #include "engine/util/random.h"
 #include "game/battle/battle_actor.h"
 #include "game/battle/screens/loot_screen.h"
+#include "game/ui/menu_top.h"
 #include "game/ui/ui_manager.h"
 #include "game/battle/screens/menu_ingame.h"
 #include "game/battle/screens/menu_start.h"
@@ -111,8 +112,12 @@ void GameManager::Win() {
 }
 
 void GameManager::EndRound(Faction won) {
+  roundEnded_ = true;
   controls->Stop();
   ui().menuIngame->Hide();
+  // The pause button goes with the round, so nothing can follow a recorded result.
+  if (auto* top = ui().menuTop.get())
+    if (auto pause = top->object().child("ClickButtonPause")) pause->setActive(false);
   controls->ResetAim();
   if (auto* enemy = controls->EnemyControls.get()) enemy->Stop();
   game::Field& field = *Field;
@@ -154,6 +159,9 @@ void GameManager::OnPlayersReady() {
 
 void GameManager::ResetForNextRound() {
   ++roundIndex;
+  roundEnded_ = false;
+  if (auto* top = ui().menuTop.get())
+    if (auto pause = top->object().child("ClickButtonPause")) pause->setActive(true);
   eng::log::info("ResetForNextRound");
   playerClickedAfterRound.remove(eng::Listener::member(eng::Ref<GameManager>(this), &GameManager::ResetForNextRound));
   if (game::Field* field = Field.get())

@@ -55,9 +55,12 @@ class GameManager : public eng::Component {
   void ShowLosePopup();
 
   bool gameStartedOnce() const { return started_; }
+  // The round has ended (a tower fell): no pause and no surrender from here on.
+  bool RoundEnded() const { return roundEnded_; }
 
  private:
   bool started_ = false;
+  bool roundEnded_ = false;
 };
 
 // The battle of the current scene, reached through the registry; null outside a battle.

@@ -12,6 +12,8 @@
 #include "game/battle/screens/loot_screen.h"
 #include "game/battle/screens/menu_ingame.h"
 #include "game/battle/screens/menu_start.h"
+#include "game/battle/screens/popup_pause.h"
+#include "game/battle/screens/popup_surrender.h"
 #include "game/battle/screens/popup_win_lose.h"
 #include "game/battle/controller.h"
 #include "game/battle/game_manager.h"
@@ -38,7 +40,11 @@ void bindGame(R& r) {
 
 void initGame(R& r) { r.game->Init(); }
 
-void initUI(R& r) { r.ui->Init(); }
+void initUI(R& r) {
+  r.ui->Init();
+  // The surrender popup waits, set up and hidden, beside the pause popup that holds the pause button's slot.
+  if (auto surrender = eng::findFirst<PopupSurrender>(eng::IncludeInactive::Yes)) surrender->Init();
+}
 
 // --- scenery ------------------------------------------------------------------------------------
 
@@ -128,23 +134,6 @@ eng::Object& fullScreen(eng::Object& parent, const std::string& name) {
   return *o;
 }
 
-LootScreen& buildLootScreen(eng::Object& canvas) {
-  eng::Object& root = fullScreen(canvas, "LootScreen");
-  auto& loot = root.addComponent<LootScreen>();
-  panel(root, "Background", glm::vec4(0.05f, 0.05f, 0.1f, 0.9f));
-  loot.titleText = &label(root, "Title", "", 90, {0.5f, 0.5f}, {0, 200}, {1100, 900}, glm::vec4(1, 0.9f, 0.5f, 1));
-  return loot;
-}
-
-PopupWinLose& buildResultPopup(eng::Object& canvas) {
-  auto& popup = PopupBase::Build<PopupWinLose>(
-      canvas, PopupDef{.name = "PopupWinLose", .size = {980, 1000}, .closingType = PopupCloseType::Fade});
-  popup.resultText = popup.refHolder->contentText;
-  popup.resultText->setFontSize(90);
-  popup.resultText->object().setActive(true);
-  return popup;
-}
-
 void buildScreens(R& registry) {
   eng::Object& canvasObject = eng::Object::create("Canvas");
   canvasObject.addComponent<eng::UIRect>();
@@ -158,8 +147,10 @@ void buildScreens(R& registry) {
   MenuIngame& hud = MenuIngame::Build(canvasObject);
   hud.canvasScaler = &scaler;
   ui.menuIngame = &hud;
-  ui.lootScreen = &buildLootScreen(canvasObject);
-  ui.menuWinLoose = &buildResultPopup(canvasObject);
+  ui.lootScreen = &LootScreen::Build(canvasObject, registry, registry.GS->MaxDifferentTypesOfShardsOnWin);
+  ui.menuWinLoose = &PopupWinLose::Build(canvasObject, registry);
+  ui.menuSurrender = &PopupPause::Build(canvasObject, registry);
+  PopupSurrender::Build(canvasObject, registry);
   MenuTopDef top;
   top.button = MenuTopDef::Button::Pause;
   ui.menuTop = &BuildMenuTop(registry, top);

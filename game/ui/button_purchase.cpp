@@ -23,6 +23,7 @@ ButtonPurchase& ButtonPurchase::Build(eng::Object& parent, const ButtonPurchaseD
   const Parts parts = BuildParts(parent, def.button);
   auto& b = parts.root->addComponent<ButtonPurchase>();
   Wire(b, parts, def.button, false);
+  parts.text->object().setActive(true);  // the price always shows
   b.autoRefresh = def.autoRefresh;
   parts.button->onClick.addPersistent(eng::Ref<ButtonPurchase>(&b), &ButtonPurchase::OnClickPurchase);
   eng::Object& rv = eng::Object::create("RVIcon", parts.root);

@@ -26,6 +26,9 @@ PopupRefHolder& PopupBase::BuildFrame(eng::Object& parent, const PopupDef& def) 
   eng::Object& canvas = eng::Object::create("canvas", &root);
   eng::uiRect(canvas).stretch();
   holder.canvas = &canvas.addComponent<eng::UIGroup>();
+  // Unseen until its first show.
+  holder.canvas->setAlpha(0);
+  dim.setAlpha(0);
 
   eng::Object& cont = eng::Object::create("cont", &canvas);
   auto& contRect = eng::uiRect(cont);

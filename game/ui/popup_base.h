@@ -55,7 +55,7 @@ class PopupBase : public eng::Component, public UIScreen {
   glm::vec2 baseSize{0, 0};
 
   // The popup's objects under `parent` (a canvas), its parts on a PopupRefHolder and the close
-  // buttons bound to Hide; the popup shows until its owner calls Init.
+  // buttons bound to Hide; the popup is unseen until its first show.
   template <class T = PopupBase>
   static T& Build(eng::Object& parent, const PopupDef& def);
 

@@ -2,32 +2,20 @@
 
 #include "engine/ui/ui.h"
 #include "engine/window/window.h"
+#include "game/ui/kit_build.h"
 
 namespace game::screens {
 
 eng::UIRect& Rect(eng::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-  eng::Object& o = eng::Object::create(name, &parent);
-  auto& rect = o.addComponent<eng::UIRect>();
-  rect.setAnchors(anchor, anchor);
-  rect.setAnchoredPosition(position);
-  rect.setSizeDelta(size);
-  return rect;
+  return *kit::Place(parent, name, anchor, position, size).getComponent<eng::UIRect>();
 }
 
-eng::Object& FullScreen(eng::Object& parent, const std::string& name) {
-  eng::Object& o = eng::Object::create(name, &parent);
-  o.addComponent<eng::UIRect>().stretch();
-  return o;
-}
+eng::Object& FullScreen(eng::Object& parent, const std::string& name) { return kit::Fill(parent, name); }
 
 eng::UIImage& Image(eng::Object& parent, const std::string& name, const std::string& sprite, glm::vec2 anchor,
                     glm::vec2 position, glm::vec2 size, glm::vec4 color, bool takesTaps) {
-  eng::UIRect& rect = Rect(parent, name, anchor, position, size);
-  auto& image = rect.object().addComponent<eng::UIImage>();
-  if (!sprite.empty()) {
-    image.setSprite(sprite);
-    image.setPreserveAspect(true);
-  }
+  eng::UIImage& image = kit::Picture(parent, name, sprite, anchor, position, size);
+  if (sprite.empty()) image.setPreserveAspect(false);
   image.setColor(color);
   image.raycastTarget = takesTaps;
   return image;
@@ -35,21 +23,18 @@ eng::UIImage& Image(eng::Object& parent, const std::string& name, const std::str
 
 eng::UILabel& Label(eng::Object& parent, const std::string& name, const std::string& text, float fontSize,
                     glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 color) {
-  eng::UIRect& rect = Rect(parent, name, anchor, position, size);
-  auto& label = rect.object().addComponent<eng::UILabel>();
-  label.setText(text);
-  label.setFontSize(fontSize);
-  label.setAlignment(eng::TextAlign::Center);
-  label.setVerticalAlignment(eng::TextVAlign::Middle);
-  label.setColor(color);
-  label.raycastTarget = false;
+  eng::UILabel& label = kit::Text(parent, name, text, fontSize, anchor, position, size, color);
+  label.setWrap(true);
   return label;
 }
 
 eng::UILabel& PlainLabel(eng::Object& parent, const std::string& name, float fontSize, glm::vec2 anchor,
                          glm::vec2 position, glm::vec2 size, glm::vec4 color) {
-  eng::UILabel& label = Label(parent, name, "", fontSize, anchor, position, size, color);
+  eng::UILabel& label = kit::Text(parent, name, "", fontSize, anchor, position, size, color);
   label.setRichText(false);
+  // A long name is drawn smaller, then cut with an ellipsis; the text stays whole.
+  label.setMinFontSize(fontSize * 0.6f);
+  label.setEllipsis(true);
   return label;
 }
 

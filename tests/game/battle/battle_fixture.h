@@ -37,6 +37,7 @@
 #include "game/foundation/registry.h"
 #include "game/foundation/save_manager.h"
 #include "game/scenes/scenes.h"
+#include "tests/support/flow.h"
 
 namespace game::test {
 
@@ -110,18 +111,10 @@ class BattleFixture : public ::testing::Test {
   // A press on a slot's die, then one frame.
   void Pick(HandDice& slot) { Pointer(eng::Input::PointerAction::Down, ScreenOf(slot.transform().position())); }
   // A tap on the object of this name path through the real input path; fails when it cannot be tapped.
-  void Tap(const std::string& name) {
-    const eng::UITapTarget t = eng::locateTapTarget(name);
-    ASSERT_TRUE(t) << name << ": " << t.problem;
-    Pointer(eng::Input::PointerAction::Down, t.point);
-    Pointer(eng::Input::PointerAction::Up, t.point);
-  }
-  // Runs until the object of this name path can be tapped (at most `seconds` of game frames).
+  void Tap(const std::string& name) { ASSERT_TRUE(flow::tap(*engine_, name)); }
+  // Steps until the object of this name path can be tapped (at most `seconds`).
   void WaitFor(const std::string& name, double seconds = 30) {
-    engine_->tickUntil([&] { return static_cast<bool>(eng::locateTapTarget(name)); },
-                       static_cast<int>(seconds * 60));
-    const eng::UITapTarget t = eng::locateTapTarget(name);
-    ASSERT_TRUE(t) << name << ": " << t.problem;
+    ASSERT_TRUE(flow::waitTappable(*engine_, name, seconds));
   }
   void Key(eng::Key key) {
     input_->injectKey(key, true);
