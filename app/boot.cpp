@@ -105,7 +105,10 @@ Runtime boot(const Options& options) {
   eng::NavigationService::install(*engine);
   eng::UI* ui = nullptr;
   try {
-    ui = &engine->addService<eng::UI>();
+    eng::UISettings us;
+    // A run that draws nothing lays the UI out only when a hit test needs it.
+    us.layoutWithoutRenderer = !(options.headless && !options.render);
+    ui = &engine->addService<eng::UI>(us);
   } catch (const std::exception& e) {
     rt.error = std::string("UI: ") + e.what();
     return rt;

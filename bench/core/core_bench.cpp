@@ -76,8 +76,46 @@ void BM_InstantiateAndDestroy(benchmark::State& state) {
   state.counters["per frame"] = 100;
 }
 
+// Components of their own kinds, so each lookup below walks a unit-like object of six.
+struct Body : Component {};
+struct Agent : Component {};
+struct Health : Component {};
+struct Brain : Component {};
+struct Animator : Component {};
+struct Bar : Component {};
+struct Missing : Component {};
+
+// A lookup that finds the last of six components, one that finds none, and a walk up a chain of
+// eight parents for a component on the root, per unit; 1,000 units.
+void BM_ComponentLookups(benchmark::State& state) {
+  log::setEcho(false);
+  Engine engine;
+  std::vector<Object*> units;
+  Object& root = Object::create("Root");
+  root.addComponent<Brain>();
+  for (int i = 0; i < 1000; ++i) {
+    Object* o = &Object::create("Unit", &root);
+    for (int d = 0; d < 7; ++d) o = &Object::create("Child", o);
+    o->addComponent<Body>();
+    o->addComponent<Agent>();
+    o->addComponent<Health>();
+    o->addComponent<Mover>();
+    o->addComponent<Animator>();
+    o->addComponent<Bar>();
+    units.push_back(o);
+  }
+  for (auto _ : state)
+    for (Object* o : units) {
+      benchmark::DoNotOptimize(o->getComponent<Bar>().get());
+      benchmark::DoNotOptimize(o->getComponent<Missing>().get());
+      benchmark::DoNotOptimize(o->getComponentInParent<Brain>().get());
+    }
+  state.counters["units"] = 1000;
+}
+
 }  // namespace
 
+BENCHMARK(BM_ComponentLookups)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoutinesWaiting)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoutinesResumingEveryFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoutinesTimedWaits)->Arg(10000)->Unit(benchmark::kMicrosecond);

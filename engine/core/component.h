@@ -10,11 +10,15 @@
 //   onDisable  each time "active and enabled" turns false (also just before onDestroy)
 //   onDestroy  once, in the end-of-frame flush (only if the component woke)
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/core/type_id.h"
 #include "engine/core/routine.h"
 
 namespace eng {
@@ -28,7 +32,18 @@ class Collider;
 namespace detail {
 struct World;
 struct RoutineState;
-}
+
+// Lookups by type without a dynamic_cast each time: every dynamic type of component keeps, per
+// lookup id (type_id.h), where that base sits inside it (or that it has none), learnt with one
+// dynamic_cast the first time the pair meets.
+struct ComponentType {
+  static constexpr int32_t kUnknown = INT32_MIN;
+  static constexpr int32_t kNone = INT32_MIN + 1;
+  std::vector<int32_t> offsets;  // by lookup id
+  int32_t offset(int id) const { return size_t(id) < offsets.size() ? offsets[size_t(id)] : kUnknown; }
+  void learn(int id, int32_t offset);
+};
+}  // namespace detail
 
 enum class IncludeInactive : bool { No = false, Yes = true };
 
@@ -38,6 +53,11 @@ class Component : public Tracked {
   ~Component() override;
 
   Object& object() const { return *object_; }
+  // The lookup record of this component's dynamic type (see componentCast).
+  detail::ComponentType& lookupType() const {
+    if (!type_) type_ = &typeRecord();
+    return *type_;
+  }
   bool hasObject() const { return object_ != nullptr; }
   Transform& transform() const;
   const std::string& name() const;  // the object's name
@@ -108,6 +128,7 @@ class Component : public Tracked {
   friend struct detail::RoutineState;
 
   using CloneFn = std::unique_ptr<Component> (*)(const Component&);
+  detail::ComponentType& typeRecord() const;
 
   Object* object_ = nullptr;
   bool enabled_ = true;
@@ -124,7 +145,34 @@ class Component : public Tracked {
   bool freed_ = false;
   CloneFn cloneFn_ = nullptr;
   detail::RoutineState* routines_ = nullptr;  // routines owned, intrusive list
+  mutable detail::ComponentType* type_ = nullptr;
 };
+
+// The component as a T (a component type or any other base of it, such as a handler interface),
+// or nullptr: what dynamic_cast<T*> gives, without its cost after the first time a type meets T.
+template <class T>
+T* componentCast(Component* c) {
+  static_assert(std::is_polymorphic_v<T>, "componentCast needs a polymorphic type");
+  if constexpr (std::is_base_of_v<T, Component>) {
+    return c;
+  } else {
+    if (!c) return nullptr;
+    detail::ComponentType& type = c->lookupType();
+    const int id = detail::lookupId<std::remove_cv_t<T>>();
+    int32_t offset = type.offset(id);
+    if (offset == detail::ComponentType::kUnknown) {
+      auto* t = dynamic_cast<std::remove_cv_t<T>*>(c);
+      offset = t ? int32_t(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c)) : detail::ComponentType::kNone;
+      type.learn(id, offset);
+    }
+    if (offset == detail::ComponentType::kNone) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+  }
+}
+template <class T>
+const T* componentCast(const Component* c) {
+  return componentCast<const T>(const_cast<Component*>(c));
+}
 
 // A component its service keeps while it is enabled: it joins through Service::get().add(self)
 // on enable, and leaves through Service::find()->remove(self) on disable and on destroy (no

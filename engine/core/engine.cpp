@@ -51,7 +51,11 @@ Engine::~Engine() {
   w.compactRoutines();
   w.timers.clear();
   w.forServices("onShutdown", [](EngineService& s) { s.onShutdown(); });
-  while (!services_.empty()) services_.pop_back();
+  while (!services_.empty()) {
+    serviceCache_.clear();
+    services_.pop_back();
+  }
+  serviceCache_.clear();
   g_engine = nullptr;
   world_.reset();
 }
@@ -63,7 +67,10 @@ Engine& Engine::get() {
   return *g_engine;
 }
 
-void Engine::addServiceImpl(std::unique_ptr<EngineService> s) { services_.push_back(std::move(s)); }
+void Engine::addServiceImpl(std::unique_ptr<EngineService> s) {
+  services_.push_back(std::move(s));
+  serviceCache_.clear();
+}
 
 FramePhase Engine::phase() const { return world_->phase; }
 

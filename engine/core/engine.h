@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/type_id.h"
+
 namespace eng {
 
 class Object;
@@ -86,11 +88,20 @@ class Engine {
     addServiceImpl(std::move(s));
     return r;
   }
+  // The first service that is an S, or nullptr. Answers are kept until services change.
   template <class S>
   S* service() const {
+    const size_t id = size_t(detail::lookupId<S>());
+    if (id < serviceCache_.size() && serviceCache_[id].known) return static_cast<S*>(serviceCache_[id].service);
+    S* found = nullptr;
     for (const auto& s : services_)
-      if (auto* p = dynamic_cast<S*>(s.get())) return p;
-    return nullptr;
+      if (auto* p = dynamic_cast<S*>(s.get())) {
+        found = p;
+        break;
+      }
+    if (id >= serviceCache_.size()) serviceCache_.resize(id + 1);
+    serviceCache_[id] = {found, true};
+    return found;
   }
   const std::vector<std::unique_ptr<EngineService>>& services() const { return services_; }
 
@@ -126,6 +137,11 @@ class Engine {
   EngineOptions options_;
   std::unique_ptr<detail::World> world_;
   std::vector<std::unique_ptr<EngineService>> services_;
+  struct CachedService {
+    void* service = nullptr;
+    bool known = false;
+  };
+  mutable std::vector<CachedService> serviceCache_;  // by lookup id
   int targetFrameRate_ = -1;
   bool quitRequested_ = false;
   double lastMeasured_ = -1.0;

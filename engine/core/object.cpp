@@ -1,6 +1,9 @@
 #include "engine/core/object.h"
 
 #include <algorithm>
+#include <atomic>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -190,6 +193,28 @@ Component::~Component() {
 
 Transform& Component::transform() const { return object_->transform(); }
 const std::string& Component::name() const { return object_->name(); }
+
+namespace detail {
+
+int newLookupId() {
+  static std::atomic<int> next{0};
+  return next++;
+}
+
+void ComponentType::learn(int id, int32_t offset) {
+  if (size_t(id) >= offsets.size()) offsets.resize(size_t(id) + 1, kUnknown);
+  offsets[size_t(id)] = offset;
+}
+
+}  // namespace detail
+
+detail::ComponentType& Component::typeRecord() const {
+  // One record per dynamic type, for the life of the process.
+  static auto* records = new std::unordered_map<std::type_index, std::unique_ptr<detail::ComponentType>>();
+  auto& r = (*records)[std::type_index(typeid(*this))];
+  if (!r) r = std::make_unique<detail::ComponentType>();
+  return *r;
+}
 
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;

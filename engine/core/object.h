@@ -127,7 +127,7 @@ T& Object::addComponent(Args&&... args) {
 template <class T>
 Ref<T> Object::getComponent() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return Ref<T>(t);
+    if (auto* t = componentCast<T>(c.get())) return Ref<T>(t);
   return {};
 }
 
@@ -135,7 +135,7 @@ template <class T>
 std::vector<Ref<T>> Object::getComponents() const {
   std::vector<Ref<T>> out;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.emplace_back(t);
+    if (auto* t = componentCast<T>(c.get())) out.emplace_back(t);
   return out;
 }
 
@@ -144,7 +144,7 @@ bool Object::visitInChildren(bool includeInactive, bool parentActive, F& f) cons
   const bool active = parentActive && activeSelf_;
   if (!includeInactive && !active) return true;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()))
+    if (auto* t = componentCast<T>(c.get()))
       if (!f(t)) return false;
   for (const Object* ch : children_)
     if (!ch->visitInChildren<T>(includeInactive, active, f)) return false;

@@ -73,8 +73,8 @@ void NavigationService::remove(NavAgent& a) {
 }
 
 void NavigationService::onComponentDestroyed(Component& c) {
-  if (auto* s = dynamic_cast<NavSurface*>(&c)) remove(*s);
-  if (auto* a = dynamic_cast<NavAgent*>(&c)) remove(*a);
+  if (auto* s = componentCast<NavSurface>(&c)) remove(*s);
+  if (auto* a = componentCast<NavAgent>(&c)) remove(*a);
 }
 
 void NavigationService::onShutdown() {

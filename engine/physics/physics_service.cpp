@@ -105,8 +105,8 @@ void PhysicsService::remove(Collider& c) {
 }
 
 void PhysicsService::onComponentDestroyed(Component& c) {
-  if (auto* rb = dynamic_cast<Rigidbody*>(&c)) remove(*rb);
-  if (auto* col = dynamic_cast<Collider*>(&c)) remove(*col);
+  if (auto* rb = componentCast<Rigidbody>(&c)) remove(*rb);
+  if (auto* col = componentCast<Collider>(&c)) remove(*col);
 }
 
 void PhysicsService::onShutdown() {

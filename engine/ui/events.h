@@ -76,11 +76,11 @@ int forEachHandler(const Object& object, F&& fn) {
   // Snapshot: a handler may add or remove components.
   std::vector<Ref<Component>> list;
   for (const auto& c : object.components())
-    if (dynamic_cast<H*>(c.get())) list.emplace_back(c.get());
+    if (componentCast<H>(c.get())) list.emplace_back(c.get());
   for (const Ref<Component>& r : list) {
     Component* c = r.get();
     if (!c || !uidetail::handlerLive(*c)) continue;
-    fn(*dynamic_cast<H*>(c));
+    fn(*componentCast<H>(c));
     ++n;
   }
   return n;
@@ -89,7 +89,7 @@ int forEachHandler(const Object& object, F&& fn) {
 template <class H>
 bool hasHandler(const Object& object) {
   for (const auto& c : object.components())
-    if (dynamic_cast<H*>(c.get()) && uidetail::handlerLive(*c)) return true;
+    if (componentCast<H>(c.get()) && uidetail::handlerLive(*c)) return true;
   return false;
 }
 

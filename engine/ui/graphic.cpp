@@ -43,7 +43,7 @@ const UIMesh& UIGraphic::mesh() {
     mesh_.clear();
     populate(mesh_, r);
     for (const auto& c : object().components())
-      if (auto* e = dynamic_cast<UIMeshEffect*>(c.get()); e && e->enabled()) e->modifyMesh(mesh_, *this);
+      if (auto* e = componentCast<UIMeshEffect>(c.get()); e && e->enabled()) e->modifyMesh(mesh_, *this);
     glm::vec2 lo(1e30f), hi(-1e30f);
     for (const auto* list : {&mesh_.under, &mesh_.base, &mesh_.over, &mesh_.additive})
       for (const UIQuad& q : *list)
@@ -68,7 +68,7 @@ UIGroupState groupStateOf(const Object& object) {
   UIGroupState s;
   for (const Object* o = &object; o; o = o->parent()) {
     for (const auto& c : o->components()) {
-      auto* g = dynamic_cast<UIGroup*>(c.get());
+      auto* g = componentCast<UIGroup>(c.get());
       if (!g || !g->enabled()) continue;
       s.alpha *= g->alpha();
       s.interactable = s.interactable && g->interactable;

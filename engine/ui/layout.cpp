@@ -24,7 +24,25 @@ T* live(const Object& o) {
   return r && r->enabled() ? r.get() : nullptr;
 }
 
+std::vector<Component*>& driverList() {
+  static std::vector<Component*> v;
+  return v;
+}
+
+void setDriver(Component* c, bool on) {
+  auto& list = driverList();
+  std::erase(list, c);
+  if (on) list.push_back(c);
+}
+
 }  // namespace
+
+const std::vector<Component*>& Layout::drivers() { return driverList(); }
+
+void UILayoutGroup::onEnable() { setDriver(this, true); }
+void UILayoutGroup::onDisable() { setDriver(this, false); }
+void UIContentFitter::onEnable() { setDriver(this, true); }
+void UIContentFitter::onDisable() { setDriver(this, false); }
 
 UILayoutSizes Layout::sizesOf(Object& o, int axis) {
   UILayoutSizes s;

@@ -38,8 +38,12 @@ enum class ChildAlignment {
   LowerLeft, LowerCenter, LowerRight,
 };
 
+// Layout groups and content fitters register while enabled (the UI lays out only the canvases
+// that hold one); a subclass that overrides onEnable or onDisable calls these.
 class UILayoutGroup : public Component {
  public:
+  void onEnable() override;
+  void onDisable() override;
   glm::vec4 padding{0};  // left, right, top, bottom
   ChildAlignment childAlignment = ChildAlignment::UpperLeft;
 
@@ -108,6 +112,8 @@ class UIGridLayout : public UILayoutGroup {
 
 class UIContentFitter : public Component {
  public:
+  void onEnable() override;
+  void onDisable() override;
   enum class Fit { Unconstrained, MinSize, PreferredSize };
   Fit horizontalFit = Fit::Unconstrained;
   Fit verticalFit = Fit::Unconstrained;
@@ -119,6 +125,8 @@ UILayoutSizes sizesOf(Object& object, int axis);
 // Lays out the subtree of this rect now.
 void rebuildNow(UIRect& rect);
 void rebuildTree(Object& root);
+// The layout groups and content fitters enabled now: what a rebuild can act on.
+const std::vector<Component*>& drivers();
 }  // namespace Layout
 
 }  // namespace eng

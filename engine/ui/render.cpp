@@ -29,7 +29,7 @@ void UI::emitMesh(const UIMesh& mesh, const glm::mat4& world, float alpha, DrawS
 void UI::drawObject(Object& o, DrawState& s, float alpha) {
   if (!o.activeInHierarchy() || o.isDestroying()) return;
   for (const auto& c : o.components())
-    if (auto* g = dynamic_cast<UIGroup*>(c.get()); g && g->enabled()) alpha *= g->alpha();
+    if (auto* g = componentCast<UIGroup>(c.get()); g && g->enabled()) alpha *= g->alpha();
   if (alpha <= 0) return;
   const std::optional<ScissorRect> savedClip = s.clip;
   auto mask = o.getComponent<UIMask>();
@@ -42,7 +42,7 @@ void UI::drawObject(Object& o, DrawState& s, float alpha) {
   }
   if (!masked || mask->showGraphic) {
     for (const auto& c : o.components()) {
-      auto* g = dynamic_cast<UIGraphic*>(c.get());
+      auto* g = componentCast<UIGraphic>(c.get());
       if (!g || !g->enabled() || g->isDestroying()) continue;
       const float a = alpha * g->alpha();
       if (a <= 0) continue;
@@ -127,12 +127,12 @@ void UI::attach(Renderer& renderer) {
   detach();
   renderer_ = &renderer;
   hooks_.push_back(renderer.addHook(Pass::UI, [this](RenderContext& ctx) {
-    if (laidOutFrame_ != Time::frameCount()) layoutNow();
+    ensureLayout();
     drawOverlay(ctx.device, ctx.pixelProjection, ctx.width, ctx.height);
   }));
   hooks_.push_back(renderer.addHook(Pass::Transparent, [this](RenderContext& ctx) {
     if (!ctx.camera) return;
-    if (laidOutFrame_ != Time::frameCount()) layoutNow();
+    ensureLayout();
     drawWorld(ctx.device, ctx.camera->viewProjection());
   }));
 }

@@ -66,7 +66,7 @@ UITapTarget locateTapTarget(std::string_view namePath, UITapCheck check) {
 
   for (const Object* p = &o; p; p = p->parent())
     for (const auto& c : p->components())
-      if (auto* g = dynamic_cast<UIGroup*>(c.get()); g && g->enabled()) {
+      if (auto* g = componentCast<UIGroup>(c.get()); g && g->enabled()) {
         if (g->alpha() <= 0) return problem(t, UITapTarget::Status::Hidden, name + " is hidden (group alpha 0 at " + quoted(*p) + ")");
         if (!g->blocksRaycasts && check == UITapCheck::Tap)
           return problem(t, UITapTarget::Status::NoHit, name + " takes no taps (the group at " + quoted(*p) + " blocks no raycasts)");

@@ -222,7 +222,7 @@ void collectHits(Object& o, glm::vec2 screen, UICanvas& canvas, std::vector<cons
     if (!m->rect().contains(m->worldToLocal({screen, 0}))) insideMasks = false;
   if (insideMasks) {
     for (const auto& c : o.components()) {
-      auto* g = dynamic_cast<UIGraphic*>(c.get());
+      auto* g = componentCast<UIGraphic>(c.get());
       if (!g || !g->enabled() || !g->raycastTarget || g->isDestroying()) continue;
       if (g->alpha() * gs.alpha <= 0) continue;
       if (!g->hitTest(g->rect().worldToLocal({screen, 0}))) continue;
@@ -246,6 +246,7 @@ std::vector<UIRaycastHit> UI::raycastAll(glm::vec2 screen) {
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
     UICanvas* c = *it;
     if (c->mode != CanvasMode::ScreenOverlay) continue;
+    if (!g_ui->renderer_ && !g_ui->settings_.layoutWithoutRenderer) g_ui->ensureLayout();
     uiRect(c->object()).syncTree();
     std::vector<UIRaycastHit> hits;
     std::vector<const UIRect*> masks;
@@ -381,16 +382,30 @@ void UI::onLateEngine() {
 }
 
 void UI::layoutNow() {
+  // Only canvases that hold a layout group or content fitter have anything to rebuild.
+  std::vector<const Object*>& driven = scratchDriven_;
+  driven.clear();
+  for (const Component* d : Layout::drivers())
+    for (const Object* o = &d->object(); o; o = o->parent()) driven.push_back(o);
+  std::sort(driven.begin(), driven.end());
   for (UICanvas* c : canvases()) {
     c->refresh();
     UIRect& root = uiRect(c->object());
     root.syncTree();
-    Layout::rebuildTree(c->object());
+    if (std::binary_search(driven.begin(), driven.end(), &c->object())) Layout::rebuildTree(c->object());
   }
   laidOutFrame_ = Time::frameCount();
 }
 
-void UI::onRender() { layoutNow(); }
+void UI::ensureLayout() {
+  if (laidOutFrame_ != Time::frameCount()) layoutNow();
+}
+
+void UI::onRender() {
+  // Drawing lays out what it draws; with nothing to draw on, layout waits for a hit test or a
+  // caller that asks for it.
+  if (renderer_ || settings_.layoutWithoutRenderer) layoutNow();
+}
 
 void UI::onShutdown() { detach(); }
 

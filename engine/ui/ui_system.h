@@ -56,6 +56,9 @@ struct UISettings {
   // reorders non-overlapping draws so that costs about one draw call, and text shadows are sharp.
   enum class TextMode { Auto, Coverage, DistanceField };
   TextMode textMode = TextMode::Auto;
+  // Lay out every frame (phase 9) even with no renderer attached. Off: a run that draws nothing
+  // lays out only when a hit test, a tap target or a caller needs it.
+  bool layoutWithoutRenderer = true;
 };
 
 class UI final : public EngineService {
@@ -115,8 +118,11 @@ class UI final : public EngineService {
   const PointerEventData* currentPress() const { return pressing_ ? &press_ : nullptr; }
 
   // --- per frame ---
-  // Syncs every rect, rebuilds layouts. Runs in phase 9; call directly in tests.
+  // Syncs every rect, rebuilds layouts. Runs in phase 9 (see UISettings::layoutWithoutRenderer);
+  // call directly in tests.
   void layoutNow();
+  // layoutNow() unless it already ran this frame.
+  void ensureLayout();
   // Builds and draws the overlay canvases on a device with this pixel projection; and the world
   // canvases with a camera. Returns the stats of this draw.
   UIDrawStats drawOverlay(Device& device, const glm::mat4& pixelProjection, int width, int height);
@@ -168,6 +174,7 @@ class UI final : public EngineService {
   UIDrawStats stats_;
   uint64_t laidOutFrame_ = ~0ull;
   std::unique_ptr<DrawState> scratch_;
+  std::vector<const Object*> scratchDriven_;
 };
 
 }  // namespace eng

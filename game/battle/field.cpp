@@ -46,12 +46,6 @@ int liveCount(const std::vector<eng::Ref<T>>& list) {
   return static_cast<int>(std::count_if(list.begin(), list.end(), [](const auto& r) { return r.alive(); }));
 }
 
-std::string vectorText(glm::vec3 v) {
-  char text[96];
-  std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
-  return text;
-}
-
 }  // namespace
 
 game::ZoneManager* Field::ZoneManager() const { return zoneManager.get(); }
@@ -300,7 +294,7 @@ bool Field::AlreadyAMinionIn(glm::vec3 worldPos, Faction lookAtFaction, const Mi
     const glm::vec3 dest = m->GetAgentDestination();
     if (glm::distance(dest, worldPos) < m->GetRadius() + excludeRadius) {
       if (otherMinion) *otherMinion = m;
-      if (exclude && exclude->minionLog) exclude->minionLog->Log("Already a minion in " + vectorText(worldPos));
+      if (exclude && exclude->minionLog) exclude->minionLog->Log("Already a minion in ", worldPos);
       return true;
     }
   }

@@ -16,6 +16,11 @@ void SaveJSON::CreateInitialSave() {
 }
 
 bool SaveJSON::Save(const SerializableSaveData& data) {
+  if (unkept_) {
+    eng::log::error("Cannot write the save file: " + path() +
+                    " could not be read nor kept aside, so it is not written over");
+    return false;
+  }
   const auto r = eng::files::writeTextAtomic(path(), saveToText(data), eng::files::Bom::With);
   if (!r) eng::log::error("Cannot write the save file: " + r.error);
   return r.ok();
@@ -46,6 +51,7 @@ std::string SaveJSON::keepCopyAsRead(const std::string& text) {
 SerializableSaveData SaveJSON::LoadSave(const GameSettings* settings) {
   SerializableSaveData data;
   keptFile_.clear();
+  unkept_ = false;
   if (!eng::files::exists(path())) {
     eng::log::warning("File not found: " + path());
   } else {
@@ -77,8 +83,9 @@ SerializableSaveData SaveJSON::LoadSave(const GameSettings* settings) {
     }
     if (!failure.empty()) {
       keptFile_ = keepUnreadable();
+      unkept_ = keptFile_.empty();
       eng::log::error("Failed to load save json : " + failure +
-                  (keptFile_.empty() ? "\nThe unreadable save could not be kept aside."
+                  (keptFile_.empty() ? "\nThe unreadable save could not be kept aside; it is left as it is and not written over."
                                      : "\nThe unreadable save was kept as " + keptFile_));
       data = SerializableSaveData{};
     }
@@ -90,6 +97,7 @@ SerializableSaveData SaveJSON::LoadSave(const GameSettings* settings) {
 void SaveJSON::DeleteSave() {
   if (!eng::files::exists(path())) return;
   if (const auto r = eng::files::remove(path()); !r) eng::log::error("Cannot delete the save file: " + r.error);
+  else unkept_ = false;
 }
 
 std::string SaveJSON::GetFullJsonString() const {

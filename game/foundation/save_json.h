@@ -25,7 +25,8 @@ class SaveJSON : public eng::Component {
   // The folder exists. The file itself is only ever replaced whole by Save,
   // so a first run never empties a file that holds progress.
   void CreateInitialSave();
-  // Writes the whole file; logs an error and answers false when it cannot.
+  // Writes the whole file; logs an error and answers false when it cannot,
+  // or when the last load could neither read the file nor keep it aside.
   bool Save(const SerializableSaveData& data);
   // The loaded and repaired root record, never null. An unreadable file is
   // renamed with a suffix and a time stamp so that it is kept; a file whose
@@ -44,6 +45,7 @@ class SaveJSON : public eng::Component {
   std::string keepUnreadable();
   std::string keepCopyAsRead(const std::string& text);
   std::string keptFile_;
+  bool unkept_ = false;  // the file could not be read nor kept aside
 };
 
 }  // namespace game

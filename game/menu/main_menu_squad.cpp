@@ -82,6 +82,15 @@ void MainMenuSquad::Init() {
   if (auto* top = topSquad.get()) top->Init();
 }
 
+eng::Routine MainMenuSquad::FinishInitRoutine() {
+  co_await eng::wait::nextFrame;
+  if (auto* grid = lockMinionsMenuItemsCont.get()) eng::Layout::rebuildNow(eng::uiRect(grid->object()));
+  if (auto* grid = unlockMinionsMenuItemsCont.get()) {
+    eng::Layout::rebuildNow(eng::uiRect(grid->object()));
+    if (eng::Object* parent = grid->object().parent()) eng::Layout::rebuildNow(eng::uiRect(*parent));
+  }
+}
+
 void MainMenuSquad::OnUpgradeNotEnoughCurrency() {
   if (auto* shell = mainMenu.get()) shell->ShowInfoMessage("Not enough currency");
 }

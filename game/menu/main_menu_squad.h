@@ -47,6 +47,8 @@ class MainMenuSquad : public MainMenuTab {
   void OnMinionPrepareToReplace(const MinionClassData* minion);
   // Leaves replace mode; nothing for a copy that is not there.
   void EndReplace();
+  // Waits a frame, then lays out the grids and the usable grid's parent at once. Nothing starts it.
+  eng::Routine FinishInitRoutine();
   // The unit card of a class, or none.
   MainMenuMinionCard* CardFor(const MinionClassData* data) const;
 

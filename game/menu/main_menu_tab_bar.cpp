@@ -100,3 +100,12 @@ void MainMenuTabBar::RefreshNotifications(MainMenuTabType type) {
 }
 
 }  // namespace game
+
+namespace game {
+
+void MainMenuTabBar::SetNotificationChecker(MainMenuTabType type, std::function<bool()> checker) {
+  if (MainMenuButtonTab* tab = Tab(type))
+    if (auto* n = tab->notif.get()) n->checkIfNeedNotif = std::move(checker);
+}
+
+}  // namespace game

@@ -2,6 +2,7 @@
 // The row of tab buttons under the pages: the current page's tab is wider and lifts its icon and
 // name, the others shrink to make room, and a highlighter slides under the current tab.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ class MainMenuTabBar : public eng::Component {
   void Unlock(MainMenuTabType type);
   void SetNotificationChild(MainMenuTabType type, Notification& child);
   void RefreshNotifications(MainMenuTabType type);
+  void SetNotificationChecker(MainMenuTabType type, std::function<bool()> checker);
 
  private:
   MainMenuButtonTab* Tab(MainMenuTabType type) const { return GetButton(type); }

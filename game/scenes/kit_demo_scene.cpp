@@ -69,12 +69,12 @@ class DemoBursts : public eng::Component {
   eng::Ref<FloatingTextManager> texts;
   eng::Ref<InfoMessage> info;
   eng::Ref<eng::Camera> camera;
-  float wait = 0;
+  float wait = 0.45f;  // the popup is in place
   int round = 0;
   void onUpdate() override {
     wait -= eng::Time::delta();
     if (wait > 0 || !bank || !from) return;
-    wait = 1.1f;
+    wait = 0.9f;
     const bool coins = round % 2 == 0;
     const int amount = coins ? 25 : 4;
     bank->ShowCurrencyFX(coins ? CurrencyType::Soft : CurrencyType::Hard, worldCentre(*from), amount, true,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include <glm/glm.hpp>
 
@@ -210,30 +212,41 @@ eng::Bitmap currencyIcon(const Emoji& emoji, CurrencyType type) {
 }  // namespace
 
 void EnsureKitSprites(eng::UI& ui) {
+  // Every scene start calls this: each image is drawn only while the atlas lacks it.
   const Emoji emoji{ui};
-  add(ui, sprites::kLogo, emojiOr(emoji, U'\U0001F3B2', crystal({0.9f, 0.9f, 0.95f, 1})));
-  add(ui, sprites::kGear, gear(kIconSize, 8));
-  add(ui, sprites::kPause, pauseBars(kIconSize));
-  add(ui, sprites::kGift, emojiOr(emoji, U'\U0001F381', tinted(eng::art::roundedRect(kIconSize, kIconSize, 18),
-                                                                {0.9f, 0.3f, 0.35f, 1})));
-  add(ui, sprites::kRays, rays(256, 12));
-  add(ui, sprites::kSparkle, emojiOr(emoji, U'\u2728', tinted(eng::art::star(kIconSize), {1, 0.9f, 0.4f, 1})));
-  add(ui, sprites::kStar, tinted(eng::art::star(kIconSize), {1, 0.84f, 0.3f, 1}));
-  add(ui, sprites::kTrophy, emojiOr(emoji, U'\U0001F3C6', tinted(eng::art::star(kIconSize), {1, 0.8f, 0.2f, 1})));
-  add(ui, sprites::kPadlock, emojiOr(emoji, U'\U0001F512', tinted(eng::art::roundedRect(kIconSize, kIconSize, 18),
-                                                                  {0.95f, 0.75f, 0.25f, 1})));
-  add(ui, sprites::kRV, emojiOr(emoji, U'\U0001F3AC', tinted(eng::art::roundedRect(kIconSize, kIconSize, 18),
-                                                             {0.3f, 0.3f, 0.35f, 1})));
-  {
-    eng::Bitmap knob(96, 96);
-    const glm::vec2 c(48);
-    paint(knob, glm::vec4(1), [&](glm::vec2 p) { return glm::length(p - c) - 44; }, 0);
-    paint(knob, glm::vec4(0.82f, 0.84f, 0.9f, 1), [&](glm::vec2 p) {
-      const float r = glm::length(p - c);
-      return std::max(r - 44, 38 - r);
-    }, 0);
-    add(ui, sprites::kKnob, knob);
-  }
+  const std::pair<const char*, std::function<eng::Bitmap()>> images[] = {
+      {sprites::kLogo, [&] { return emojiOr(emoji, U'\U0001F3B2', crystal({0.9f, 0.9f, 0.95f, 1})); }},
+      {sprites::kGear, [] { return gear(kIconSize, 8); }},
+      {sprites::kPause, [] { return pauseBars(kIconSize); }},
+      {sprites::kGift, [&] {
+         return emojiOr(emoji, U'\U0001F381',
+                        tinted(eng::art::roundedRect(kIconSize, kIconSize, 18), {0.9f, 0.3f, 0.35f, 1}));
+       }},
+      {sprites::kRays, [] { return rays(256, 12); }},
+      {sprites::kSparkle, [&] { return emojiOr(emoji, U'\u2728', tinted(eng::art::star(kIconSize), {1, 0.9f, 0.4f, 1})); }},
+      {sprites::kStar, [] { return tinted(eng::art::star(kIconSize), {1, 0.84f, 0.3f, 1}); }},
+      {sprites::kTrophy, [&] { return emojiOr(emoji, U'\U0001F3C6', tinted(eng::art::star(kIconSize), {1, 0.8f, 0.2f, 1})); }},
+      {sprites::kPadlock, [&] {
+         return emojiOr(emoji, U'\U0001F512',
+                        tinted(eng::art::roundedRect(kIconSize, kIconSize, 18), {0.95f, 0.75f, 0.25f, 1}));
+       }},
+      {sprites::kRV, [&] {
+         return emojiOr(emoji, U'\U0001F3AC',
+                        tinted(eng::art::roundedRect(kIconSize, kIconSize, 18), {0.3f, 0.3f, 0.35f, 1}));
+       }},
+      {sprites::kKnob, [] {
+         eng::Bitmap knob(96, 96);
+         const glm::vec2 c(48);
+         paint(knob, glm::vec4(1), [&](glm::vec2 p) { return glm::length(p - c) - 44; }, 0);
+         paint(knob, glm::vec4(0.82f, 0.84f, 0.9f, 1), [&](glm::vec2 p) {
+           const float r = glm::length(p - c);
+           return std::max(r - 44, 38 - r);
+         }, 0);
+         return knob;
+       }},
+  };
+  for (const auto& [name, draw] : images)
+    if (!ui.sprite(name)) add(ui, name, draw());
 }
 
 void EnsureCurrencySprites(eng::UI& ui, const std::vector<Currency>& currencies) {

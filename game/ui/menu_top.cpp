@@ -5,6 +5,7 @@
 #include "engine/ui/ui.h"
 #include "game/foundation/registry.h"
 #include "game/ui/bank.h"
+#include "game/ui/button_cool.h"
 #include "game/ui/kit_art.h"
 #include "game/ui/kit_build.h"
 #include "game/ui/popup_base.h"
@@ -109,19 +110,15 @@ MenuTop& BuildMenuTop(R& registry, const MenuTopDef& def) {
 
   // The button at the right end of the bar.
   const bool pause = def.button == MenuTopDef::Button::Pause;
-  eng::Object& button = kit::Place(root, pause ? "ClickButtonPause" : "ClickButtonSettings", {1, 0.5f},
-                                   {-110, 0}, {def.height * 0.68f, def.height * 0.68f});
-  auto& disc = button.addComponent<eng::UIImage>();
-  disc.setSprite("ui/circle");
-  disc.setColor(pause ? glm::vec4(0.95f, 0.62f, 0.2f, 1) : glm::vec4(0.26f, 0.32f, 0.55f, 1));
-  auto& ring = button.addComponent<eng::UISoftShadow>();
-  ring.setDistance(6);
-  ring.setBlur(10);
-  ring.setColor({0, 0, 0, 0.45f});
-  kit::Picture(button, "icon", pause ? kit::sprites::kPause : kit::sprites::kGear, {0.5f, 0.5f}, {0, 0},
-               {def.height * 0.46f, def.height * 0.46f});
-  auto& tap = button.addComponent<eng::UIButton>();
-  tap.onClick.addPersistent(eng::Ref<MenuTop>(&top), pause ? &MenuTop::ClickButtonPause : &MenuTop::ClickButtonSettings);
+  const float side = def.height * 0.68f;
+  ButtonCool& button = ButtonCool::Build(root, ButtonCoolDef{.name = pause ? "ClickButtonPause" : "ClickButtonSettings",
+                                                             .iconSprite = pause ? kit::sprites::kPause
+                                                                                 : kit::sprites::kGear,
+                                                             .anchor = {1, 0.5f},
+                                                             .position = {-110, 0},
+                                                             .size = {side, side},
+                                                             .color = pause ? kit::kOrange : kit::kPanel});
+  button.callback.addPersistent(eng::Ref<MenuTop>(&top), pause ? &MenuTop::ClickButtonPause : &MenuTop::ClickButtonSettings);
 
   // The flying icons, above every screen of the scene but the loading cover.
   eng::Object& fx = kit::OverlayCanvas("CurrencyFXCanvas", kit::kCurrencyFXOrder);

@@ -269,6 +269,45 @@ TEST_F(CoreTest, LookupsFollowHierarchyOrderAndActiveRules) {
   (void)b1;
 }
 
+// Lookups by type id answer as dynamic_cast does, also for interfaces that sit at an offset
+// inside the component and for types met in a different order.
+struct Clickable {
+  virtual ~Clickable() = default;
+  int clicks = 0;
+};
+struct Padding {
+  virtual ~Padding() = default;
+  double pad[3] = {};
+};
+struct Button : Padding, Component, Clickable {};
+struct BigButton : Button {};
+
+TEST_F(CoreTest, TypeIdLookupsMatchDynamicCast) {
+  Object& o = Object::create("O");
+  Base& base = o.addComponent<Base>();
+  Derived& derived = o.addComponent<Derived>();
+  Button& button = o.addComponent<Button>();
+  BigButton& big = o.addComponent<BigButton>();
+  for (int round = 0; round < 2; ++round) {  // the first round learns, the second reads back
+    for (const auto& c : o.components()) {
+      Component* p = c.get();
+      EXPECT_EQ(componentCast<Base>(p), dynamic_cast<Base*>(p));
+      EXPECT_EQ(componentCast<Derived>(p), dynamic_cast<Derived*>(p));
+      EXPECT_EQ(componentCast<Clickable>(p), dynamic_cast<Clickable*>(p));
+      EXPECT_EQ(componentCast<Padding>(p), dynamic_cast<Padding*>(p));
+      EXPECT_EQ(componentCast<BigButton>(p), dynamic_cast<BigButton*>(p));
+      EXPECT_EQ(componentCast<const Button>(static_cast<const Component*>(p)), dynamic_cast<const Button*>(p));
+    }
+  }
+  EXPECT_NE(static_cast<void*>(componentCast<Clickable>(&button)), static_cast<void*>(&button));  // at an offset
+  EXPECT_EQ(o.getComponent<Clickable>().get(), static_cast<Clickable*>(&button));
+  EXPECT_EQ(o.getComponents<Base>().size(), 2u);
+  EXPECT_EQ(o.getComponent<Button>().get(), &button);
+  EXPECT_EQ(o.getComponents<Button>()[1].get(), &big);
+  EXPECT_EQ(o.getComponent<Derived>().get(), &derived);
+  (void)base;
+}
+
 // Names that end an object's path, as scripts and flow tests address objects.
 TEST_F(CoreTest, PathEndLookupsMatchTheLastNamesInHierarchyOrder) {
   Object& kept = Object::create("Kept");

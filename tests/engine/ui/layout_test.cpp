@@ -57,6 +57,67 @@ TEST_F(LayoutTest, ContentFitterSizesTheListToItsChildrenAndFollowsChanges) {
   EXPECT_EQ(topLeftIn(list, extra), glm::vec2(0, 4 * 110));
 }
 
+// Each frame rebuilds only canvases that hold an enabled group or fitter; one added, enabled or
+// moved in later is picked up at the next frame, one disabled or destroyed drops out.
+TEST_F(LayoutTest, FramesRebuildTheCanvasesThatHoldAGroupOrFitter) {
+  Object& other = makeCanvas(1, "Other");
+  Object& list = box("List", other, {0, 1}, {0, 1}, {0, 1}, {0, 0}, {300, 10});
+  for (int i = 0; i < 3; ++i) child(list, "Row" + std::to_string(i), {300, 100});
+  frame();
+  EXPECT_FLOAT_EQ(uiRect(list).height(), 10);
+  UIContentFitter& f = list.addComponent<UIContentFitter>();
+  f.verticalFit = UIContentFitter::Fit::PreferredSize;
+  UIVerticalLayout& v = list.addComponent<UIVerticalLayout>();
+  v.forceExpandHeight = false;
+  const auto isDriver = [](Component& c) {
+    const auto& d = Layout::drivers();
+    return std::find(d.begin(), d.end(), &c) != d.end();
+  };
+  EXPECT_TRUE(isDriver(f) && isDriver(v));
+  frame();
+  EXPECT_FLOAT_EQ(uiRect(list).height(), 300);
+  f.setEnabled(false);
+  EXPECT_FALSE(isDriver(f));
+  child(list, "Row3", {300, 100});
+  frame();
+  EXPECT_FLOAT_EQ(uiRect(list).height(), 300);  // no fitter: the size stays
+  f.setEnabled(true);
+  frame();
+  EXPECT_FLOAT_EQ(uiRect(list).height(), 400);
+  list.setParent(&root, KeepLocal);  // into the first canvas
+  child(list, "Row4", {300, 100});
+  frame();
+  EXPECT_FLOAT_EQ(uiRect(list).height(), 500);
+  destroy(list);
+  frame();
+  EXPECT_FALSE(isDriver(f));
+}
+
+// With no renderer and layoutWithoutRenderer off, frames skip layout; a press lays out first so
+// it hits what the groups placed.
+class LayoutOnDemandTest : public UITest {
+ public:
+  LayoutOnDemandTest() : UITest({1125, 2436}, false) {}
+  Object& root = makeCanvas();
+};
+
+TEST_F(LayoutOnDemandTest, FramesSkipLayoutAndAPressLaysOutFirst) {
+  Object& column = box("Column", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 1000});
+  UIVerticalLayout& v = column.addComponent<UIVerticalLayout>();
+  v.forceExpandHeight = false;
+  v.childAlignment = ChildAlignment::UpperCenter;
+  int clicks = 0;
+  Object& spacer = box("Spacer", column, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 600});
+  UIButton& b = button("Lower", column, {0, 0}, {400, 200}, &clicks);
+  frame(3);
+  EXPECT_EQ(uiRect(spacer).anchoredPosition(), glm::vec2(0));  // not laid out
+  // The group puts the button 600 px below the column's top: centre at 2436 / 2 + 500 - 700.
+  tap({562.5f, 1018});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FLOAT_EQ(uiRect(b.object()).worldBounds().center().y, 1018);
+  EXPECT_TRUE(locateTapTarget("Lower"));
+}
+
 TEST_F(LayoutTest, HorizontalGroupAlignsAndShares) {
   Object& row = box("Row", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 200});
   UIHorizontalLayout& h = row.addComponent<UIHorizontalLayout>();

@@ -17,12 +17,13 @@ using namespace eng;
 
 class UITest : public ::testing::Test {
  public:
-  explicit UITest(glm::ivec2 screen = {1125, 2436}) {
+  explicit UITest(glm::ivec2 screen = {1125, 2436}, bool layoutWithoutRenderer = true) {
     log::setEcho(false);
     Screen::setSize(screen.x, screen.y);
     input = &engine.addService<Input>();
     UISettings s;
     s.emojiPath = "-";
+    s.layoutWithoutRenderer = layoutWithoutRenderer;
     ui = &engine.addService<UI>(s);
   }
   ~UITest() override { log::setEcho(true); }

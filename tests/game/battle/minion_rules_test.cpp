@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
+
+#include "engine/core/core.h"
+#include "game/battle/minion.h"
 
 namespace game {
 namespace {
@@ -88,6 +92,37 @@ TEST(MinionRules, WalkTimingAndSelfDamage) {
   EXPECT_EQ(SelfDamage(100, std::numeric_limits<int>::max()), std::numeric_limits<int>::max());
   EXPECT_TRUE(IsBeingBumped(0.3f, 9.81f, 0.02f));
   EXPECT_FALSE(IsBeingBumped(0.29f, 9.81f, 0.02f));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The unit log builds its text when read: the same lines as written at once, the last kLines kept,
+// echoed at once when asked to.
+TEST(MinionLogTest, LinesReadBackInOrderWithinTheCap) {
+  eng::log::Capture logs;
+  eng::log::setEcho(false);
+  eng::Engine engine;
+  MinionLog& log = eng::Object::create("Unit").addComponent<MinionLog>();
+  log.Init();
+  EXPECT_EQ(log.currentLog(), "");
+  const std::string id = std::to_string(log.ID);
+  log.Log("Idle");
+  log.Log("Already a minion in ", glm::vec3(1.5f, -0.004f, 2.125f));
+  EXPECT_EQ(log.currentLog(), "0: " + id + ":Idle\n0: " + id + ":Already a minion in (1.50, -0.00, 2.12)\n");
+  EXPECT_EQ(logs.lines().size(), 0u);
+  log.logInConsole = true;
+  log.Log("Lost target", eng::log::Level::Warning);
+  EXPECT_EQ(logs.count(eng::log::Level::Warning, "Lost target"), 1u);
+  for (size_t i = 0; i < MinionLog::kLines; ++i) log.Log("step " + std::to_string(i));
+  const std::string& text = log.currentLog();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), long(MinionLog::kLines));
+  EXPECT_EQ(text.find("Idle"), std::string::npos);
+  EXPECT_EQ(text.rfind("0: " + id + ":step 1023\n"), text.size() - ("0: " + id + ":step 1023\n").size());
+  eng::log::setEcho(true);
 }
 
 }  // namespace

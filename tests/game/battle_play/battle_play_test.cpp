@@ -360,7 +360,7 @@ TEST_F(Battle, BumpsFlyTheBodyWithTheAgentOffAndWalkOnFromTheLanding) {
   EXPECT_GT(before.z, from.z + 1.2f) << "pushed away";
 
   m.GetBumped(m.transform().position() - glm::vec3(1, 0, 0), 1, false, false, false);
-  EXPECT_NE(m.minionLog->currentLog.find("Ignore weak bump"), std::string::npos);
+  EXPECT_NE(m.minionLog->currentLog().find("Ignore weak bump"), std::string::npos);
 }
 
 TEST_F(Battle, AHealerNeverHealsTheOtherSide) {
@@ -476,7 +476,7 @@ TEST_F(Battle, AttackMotionsCallBackOnTimeAndEndIdle) {
     EXPECT_NEAR(doneAt, motion.complete, 0.04) << motion.name;
     EXPECT_EQ(a.currentState(), MinionState::Idle) << motion.name;
     EXPECT_EQ(a.object().parent(), &m.object()) << motion.name;
-    const std::string& log = m.minionLog->currentLog;
+    const std::string& log = m.minionLog->currentLog();
     const size_t interrupting = log.rfind("Interrupting attack state");
     const size_t toIdle = log.rfind("Setting state from Attacking to Idle");
     ASSERT_NE(interrupting, std::string::npos) << motion.name;
@@ -517,10 +517,10 @@ TEST_F(Battle, WalkingLoopsAndTheSameStateKeepsThem) {
   MinionAnimator& a = animatorOf(m);
   a.SetState(MinionState::Walking);
   tickSeconds(0.3);
-  const size_t lines = m.minionLog->currentLog.size();
+  const size_t lines = m.minionLog->currentLog().size();
   const float y = a.transform().localPosition().y;
   a.SetState(MinionState::Walking);
-  EXPECT_EQ(m.minionLog->currentLog.size(), lines) << "no log, no restart";
+  EXPECT_EQ(m.minionLog->currentLog().size(), lines) << "no log, no restart";
   EXPECT_EQ(a.transform().localPosition().y, y);
   float lo = 1, hi = -1;
   for (int i = 0; i < 120; ++i) {

@@ -1,5 +1,7 @@
 // The save file: golden files of the writer and a table of reader inputs.
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 #include "fixture.h"
@@ -177,6 +179,21 @@ TEST(SaveFile, UnreadableSaveIsKeptBesideTheFreshOne) {
   EXPECT_EQ(readFile(w.savePath() + ".unreadable-20260102-030405"), "an older one");
   EXPECT_EQ(readFile(w.savePath()), readFile(kGolden + "first_run.savefile"));
   EXPECT_EQ(log.count(LogLevel::Error, "kept as " + kept), 1);
+}
+
+// An unreadable save that cannot be moved aside either is never written over.
+TEST(SaveFile, AnUnreadableSaveThatCannotBeKeptIsLeftAlone) {
+  SaveWorld w;
+  const std::string bytes = "{\"Meta\": {\"trophiesCount\": 400, oops";
+  writeFile(w.savePath(), bytes);
+  eng::files::setChangeHook([](eng::files::Change c, const std::string&) { return c == eng::files::Change::Rename ? EACCES : 0; });
+  LogCapture log;
+  w.start();
+  eng::files::setChangeHook({});
+  EXPECT_EQ(log.count(LogLevel::Error, "could not be kept aside; it is left as it is"), 1);
+  w.manager().SetTrophiesCount(5);
+  EXPECT_EQ(log.count(LogLevel::Error, "is not written over"), 2);  // the first run's write and this one
+  EXPECT_EQ(readFile(w.savePath()), bytes);
 }
 
 // Entries a load must drop are gone from the next write: the file as it was

@@ -222,5 +222,28 @@ TEST_F(MenuScreens, DiceListUseButtonStartsReplaceModeAndClosesBoth) {
   EXPECT_FALSE(save().CheckIfMinionInUse(MinionClass::Tank));
 }
 
+TEST_F(MenuScreens, NewDiePopupLeadsToTheClassDiceList) {
+  boot();
+  opened();
+  eng::Object& canvas = *menu()->object().parent();
+  auto& announce = PopupBase::Build<NewDicePopup>(canvas, {.name = "NewDicePopup", .mainButtonLabel = "Equip"});
+  announce.mainMenu = eng::Ref<MainMenu>(menu());
+  announce.ClassOfLastDiceUnlocked = MinionClass::Archer;
+  announce.Init();
+  announce.Show();
+  seconds(0.8);
+  announce.OnClickEquip();
+  seconds(0.8);
+  EXPECT_EQ(page(), 0);
+  UnitTooltipPopup& popup = *menu()->unitPopup;
+  EXPECT_TRUE(popup.object().activeSelf());
+  EXPECT_TRUE(popup.isShowingDiceDetails);
+  EXPECT_EQ(popup.minionData, R::get->GS->GetMinionClass(MinionClass::Archer));
+  DicesTooltipPopup& list = *popup.diceTooltipsSubmenu;
+  ASSERT_TRUE(list.DiceUIcurrentlySelected);
+  EXPECT_EQ(list.DiceUIcurrentlySelected->data, save().GetDiceInUseForClass(MinionClass::Archer));
+  EXPECT_FALSE(announce.object().activeSelf());
+}
+
 }  // namespace
 }  // namespace game
