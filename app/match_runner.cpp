@@ -16,8 +16,11 @@
 #include "game/battle/hand.h"
 #include "game/battle/minion.h"
 #include "game/battle/round_timer.h"
+#include "game/foundation/game_settings.h"
+#include "game/foundation/league_settings.h"
 #include "game/foundation/registry.h"
 #include "game/foundation/save_manager.h"
+#include "game/scenes/scenes.h"
 #include "game/ui/ui_manager.h"
 
 namespace app {
@@ -65,6 +68,7 @@ void MatchRunner::startMatch() {
   if (game::SaveManager* save = game::SaveManager::get) {
     save->SetTutoSeen(game::TutorialScreen::FirstGameplayTutoName);
     save->SetWinsInARow(0);
+    if (league > 0) StartInLeague(*save);
   }
   eng::Time::setTimeScale(1);
   eng::loadScene("Game");
@@ -72,6 +76,17 @@ void MatchRunner::startMatch() {
   stateTime_ = eng::Time::time();
   peak_ = 0;
   throwStep_ = 0;
+}
+
+void MatchRunner::StartInLeague(game::SaveManager& save) {
+  const game::GameSettings* gs = game::scenes::content().gameSettings();
+  const game::LeagueSettings* leagues = gs ? gs->leagueSettings : nullptr;
+  if (!leagues || league > static_cast<int>(leagues->leagues.size())) {
+    eng::log::error("No league " + std::to_string(league) + " to play in");
+    league = 0;
+    return;
+  }
+  save.SetTrophiesCount(leagues->leagues[static_cast<size_t>(league - 1)]->trophyThreshold);
 }
 
 void MatchRunner::finishMatch(const std::string& winner) {

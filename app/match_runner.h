@@ -12,6 +12,10 @@
 #include "engine/core/core.h"
 #include "engine/util/random.h"
 
+namespace game {
+class SaveManager;
+}
+
 namespace app {
 
 struct MatchReport {
@@ -36,6 +40,9 @@ class MatchRunner final : public eng::EngineService {
   double screenPause = 1.5;
   // Game seconds after which an end of match whose grants have not finished is given up.
   double grantsTimeLimit = 60;
+  // League number (1 = the first) every match starts in, its trophies at the league's threshold;
+  // 0 keeps the saved trophies. A number past the last league is refused with an error line.
+  int league = 0;
 
   int matchesDone() const { return done_; }
   // Whether the bot plays the player's side from the next frame on (an idle side loses).
@@ -52,6 +59,7 @@ class MatchRunner final : public eng::EngineService {
   // until the result popup returns to the menu.
   enum class State { Boot, Loading, Countdown, Playing, Ending, Finished };
   void startMatch();
+  void StartInLeague(game::SaveManager& save);
   void finishMatch(const std::string& winner);
   // Taps on through the end-of-match screens; true once they are done.
   bool grantsDone();

@@ -5,6 +5,7 @@
 #include "game/menu/main_menu.h"
 #include "game/menu/main_menu_button_tab.h"
 #include "game/menu/main_menu_horizontal_scroll.h"
+#include "game/menu/main_menu_map.h"
 #include "game/menu/main_menu_squad.h"
 #include "game/menu/main_menu_tab.h"
 #include "game/menu/main_menu_tab_bar.h"
@@ -59,7 +60,7 @@ MainMenuHorizontalScroll& buildPager(eng::Object& root, const eng::Ref<MainMenu>
   return pager;
 }
 
-// The home and leagues pages until their own screens fill them.
+// The leagues page until its own screen fills it.
 MainMenuTab& placeholderPage(eng::Object& content, const std::string& name, MainMenuTabType type,
                              const eng::Ref<MainMenu>& shell) {
   eng::Object& page = pageObject(content, name);
@@ -147,7 +148,7 @@ MainMenu& MainMenu::Build(eng::Object& canvas) {
   eng::uiRect(shell.squad->object()).setPivot({0, 0.5f});
   eng::uiRect(shell.squad->object()).setSizeDelta({1125, 0});
   shell.squad->object().addComponent<eng::UIHitArea>();
-  shell.map = placeholderPage(content, "Main", MainMenuTabType::Main, ref);
+  shell.map = eng::Ref<MainMenuTab>(&MainMenuMap::Build(content, ref));
   shell.leagues = placeholderPage(content, "Leagues", MainMenuTabType::Leagues, ref);
   shell.tabBar = buildTabBar(root, ref);
   shell.unitPopup = UnitTooltipPopup::Build(root, ref);

@@ -4,6 +4,7 @@
 #include "engine/ui/ui.h"
 #include "game/foundation/registry.h"
 #include "game/menu/main_menu.h"
+#include "game/menu/matchmaking_overlay.h"
 #include "game/scenes/scenes.h"
 #include "game/ui/bank.h"
 #include "game/ui/kit_build.h"
@@ -22,6 +23,7 @@ MainMenu* shellOf(R& r) { return r.mainMenu.get(); }
 void installMenuScene() {
   buildMainMenuScene = &buildMenuScene;
   installMainMenu();
+  installMatchmakingOverlay();
   R::menuBank = [](R& r) -> CurrencyDisplay* {
     MainMenu* shell = shellOf(r);
     MenuTop* top = shell ? shell->menuTop.get() : nullptr;
@@ -54,6 +56,7 @@ void buildMenuScene() {
   LoadingScreenDef cover;
   cover.startsVisible = true;
   shell.loadingScreen = BuildLoadingScreen(cover);
+  MatchmakingOverlay::Build();
 }
 
 }  // namespace game::scenes
