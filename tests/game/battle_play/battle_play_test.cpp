@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/boot.h"
 #include "app/match_runner.h"
 #include "engine/core/log.h"
@@ -48,6 +50,7 @@ struct Battle : ::testing::Test {
   app::Runtime rt;
   app::MatchRunner* runner = nullptr;
   std::vector<app::MatchReport> reports;
+  std::vector<app::MatchReport> loops;  // each loop once the menu is back
 
   bool render = false;  // draw offscreen with GL, for tests that read pixels
 
@@ -67,7 +70,8 @@ struct Battle : ::testing::Test {
     ASSERT_TRUE(rt) << rt.error;
     runner = rt.engine->service<app::MatchRunner>();
     ASSERT_NE(runner, nullptr);
-    runner->onReport = [this](const app::MatchReport& r) { reports.push_back(r); };
+    runner->onMatchEnded = [this](const app::MatchReport& r) { reports.push_back(r); };
+    runner->onReport = [this](const app::MatchReport& r) { loops.push_back(r); };
   }
   // One frame of 1/60 s, also when drawing (whose clock is otherwise measured).
   void step() { render ? rt.engine->tick(1.0 / 60) : rt.engine->tick(); }
@@ -129,7 +133,7 @@ TEST_F(Battle, EveryMatchRunsToTheEndOfItsGrants) {
     const LeagueData* league = save.GS->leagueSettings->GetCurrentLeague();
     return AtStart{save.GetTrophiesCount(), save.GetCurrencyValue("Soft"), max, league ? league->fullName : ""};
   };
-  runner->onReport = [&](const app::MatchReport& r) {
+  runner->onMatchEnded = [&](const app::MatchReport& r) {
     reports.push_back(r);
     starts.push_back(now());
     runner->setAutoplay(!runner->autoplay());  // idle, bot, idle, bot
@@ -149,6 +153,33 @@ TEST_F(Battle, EveryMatchRunsToTheEndOfItsGrants) {
   }
   EXPECT_EQ(starts.back().maxLevel, 2) << "one level per win";
   EXPECT_EQ(SaveManager::get->GetWinsInARow(), 1);
+}
+
+// Whole loops from the menu: Play, the overlay, the bot's battle, the end screens tapped by name,
+// back to the menu; each line gives the saved trophies and soft, and the file agrees at the end.
+TEST_F(Battle, WholeLoopsReturnToTheMenuAndReportWhatIsSaved) {
+  std::vector<std::string> scenes;
+  boot(true, 3);
+  runner->onReport = [&](const app::MatchReport& r) {
+    loops.push_back(r);
+    scenes.push_back(eng::activeScene().name);
+  };
+  rt.engine->tickUntil([this] { return rt.engine->quitRequested(); }, 60 * 60 * 30);
+  ASSERT_EQ(loops.size(), 3u);
+  ASSERT_EQ(reports.size(), 3u);
+  for (size_t i = 0; i < loops.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(scenes[i], "MainMenu");
+    EXPECT_NE(loops[i].winner, "None") << loops[i].json();
+    EXPECT_NE(loops[i].json().find("\"trophies\":" + std::to_string(loops[i].trophies)), std::string::npos);
+    if (i > 0) EXPECT_NE(loops[i].trophies, loops[i - 1].trophies) << "every match moves the trophies";
+  }
+  std::ifstream in(options.dataDir + "/SaveFiles/playerSave.savefile");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  const nlohmann::json saved = nlohmann::json::parse(text);
+  EXPECT_EQ(saved["Meta"]["trophiesCount"].get<int>(), loops.back().trophies);
+  EXPECT_EQ(saved["Currencies"]["values"]["Soft"].get<int>(), loops.back().soft);
 }
 
 Tower& towerOf(Faction f);
@@ -548,7 +579,7 @@ TEST_F(Battle, WinnersWalkHomeAndLeaveTheirList) {
     float distance;
   };
   std::vector<Walker> walkers;
-  runner->onReport = [&](const app::MatchReport& r) {
+  runner->onMatchEnded = [&](const app::MatchReport& r) {
     reports.push_back(r);
     if (r.winner != "Player") return;
     const glm::vec3 home = towerOf(Faction::Player).transform().position();
