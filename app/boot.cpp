@@ -98,7 +98,8 @@ Runtime boot(const Options& options) {
     };
   }
   if (options.autoplay || options.matches > 0)
-    engine->addService<MatchRunner>(std::max(1, options.matches), eng::Random::globalSeed(), options.autoplay);
+    engine->addService<MatchRunner>(std::max(1, options.matches), eng::Random::globalSeed(), options.autoplay)
+        .league = options.league;
   eng::TweenService::install(*engine);
   engine->addService<eng::AnalyticsService>();
   eng::PhysicsService::install(*engine);

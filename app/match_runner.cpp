@@ -18,9 +18,12 @@
 #include "game/battle/minion.h"
 #include "game/battle/round_timer.h"
 #include "game/foundation/economy_manager.h"
+#include "game/foundation/game_settings.h"
+#include "game/foundation/league_settings.h"
 #include "game/foundation/registry.h"
 #include "game/foundation/save_manager.h"
 #include "game/menu/main_menu.h"
+#include "game/scenes/scenes.h"
 #include "game/ui/ui_manager.h"
 
 namespace app {
@@ -65,6 +68,11 @@ int MatchRunner::liveMinions() {
 void MatchRunner::startMatch() {
   matchSeed_ = seed_ + static_cast<std::uint64_t>(done_);
   eng::Random::seedGlobal(matchSeed_);
+  // Played in a set league, every match starts from the same progress, so its seed alone replays it.
+  if (game::SaveManager* save = game::SaveManager::get; save && league > 0) {
+    save->SetWinsInARow(0);
+    StartInLeague(*save);
+  }
   eng::Time::setTimeScale(1);
   state_ = State::Menu;
   stateTime_ = eng::Time::time();
@@ -82,6 +90,17 @@ bool MatchRunner::tapByName(const char* name) {
   releasePending_ = true;
   lastTap_ = eng::Time::time();
   return true;
+}
+
+void MatchRunner::StartInLeague(game::SaveManager& save) {
+  const game::GameSettings* gs = game::scenes::content().gameSettings();
+  const game::LeagueSettings* leagues = gs ? gs->leagueSettings : nullptr;
+  if (!leagues || league > static_cast<int>(leagues->leagues.size())) {
+    eng::log::error("No league " + std::to_string(league) + " to play in");
+    league = 0;
+    return;
+  }
+  save.SetTrophiesCount(leagues->leagues[static_cast<size_t>(league - 1)]->trophyThreshold);
 }
 
 void MatchRunner::finishMatch(const std::string& winner) {

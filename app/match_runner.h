@@ -13,6 +13,10 @@
 #include "engine/core/core.h"
 #include "engine/util/random.h"
 
+namespace game {
+class SaveManager;
+}
+
 namespace app {
 
 struct MatchReport {
@@ -40,6 +44,9 @@ class MatchRunner final : public eng::EngineService {
   double screenPause = 1.5;
   // Game seconds after which an end of match whose grants have not finished is given up.
   double grantsTimeLimit = 60;
+  // League number (1 = the first) every match starts in, its trophies at the league's threshold;
+  // 0 keeps the saved trophies. A number past the last league is refused with an error line.
+  int league = 0;
 
   int matchesDone() const { return done_; }
   // Whether the bot plays the player's side from the next frame on (an idle side loses).
@@ -58,6 +65,7 @@ class MatchRunner final : public eng::EngineService {
   void startMatch();
   // Presses the named element's centre this frame and lifts next frame; false when it cannot be tapped.
   bool tapByName(const char* name);
+  void StartInLeague(game::SaveManager& save);
   void finishMatch(const std::string& winner);
   // Taps on through the end-of-match screens; true once they are done.
   bool grantsDone();

@@ -90,6 +90,12 @@ const std::vector<OptionSpec>& optionTable() {
          if (e.empty() && o.matches < 1) e = "--matches expects a count of 1 or more";
          return e;
        }},
+      {"--league", "N", "test tooling: play the --matches in league N (1 = the first), trophies at its threshold",
+       [](Options& o, std::string_view v) {
+         std::string e = parseNumber(v, o.league, "--league");
+         if (e.empty() && o.league < 1) e = "--league expects a league number of 1 or more";
+         return e;
+       }},
       {"--no-render", nullptr, "test tooling: with --headless, skip drawing (game logic only)",
        [](Options& o, std::string_view) {
          o.render = false;

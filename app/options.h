@@ -21,6 +21,7 @@ struct Options {
   std::string script;           // scripted input file (see eng::InputScript); empty: none
   int windowWidth = 0;          // --window WxH (0: the portrait default)
   int windowHeight = 0;
+  int league = 0;               // --league N: the runner's matches play in league N (1 = the first; 0: as saved)
   bool offscreen = false;       // render with GL but without a window (no display needed)
   bool gles = false;            // render on GLES 3.0 (the phones' GL) instead of GL 3.3 core
   std::string screenshot;       // PNG of the last frame, written on quitting; empty: none

@@ -175,8 +175,7 @@ void HandDice::Init(game::Faction faction, const DiceCustomizationData* availabl
   if (auto* icon = cancelAimSprite.get()) icon->object().setActive(false);
   if (DiceVisual && faction == game::Faction::Enemy && !debugVisuals()) DiceVisual->HideModel();
 
-  static const glm::vec3 kRestPoses[6] = {{0, 0, 0}, {0, 0, -90}, {90, 0, 0}, {-90, 0, 0}, {0, 0, 90}, {0, -180, -180}};
-  initialRotation = eng::Transform::fromEuler(kRestPoses[eng::Random::global().range(0, 6)]);
+  initialRotation = eng::Transform::fromEuler(kHandDiceRestPoses[eng::Random::global().range(0, 6)]);
   if (DiceVisual) DiceVisual->transform().setRotation(initialRotation);
 }
 

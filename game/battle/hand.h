@@ -38,6 +38,10 @@ class Side : public eng::Component {
   void Init();
 };
 
+// The six poses (Euler degrees) a die rests in while in a hand slot, one per face on top.
+inline constexpr glm::vec3 kHandDiceRestPoses[6] = {{0, 0, 0},  {0, 0, -90}, {90, 0, 0},
+                                                  {-90, 0, 0}, {0, 0, 90},  {0, -180, -180}};
+
 class HandDice : public eng::Component {
  public:
   eng::Ref<game::DiceVisual> DiceVisual;

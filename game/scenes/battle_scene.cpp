@@ -74,7 +74,8 @@ void buildSceneries() {
     eng::Object& root = eng::Templates::create(look.name);
     root.addComponent<Level>().musicName = look.name;
     eng::Object& ground = place(root, "Ground", {0, -0.03f, 0});
-    addMesh(ground, eng::Mesh::plane(60, 80), look.ground);
+    // Wide enough to reach past the edges of the view at any window shape.
+    addMesh(ground, eng::Mesh::plane(600, 600), look.ground);
     for (int i = 0; i < 18; ++i) {
       const float side = i % 2 == 0 ? -1.f : 1.f;
       const float x = side * (7.5f + static_cast<float>((i * 37 + index * 11) % 7));

@@ -11,6 +11,7 @@ namespace game::scenes {
 // slots, and the flight time of the aim preview's arc (which a thrown die flies).
 inline constexpr float kDieSize = 0.5f;
 inline constexpr float kSlotHeight = 0.6f;
+inline constexpr float kHandDieScale = 1.8f;  // a die in the hand, against one on the arena
 inline constexpr float kAimPreviewFlightTime = 1.3f;
 
 // Makes buildGameScene and the registry's battle start-up steps point here.

@@ -157,6 +157,16 @@ glm::vec3 faceNormal(int i) {
   return normals[i];
 }
 
+// The up direction of a face's icon and number in the model: the face reads upright, seen
+// from behind the player's hand, whenever a hand's rest pose turns it to the top.
+glm::vec3 faceUp(glm::vec3 normal) {
+  for (const glm::vec3& pose : kHandDiceRestPoses) {
+    const glm::quat q = eng::Transform::fromEuler(pose);
+    if (glm::dot(q * normal, glm::vec3(0, 1, 0)) > 0.99f) return glm::inverse(q) * glm::vec3(0, 0, 1);
+  }
+  return std::abs(normal.y) > 0.5f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+}
+
 void buildDiceModel(const std::string& templateName, std::shared_ptr<eng::Material> body) {
   eng::Object& root = eng::Templates::create(templateName);
   auto& visual = root.addComponent<DiceVisual>();
@@ -172,7 +182,7 @@ void buildDiceModel(const std::string& templateName, std::shared_ptr<eng::Materi
   for (int i = 0; i < 6; ++i) {
     const glm::vec3 n = faceNormal(i);
     eng::Object& face = child(root, "Face" + std::to_string(i), n * (kDieSize * 0.5f + 0.004f));
-    face.transform().lookAlong(-n, std::abs(n.y) > 0.5f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0));
+    face.transform().lookAlong(-n, faceUp(n));
     auto& model = face.addComponent<FaceModel>();
     model.PlaneColor = &addMesh(face, plate, plateMat);
     eng::Object& icon = child(face, "Icon", glm::vec3(0, 0.06f, -0.002f));
@@ -239,6 +249,7 @@ struct ArenaLook {
   glm::vec4 ground;
   glm::vec4 lane;
   glm::vec4 border;
+  glm::vec2 opponentRest;  // shortest and longest rest of the computer opponent after a throw, in seconds
 };
 
 eng::Object& buildTower(eng::Object& side, Faction faction, glm::vec4 color) {
@@ -246,6 +257,8 @@ eng::Object& buildTower(eng::Object& side, Faction faction, glm::vec4 color) {
   eng::Object& root = child(side, "Tower", glm::vec3(0, 0, z));
   auto& tower = root.addComponent<Tower>();
   tower.data.name = "TowerData";
+  // Enough hit points for a match against a fair opponent to last a minute or two.
+  tower.data.StartHP = 250;
   tower.data.TowerArrowAlly = "Projectile/TowerArrowPlayer";
   tower.data.TowerArrowEnemy = "Projectile/TowerArrowEnemy";
   root.addComponent<eng::NavSource>().walkable = false;
@@ -283,17 +296,24 @@ HandDeck& buildHand(eng::Object& side, Faction faction, glm::vec4 color) {
   auto& bgSprite = bg.addComponent<eng::SpriteRenderer>();
   SetSprite(bgSprite, "battle_disc");
   bgSprite.color = glm::vec4(color.r * 0.4f, color.g * 0.4f, color.b * 0.4f, 0.35f);
-  bg.transform().setLocalScale(glm::vec3(6.4f, 1.2f, 1) / std::max(0.01f, bgSprite.hasSprite() ? bgSprite.size().y : 1.f));
+  bg.transform().setLocalScale(glm::vec3(7.6f, 1.9f, 1) / std::max(0.01f, bgSprite.hasSprite() ? bgSprite.size().y : 1.f));
   hand.handBackgrounds.emplace_back(&bgSprite);
   for (int i = 0; i < 4; ++i) {
-    const float x = -2.4f + 1.6f * static_cast<float>(i);
+    const float x = -2.7f + 1.8f * static_cast<float>(i);
     eng::Object& slotObject = child(root, "Slot" + std::to_string(i), glm::vec3(faction == Faction::Player ? x : -x, kSlotHeight, 0));
+    // The die in the hand shows large, so it and its face icons read on a phone; the slot's
+    // other parts keep their world sizes.
+    slotObject.transform().setLocalScale(glm::vec3(kHandDieScale));
+    const float unscale = 1 / kHandDieScale;
     auto& slot = slotObject.addComponent<HandDice>();
     slot.Faction = faction;
-    slot.CorrespondingCooldownBar = &worldBar(slotObject, "CooldownBar", glm::vec3(0, -0.38f, -0.3f), glm::vec2(0.9f, 0.12f),
-                                              glm::vec4(1, 0.85f, 0.3f, 1));
-    eng::Object& cancel = child(slotObject, "CancelIcon", glm::vec3(0, 0.55f, 0), glm::vec3(cameraPitch(), 0, 0));
-    slot.cancelAimSprite = &addSprite(cancel, "battle_cancel", 0.45f, glm::vec4(1, 1, 1, 0));
+    slot.CorrespondingCooldownBar = &worldBar(slotObject, "CooldownBar", glm::vec3(0, -0.5f, -0.55f) * unscale,
+                                              glm::vec2(1.2f, 0.14f), glm::vec4(1, 0.85f, 0.3f, 1));
+    eng::Transform& bar = slot.CorrespondingCooldownBar->object().transform();
+    bar.setLocalScale(bar.localScale() * unscale);
+    eng::Object& cancel = child(slotObject, "CancelIcon", glm::vec3(0, 0.85f, 0) * unscale, glm::vec3(cameraPitch(), 0, 0),
+                                glm::vec3(unscale));
+    slot.cancelAimSprite = &addSprite(cancel, "battle_cancel", 0.6f, glm::vec4(1, 1, 1, 0));
     slot.cancelAimSpriteInitiaColor = glm::vec4(1, 1, 1, 0.95f);
     cancel.setActive(false);
     hand.DicesInHand.emplace_back(&slot);
@@ -387,6 +407,8 @@ void buildArena(const ArenaLook& look) {
   auto& controls = enemy.addComponent<EnemyControls>();
   controls.enemyHand = field.EnemySide->Hand;
   controls.controlledTower = field.EnemySide->Tower;
+  controls.minWaitTimeBeforePlayDice = look.opponentRest.x;
+  controls.maxWaitTimeBeforePlayDice = look.opponentRest.y;
 }
 
 }  // namespace
@@ -403,10 +425,12 @@ void buildBattleTemplates() {
   buildDice();
   buildUnitTemplates();
   const ArenaLook arenas[] = {
-      {"Meadow", {0.42f, 0.66f, 0.32f, 1}, {0.55f, 0.72f, 0.4f, 1}, {0.55f, 0.45f, 0.35f, 1}},
-      {"Canyon", {0.78f, 0.55f, 0.35f, 1}, {0.85f, 0.64f, 0.44f, 1}, {0.55f, 0.35f, 0.25f, 1}},
-      {"Glacier", {0.78f, 0.88f, 0.95f, 1}, {0.88f, 0.94f, 1.0f, 1}, {0.55f, 0.65f, 0.8f, 1}},
-      {"Volcano", {0.35f, 0.27f, 0.27f, 1}, {0.45f, 0.33f, 0.3f, 1}, {0.2f, 0.15f, 0.15f, 1}},
+      // The opponent rests less in the arenas of later leagues (with their leagues'
+      // difficultyMultiplier, the game's difficulty curve).
+      {"Meadow", {0.42f, 0.66f, 0.32f, 1}, {0.55f, 0.72f, 0.4f, 1}, {0.55f, 0.45f, 0.35f, 1}, {0.5f, 1.5f}},
+      {"Canyon", {0.78f, 0.55f, 0.35f, 1}, {0.85f, 0.64f, 0.44f, 1}, {0.55f, 0.35f, 0.25f, 1}, {0.3f, 0.9f}},
+      {"Glacier", {0.78f, 0.88f, 0.95f, 1}, {0.88f, 0.94f, 1.0f, 1}, {0.55f, 0.65f, 0.8f, 1}, {0.1f, 0.4f}},
+      {"Volcano", {0.35f, 0.27f, 0.27f, 1}, {0.45f, 0.33f, 0.3f, 1}, {0.2f, 0.15f, 0.15f, 1}, {0.1f, 0.3f}},
   };
   for (const auto& a : arenas) buildArena(a);
 }

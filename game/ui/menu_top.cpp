@@ -112,13 +112,13 @@ MenuTop& BuildMenuTop(R& registry, const MenuTopDef& def) {
   const bool pause = def.button == MenuTopDef::Button::Pause;
   const float side = def.height * 0.68f;
   ButtonCool& button = ButtonCool::Build(root, ButtonCoolDef{.name = pause ? "ClickButtonPause" : "ClickButtonSettings",
-                                                             .iconSprite = pause ? kit::sprites::kPause
-                                                                                 : kit::sprites::kGear,
+                                                             .iconSprite = pause ? kit::sprites::kPause : kit::sprites::kGear,
                                                              .anchor = {1, 0.5f},
                                                              .position = {-110, 0},
                                                              .size = {side, side},
                                                              .color = pause ? kit::kOrange : kit::kPanel});
-  button.callback.addPersistent(eng::Ref<MenuTop>(&top), pause ? &MenuTop::ClickButtonPause : &MenuTop::ClickButtonSettings);
+  button.callback.addPersistent(eng::Ref<MenuTop>(&top),
+                                pause ? &MenuTop::ClickButtonPause : &MenuTop::ClickButtonSettings);
 
   // The flying icons, above every screen of the scene but the loading cover.
   eng::Object& fx = kit::OverlayCanvas("CurrencyFXCanvas", kit::kCurrencyFXOrder);

@@ -42,12 +42,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"UnknownOption", {"--fly"}, "unknown option"},
                       ParseCase{"AutoplayMatches", {"--headless", "--autoplay", "--matches", "3", "--no-render"}, ""},
                       ParseCase{"ZeroMatches", {"--matches", "0"}, "1 or more"},
-                      ParseCase{"MatchesWithoutValue", {"--matches"}, "--matches expects N"}),
+                      ParseCase{"MatchesWithoutValue", {"--matches"}, "--matches expects N"},
+                      ParseCase{"League", {"--autoplay", "--matches", "5", "--league", "3"}, ""},
+                      ParseCase{"LeagueZero", {"--league", "0"}, "1 or more"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Options, ValuesLandInTheirFields) {
-  const app::ParseResult r = app::parseOptions({"--headless", "--frames=7", "--seconds", "1.5", "--seed", "9"});
+  const app::ParseResult r =
+      app::parseOptions({"--headless", "--frames=7", "--seconds", "1.5", "--seed", "9", "--league", "4"});
   ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.options.league, 4);
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.frames, 7);
   EXPECT_DOUBLE_EQ(r.options.seconds, 1.5);

@@ -27,6 +27,7 @@
 #include "game/battle/screens/popup_win_lose.h"
 #include "game/battle/screens/tuto_hand_tap.h"
 #include "game/battle/controller.h"
+#include "game/battle/enemy_controls.h"
 #include "game/battle/field.h"
 #include "game/battle/field_dice.h"
 #include "game/battle/game_manager.h"
@@ -91,6 +92,14 @@ class BattleFixture : public ::testing::Test {
   // Runs until the countdown's label has faded away (the debug keys wait for it).
   void RunPastCountdownLabel() {
     engine_->tickUntil([] { return !ui().menuStart->countdownText->LabelActiveAndEnabled(); }, 600);
+  }
+
+  // Holds the computer opponent idle, so only the test's own dice are on the arena.
+  static void QuietOpponent() {
+    if (EnemyControls* enemy = CurrentControls()->EnemyControls.get()) {
+      enemy->StopPlaying = true;
+      enemy->Stop();
+    }
   }
 
   static Field& field() { return *CurrentField(); }

@@ -314,6 +314,7 @@ class Throwing : public BattleFixture {
 TEST_F(Throwing, AThrownDieSettlesAndSpawnsTheForcedCount) {
   StartBattle(true);
   RunToMatchStart();
+  QuietOpponent();
   controls().useSlingshotAim = false;
   tower(Faction::Player).ForceSpawnCount = 3;
   HandDice& slot = playerSlot(0);
@@ -471,6 +472,7 @@ TEST_F(Throwing, TheTutorialThrowEndsTheTutorial) {
 TEST_F(Throwing, AVanishingDieLeavesItsZonesPopsOnceAndSpawnsNothing) {
   StartBattle(true);
   RunToMatchStart();
+  QuietOpponent();
   HandDice& slot = playerSlot(0);
   FieldDice& dice = *field().AddDice(slot, glm::quat(1, 0, 0, 0));
   eng::Object& zoneObject = eng::Object::create("Zone");
@@ -554,8 +556,7 @@ TEST_F(Landing, AThrownDieSettlesOnTheRingOfItsAim) {
   StartBattle(true);
   RunToMatchStart();
   RunPastCountdownLabel();
-  controls().EnemyControls->StopPlaying = true;
-  controls().EnemyControls->Stop();
+  QuietOpponent();
   // On the player's half, near the hand, in the middle and far, left and right; the opponent
   // throws at the same points mirrored onto its half.
   const glm::vec2 aims[] = {{-2, -8.5f}, {2.5f, -8.5f}, {0, -6}, {-3.5f, -5}, {3.5f, -5},

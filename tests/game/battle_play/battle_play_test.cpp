@@ -284,6 +284,22 @@ TEST_F(Battle, TheBotThrowsThroughTheAimingModeThatIsSet) {
   }
 }
 
+TEST_F(Battle, TheRunnerPlaysEveryMatchInTheLeagueAsked) {
+  options.league = 5;
+  boot(true, 2);
+  runner->matchTimeLimit = 1;  // each match is given up a second in
+  std::vector<int> leagueAtEnd;
+  runner->onReport = [&](const app::MatchReport& r) {
+    reports.push_back(r);
+    leagueAtEnd.push_back(R::get->GS->leagueSettings->GetCurrentLeagueIndex());
+    // What a finished match would pay, so the next one must start over in the league.
+    SaveManager::get->SetTrophiesCount(0);
+  };
+  rt.engine->tickUntil([this] { return reports.size() >= 2; }, 60 * 60 * 2);
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(leagueAtEnd, (std::vector<int>{4, 4}));
+}
+
 TEST_F(Battle, TargetChoiceByTargetType) {
   startQuietMatch();
   Minion& me = spawn(MinionClass::Soldier, Faction::Player, {0, 0, -2});
