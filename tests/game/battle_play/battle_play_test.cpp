@@ -289,7 +289,7 @@ TEST_F(Battle, TheRunnerPlaysEveryMatchInTheLeagueAsked) {
   boot(true, 2);
   runner->matchTimeLimit = 1;  // each match is given up a second in
   std::vector<int> leagueAtEnd;
-  runner->onReport = [&](const app::MatchReport& r) {
+  runner->onMatchEnded = [&](const app::MatchReport& r) {
     reports.push_back(r);
     leagueAtEnd.push_back(R::get->GS->leagueSettings->GetCurrentLeagueIndex());
     // What a finished match would pay, so the next one must start over in the league.
