@@ -183,7 +183,13 @@ void MatchRunner::onLateEngine() {
       }
       break;
     case State::Loading:
-      if (eng::activeScene().name == "Game" && game::CurrentGame()) state_ = State::Countdown;
+      if (eng::activeScene().name == "Game" && game::CurrentGame()) {
+        state_ = State::Countdown;
+      } else {
+        // The background load takes as many frames as the machine needs; the battle is built
+        // from the match's seed whatever the menu drew meanwhile.
+        eng::Random::seedGlobal(matchSeed_);
+      }
       break;
     case State::Countdown:
       if (game::MatchIsOn()) {

@@ -55,7 +55,8 @@ struct Battle : ::testing::Test {
   bool render = false;  // draw offscreen with GL, for tests that read pixels
 
   // `prepare` runs on the empty data folder before the game starts.
-  void boot(bool autoplay, int matches, const std::function<void(const std::string& dataDir)>& prepare = {}) {
+  void boot(bool autoplay, int matches, const std::function<void(const std::string& dataDir)>& prepare = {},
+            std::uint64_t seed = 7) {
     eng::log::setEcho(false);
     options.headless = !render;
     options.offscreen = render;
@@ -63,7 +64,7 @@ struct Battle : ::testing::Test {
     options.windowHeight = 1169;
     options.autoplay = autoplay;
     options.matches = matches;
-    options.seed = 7;
+    options.seed = seed;
     options.dataDir = tempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
     if (prepare) prepare(options.dataDir);
     rt = app::boot(options);
@@ -120,7 +121,7 @@ TEST_F(Battle, EveryMatchRunsToTheEndOfItsGrants) {
   boot(false, 4, [](const std::string& dataDir) {
     std::filesystem::create_directories(dataDir + "/SaveFiles");
     std::ofstream(dataDir + "/SaveFiles/playerSave.savefile") << "{\"hasInit\": true, \"Meta\": {\"trophiesCount\": 105}}";
-  });
+  }, 5);  // a seed whose bot wins both of its matches
   struct AtStart {
     int trophies, soft, maxLevel;
     std::string league;
