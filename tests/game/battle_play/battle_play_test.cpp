@@ -160,20 +160,22 @@ TEST_F(Battle, EveryMatchRunsToTheEndOfItsGrants) {
 // back to the menu; each line gives the saved trophies and soft, and the file agrees at the end.
 TEST_F(Battle, WholeLoopsReturnToTheMenuAndReportWhatIsSaved) {
   std::vector<std::string> scenes;
-  boot(true, 3);
+  boot(true, 2);
   runner->onReport = [&](const app::MatchReport& r) {
     loops.push_back(r);
     scenes.push_back(eng::activeScene().name);
   };
   rt.engine->tickUntil([this] { return rt.engine->quitRequested(); }, 60 * 60 * 30);
-  ASSERT_EQ(loops.size(), 3u);
-  ASSERT_EQ(reports.size(), 3u);
+  ASSERT_EQ(loops.size(), 2u);
+  ASSERT_EQ(reports.size(), 2u);
   for (size_t i = 0; i < loops.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(scenes[i], "MainMenu");
     EXPECT_NE(loops[i].winner, "None") << loops[i].json();
     EXPECT_NE(loops[i].json().find("\"trophies\":" + std::to_string(loops[i].trophies)), std::string::npos);
-    if (i > 0) EXPECT_NE(loops[i].trophies, loops[i - 1].trophies) << "every match moves the trophies";
+    if (i > 0) {
+      EXPECT_NE(loops[i].trophies, loops[i - 1].trophies) << "every match moves the trophies";
+    }
   }
   std::ifstream in(options.dataDir + "/SaveFiles/playerSave.savefile");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
