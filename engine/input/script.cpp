@@ -32,21 +32,14 @@ void sortParts(std::vector<InputScript::Command>& cmds) {
   }
 }
 
-}  // namespace
-
-bool InputScript::parse(std::string_view text, std::vector<Command>& out, std::string* error) {
-  out.clear();
-  std::istringstream in{std::string(text)};
-  std::string raw;
-  int lineNo = 0;
+// The words of one script line, a cursor over them, and why the last read of a value failed.
+struct LineWords {
+  std::vector<std::string> w;
+  size_t i = 0;
   std::string why;
-  auto fail = [&](const std::string& what) {
-    if (error) *error = "line " + std::to_string(lineNo) + ": " + what;
-    out.clear();
-    return false;
-  };
+
   // A finite number; `why` says what is wrong otherwise.
-  auto number = [&](const std::string& s, double& v) {
+  bool number(const std::string& s, double& v) {
     const char* end = s.data() + s.size();
     const auto r = std::from_chars(s.data(), end, v);
     if (r.ec != std::errc() || r.ptr != end) return false;
@@ -55,9 +48,9 @@ bool InputScript::parse(std::string_view text, std::vector<Command>& out, std::s
       return false;
     }
     return true;
-  };
+  }
   // "@a/b": a name path with no empty name.
-  auto name = [&](const std::string& s, std::string& v) {
+  bool name(const std::string& s, std::string& v) {
     if (s.size() < 2 || s[0] != '@') return false;
     v = s.substr(1);
     if (v.front() == '/' || v.back() == '/' || v.find("//") != std::string::npos) {
@@ -65,70 +58,92 @@ bool InputScript::parse(std::string_view text, std::vector<Command>& out, std::s
       return false;
     }
     return true;
-  };
+  }
+  // A point: "x y" or "@name"; advances the cursor.
+  bool point(glm::vec2& p, std::string& n) {
+    if (i < w.size() && !w[i].empty() && w[i][0] == '@') return name(w[i++], n);
+    double x = 0, y = 0;
+    if (i + 1 >= w.size() || !number(w[i], x) || !number(w[i + 1], y)) return false;
+    p = glm::vec2(x, y);
+    i += 2;
+    return true;
+  }
+  std::string orWhy(const char* usage) const { return why.empty() ? std::string(usage) : why; }
+};
+
+// Reads the command of one non-empty line into `c`; returns the error text, empty when the line
+// is good. `partEnd` is the latest time in the current part (a wait starts after it).
+std::string readCommand(LineWords& l, double partEnd, InputScript::Command& c) {
+  using Kind = InputScript::Command::Kind;
+  const auto& w = l.w;
+  constexpr const char* kLineUsage = "expected 'at <seconds> <command> ...' or 'wait @name'";
+  // The leading "at <seconds>", which every command but wait needs.
+  bool timed = false;
+  if (w[0] == "at") {
+    if (w.size() < 3) return "expected 'at <seconds> <command> ...'";
+    if (!l.number(w[1], c.at) || c.at < 0) return l.why.empty() ? "bad time '" + w[1] + "'" : l.why;
+    timed = true;
+    l.i = 2;
+  } else if (w[0] != "wait") {
+    return kLineUsage;
+  }
+  const std::string& cmd = w[l.i++];
+  const size_t args = w.size() - l.i;
+  if (cmd == "tap") {
+    c.kind = Kind::Tap;
+    if (!l.point(c.from, c.fromName) || l.i != w.size()) return l.orWhy("tap needs x y or @name");
+    c.to = c.from;
+  } else if (cmd == "drag") {
+    c.kind = Kind::Drag;
+    constexpr const char* usage = "drag needs x0 y0 x1 y1 seconds (either end may be @name)";
+    if (!l.point(c.from, c.fromName) || !l.point(c.to, c.toName) || l.i + 1 != w.size()) return l.orWhy(usage);
+    if (!l.number(w[l.i], c.duration) || c.duration < 0) return l.orWhy(usage);
+  } else if (cmd == "wait") {
+    c.kind = Kind::Wait;
+    if (args != 1 || !l.name(w[l.i], c.fromName)) return l.orWhy("wait needs @name");
+    // It starts once the lines before it in its part have run.
+    c.at = std::max(c.at, partEnd);
+  } else if (!timed) {
+    return kLineUsage;
+  } else if (cmd == "key") {
+    if (args != 1) return "key needs a key name";
+    c.kind = Kind::Key;
+    c.key = keyFromName(w[l.i]);
+    if (c.key == Key::Unknown) return "unknown key '" + w[l.i] + "'";
+  } else if (cmd == "screenshot") {
+    if (args != 1) return "screenshot needs a file name";
+    c.kind = Kind::Screenshot;
+    c.path = w[l.i];
+  } else if (cmd == "quit") {
+    if (args != 0) return "quit takes nothing";
+    c.kind = Kind::Quit;
+  } else {
+    return "unknown command '" + cmd + "'";
+  }
+  return {};
+}
+
+}  // namespace
+
+bool InputScript::parse(std::string_view text, std::vector<Command>& out, std::string* error) {
+  out.clear();
+  std::istringstream in{std::string(text)};
+  std::string raw;
+  int lineNo = 0;
   double partEnd = 0;  // the latest time in the current part
   while (std::getline(in, raw)) {
     ++lineNo;
-    why.clear();
     if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+    LineWords line;
     std::istringstream words(raw);
-    std::vector<std::string> w;
-    for (std::string s; words >> s;) w.push_back(s);
-    if (w.empty()) continue;
+    for (std::string s; words >> s;) line.w.push_back(s);
+    if (line.w.empty()) continue;
     Command c{};
     c.line = lineNo;
-    size_t i = 0;
-    bool timed = false;
-    if (w[0] == "at") {
-      if (w.size() < 3) return fail("expected 'at <seconds> <command> ...'");
-      if (!number(w[1], c.at) || c.at < 0) return fail(why.empty() ? "bad time '" + w[1] + "'" : why);
-      timed = true;
-      i = 2;
-    } else if (w[0] != "wait") {
-      return fail("expected 'at <seconds> <command> ...' or 'wait @name'");
-    }
-    const std::string& cmd = w[i++];
-    const size_t args = w.size() - i;
-    // A point: "x y" or "@name"; advances i.
-    auto point = [&](glm::vec2& p, std::string& n) {
-      if (i < w.size() && !w[i].empty() && w[i][0] == '@') return name(w[i++], n);
-      double x = 0, y = 0;
-      if (i + 1 >= w.size() || !number(w[i], x) || !number(w[i + 1], y)) return false;
-      p = glm::vec2(x, y);
-      i += 2;
-      return true;
-    };
-    auto orWhy = [&](const char* usage) { return why.empty() ? std::string(usage) : why; };
-    if (cmd == "tap") {
-      c.kind = Command::Kind::Tap;
-      if (!point(c.from, c.fromName) || i != w.size()) return fail(orWhy("tap needs x y or @name"));
-      c.to = c.from;
-    } else if (cmd == "drag") {
-      c.kind = Command::Kind::Drag;
-      constexpr const char* usage = "drag needs x0 y0 x1 y1 seconds (either end may be @name)";
-      if (!point(c.from, c.fromName) || !point(c.to, c.toName) || i + 1 != w.size()) return fail(orWhy(usage));
-      if (!number(w[i], c.duration) || c.duration < 0) return fail(orWhy(usage));
-    } else if (cmd == "wait") {
-      c.kind = Command::Kind::Wait;
-      if (args != 1 || !name(w[i], c.fromName)) return fail(orWhy("wait needs @name"));
-      // It starts once the lines before it in its part have run.
-      c.at = std::max(c.at, partEnd);
-    } else if (!timed) {
-      return fail("expected 'at <seconds> <command> ...' or 'wait @name'");
-    } else if (cmd == "key") {
-      if (args != 1) return fail("key needs a key name");
-      c.kind = Command::Kind::Key;
-      c.key = keyFromName(w[i]);
-      if (c.key == Key::Unknown) return fail("unknown key '" + w[i] + "'");
-    } else if (cmd == "screenshot") {
-      if (args != 1) return fail("screenshot needs a file name");
-      c.kind = Command::Kind::Screenshot;
-      c.path = w[i];
-    } else if (cmd == "quit") {
-      if (args != 0) return fail("quit takes nothing");
-      c.kind = Command::Kind::Quit;
-    } else {
-      return fail("unknown command '" + cmd + "'");
+    if (std::string why = readCommand(line, partEnd, c); !why.empty()) {
+      if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
+      out.clear();
+      return false;
     }
     partEnd = c.kind == Command::Kind::Wait ? 0 : std::max(partEnd, c.at);
     out.push_back(std::move(c));

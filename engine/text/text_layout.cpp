@@ -23,16 +23,10 @@ struct Item {
 
 bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
 
-}  // namespace
-
-float inlineSpriteHeight(const Font& font, float size) { return font.ascender() * size / font.pixelSize(); }
-
-TextLayout layoutText(Font& font, const SpriteAtlas* sprites, const std::vector<RichElement>& elements,
-                      const TextLayoutSettings& s) {
-  TextLayout out;
+// The items of the elements with their widths and advances, counting sprites the atlas lacks.
+std::vector<Item> measureItems(Font& font, const SpriteAtlas* sprites, const std::vector<RichElement>& elements,
+                               const TextLayoutSettings& s, float spriteH, int& missingSprites) {
   const float scale = s.size / font.pixelSize();
-  const float spriteH = inlineSpriteHeight(font, s.size);
-
   std::vector<Item> items;
   items.reserve(elements.size());
   for (const RichElement& e : elements) {
@@ -45,7 +39,7 @@ TextLayout layoutText(Font& font, const SpriteAtlas* sprites, const std::vector<
     float w = 0;
     if (e.kind == RichElement::Kind::Sprite) {
       it.sprite = sprites ? sprites->find(e.sprite) : nullptr;
-      if (!it.sprite) ++out.missingSprites;
+      if (!it.sprite) ++missingSprites;
       if (it.sprite && it.sprite->size.y > 0) w = spriteH * float(it.sprite->size.x) / float(it.sprite->size.y);
     } else {
       it.ch = e.ch == '\t' ? U' ' : e.ch;
@@ -61,25 +55,39 @@ TextLayout layoutText(Font& font, const SpriteAtlas* sprites, const std::vector<
     it.advance = body + it.spacing;
     items.push_back(it);
   }
+  return items;
+}
 
-  auto kern = [&](size_t a, size_t b) -> float {
+// Kerning and widths over the measured items.
+struct Ruler {
+  Font& font;
+  float scale;
+  const std::vector<Item>& items;
+
+  float kern(size_t a, size_t b) const {
     const Item& l = items[a];
     const Item& r = items[b];
     if (!l.glyph || !r.glyph || l.mono || r.mono) return 0;
     return font.kerning(l.ch, r.ch) * scale;
-  };
+  }
   // Advance width of items [b, e) without trailing spaces and the last item's spacing.
-  auto measure = [&](size_t b, size_t e) -> float {
+  float measure(size_t b, size_t e) const {
     while (e > b && items[e - 1].space) --e;
     float x = 0;
     for (size_t i = b; i < e; ++i) x += (i > b ? kern(i - 1, i) : 0) + items[i].advance;
     return e > b ? x - items[e - 1].spacing : 0;
-  };
+  }
+};
 
-  // Greedy line breaking.
-  struct Range {
-    size_t b, e;
-  };
+// The items [b, e) of one line.
+struct Range {
+  size_t b, e;
+};
+
+// Greedy line breaking: at line breaks, and (when wrapping) after the last space that keeps a
+// line inside the box, or before the overflowing item when the line has no space.
+std::vector<Range> breakLines(const Ruler& ruler, const TextLayoutSettings& s) {
+  const std::vector<Item>& items = ruler.items;
   std::vector<Range> ranges;
   const bool wrap = s.wrap && s.box.x > 0;
   size_t lineStart = 0;
@@ -90,8 +98,7 @@ TextLayout layoutText(Font& font, const SpriteAtlas* sprites, const std::vector<
       continue;
     }
     if (!wrap || items[i].space || i == lineStart) continue;
-    if (measure(lineStart, i + 1) <= s.box.x + 0.01f) continue;
-    // Overflow: break after the last space of the line, or before this item if there is none.
+    if (ruler.measure(lineStart, i + 1) <= s.box.x + 0.01f) continue;
     size_t brk = i;
     for (size_t k = i; k-- > lineStart + 1;)
       if (items[k].space) {
@@ -107,58 +114,81 @@ TextLayout layoutText(Font& font, const SpriteAtlas* sprites, const std::vector<
       lineStart = i;
     }
   }
+  return ranges;
+}
+
+// Appends the quads of the items of `r`, drawn from the left end and baseline of `line`.
+void placeLine(const Ruler& ruler, const std::vector<RichElement>& elements, const TextLayoutSettings& s,
+               float spriteH, Range r, int li, const TextLine& line, std::vector<TextQuad>& quads) {
+  const float scale = ruler.scale;
+  float x = line.left;
+  for (size_t i = r.b; i < r.e; ++i) {
+    const Item& it = ruler.items[i];
+    if (i > r.b) x += ruler.kern(i - 1, i);
+    const RichElement& e = elements[i];
+    const float body = it.advance - it.spacing;
+    const float inset = it.mono ? (body - it.width) * 0.5f : 0;
+    TextQuad q;
+    q.hasColor = e.hasColor;
+    q.color = e.color;
+    q.bold = e.bold;
+    q.line = li;
+    q.element = int(i);
+    if (it.sprite) {
+      q.sprite = it.sprite;
+      q.min = glm::vec2(x + inset, line.baseline);
+      q.max = q.min + glm::vec2(it.width, spriteH);
+      q.uvMin = it.sprite->uvMin;
+      q.uvMax = it.sprite->uvMax;
+      quads.push_back(q);
+    } else if (it.glyph && it.glyph->visible) {
+      const Glyph& g = *it.glyph;
+      const float boldShift = e.bold ? kBoldExtra * s.size * 0.5f : 0;
+      q.min = glm::vec2(x + inset + boldShift, line.baseline) + g.offset * scale;
+      q.max = q.min + g.size * scale;
+      q.uvMin = g.uvMin;
+      q.uvMax = g.uvMax;
+      quads.push_back(q);
+    }
+    x += it.advance;
+  }
+}
+
+}  // namespace
+
+float inlineSpriteHeight(const Font& font, float size) { return font.ascender() * size / font.pixelSize(); }
+
+TextLayout layoutText(Font& font, const SpriteAtlas* sprites, const std::vector<RichElement>& elements,
+                      const TextLayoutSettings& s) {
+  TextLayout out;
+  const float scale = s.size / font.pixelSize();
+  const float spriteH = inlineSpriteHeight(font, s.size);
+  const std::vector<Item> items = measureItems(font, sprites, elements, s, spriteH, out.missingSprites);
+  const Ruler ruler{font, scale, items};
+  std::vector<Range> ranges = breakLines(ruler, s);
   if (elements.empty()) ranges.clear();
 
+  // The block of lines, placed in the box by the vertical alignment.
   const float ascent = font.ascender() * scale;
   const float descent = font.descender() * scale;
   const float lineAdvance = font.lineHeight() * scale * s.lineSpacing;
   const int n = int(ranges.size());
   const float textHeight = n > 0 ? ascent - descent + (n - 1) * lineAdvance : 0;
-
   float top = s.box.y;
   if (s.valign == TextVAlign::Middle) top = (s.box.y + textHeight) * 0.5f;
   if (s.valign == TextVAlign::Bottom) top = textHeight;
 
+  // Each line, placed by the horizontal alignment.
   float widest = 0;
   for (int li = 0; li < n; ++li) {
     const Range r = ranges[li];
     TextLine line;
-    line.width = measure(r.b, r.e);
+    line.width = ruler.measure(r.b, r.e);
     widest = std::max(widest, line.width);
     line.baseline = top - ascent - li * lineAdvance;
     if (s.align == TextAlign::Center) line.left = (s.box.x - line.width) * 0.5f;
     if (s.align == TextAlign::Right) line.left = s.box.x - line.width;
-    float x = line.left;
-    for (size_t i = r.b; i < r.e; ++i) {
-      const Item& it = items[i];
-      if (i > r.b) x += kern(i - 1, i);
-      const RichElement& e = elements[i];
-      const float body = it.advance - it.spacing;
-      const float inset = it.mono ? (body - it.width) * 0.5f : 0;
-      TextQuad q;
-      q.hasColor = e.hasColor;
-      q.color = e.color;
-      q.bold = e.bold;
-      q.line = li;
-      q.element = int(i);
-      if (it.sprite) {
-        q.sprite = it.sprite;
-        q.min = glm::vec2(x + inset, line.baseline);
-        q.max = q.min + glm::vec2(it.width, spriteH);
-        q.uvMin = it.sprite->uvMin;
-        q.uvMax = it.sprite->uvMax;
-        out.quads.push_back(q);
-      } else if (it.glyph && it.glyph->visible) {
-        const Glyph& g = *it.glyph;
-        const float boldShift = e.bold ? kBoldExtra * s.size * 0.5f : 0;
-        q.min = glm::vec2(x + inset + boldShift, line.baseline) + g.offset * scale;
-        q.max = q.min + g.size * scale;
-        q.uvMin = g.uvMin;
-        q.uvMax = g.uvMax;
-        out.quads.push_back(q);
-      }
-      x += it.advance;
-    }
+    placeLine(ruler, elements, s, spriteH, r, li, line, out.quads);
     out.lines.push_back(line);
   }
   out.preferredSize = glm::vec2(widest, textHeight);
