@@ -32,13 +32,18 @@ void sortParts(std::vector<InputScript::Command>& cmds) {
   }
 }
 
-// The words of one script line, a cursor over them, and why the last read of a value failed.
-struct LineWords {
+// One script line's words, read from the left; `why` says what made a read fail.
+struct LineReader {
   std::vector<std::string> w;
   size_t i = 0;
   std::string why;
 
-  // A finite number; `why` says what is wrong otherwise.
+  explicit LineReader(const std::string& line) {
+    std::istringstream words(line);
+    for (std::string s; words >> s;) w.push_back(s);
+  }
+
+  // A finite number.
   bool number(const std::string& s, double& v) {
     const char* end = s.data() + s.size();
     const auto r = std::from_chars(s.data(), end, v);
@@ -59,7 +64,7 @@ struct LineWords {
     }
     return true;
   }
-  // A point: "x y" or "@name"; advances the cursor.
+  // A point: "x y" or "@name".
   bool point(glm::vec2& p, std::string& n) {
     if (i < w.size() && !w[i].empty() && w[i][0] == '@') return name(w[i++], n);
     double x = 0, y = 0;
@@ -69,59 +74,58 @@ struct LineWords {
     return true;
   }
   std::string orWhy(const char* usage) const { return why.empty() ? std::string(usage) : why; }
-};
 
-// Reads the command of one non-empty line into `c`; returns the error text, empty when the line
-// is good. `partEnd` is the latest time in the current part (a wait starts after it).
-std::string readCommand(LineWords& l, double partEnd, InputScript::Command& c) {
-  using Kind = InputScript::Command::Kind;
-  const auto& w = l.w;
-  constexpr const char* kLineUsage = "expected 'at <seconds> <command> ...' or 'wait @name'";
-  // The leading "at <seconds>", which every command but wait needs.
-  bool timed = false;
-  if (w[0] == "at") {
-    if (w.size() < 3) return "expected 'at <seconds> <command> ...'";
-    if (!l.number(w[1], c.at) || c.at < 0) return l.why.empty() ? "bad time '" + w[1] + "'" : l.why;
-    timed = true;
-    l.i = 2;
-  } else if (w[0] != "wait") {
-    return kLineUsage;
+  // "at <seconds>" or "wait": the time of the command (a wait's is set later); the error if neither.
+  std::string when(InputScript::Command& c, bool& timed) {
+    timed = false;
+    if (w[0] == "at") {
+      if (w.size() < 3) return "expected 'at <seconds> <command> ...'";
+      if (!number(w[1], c.at) || c.at < 0) return why.empty() ? "bad time '" + w[1] + "'" : why;
+      timed = true;
+      i = 2;
+      return {};
+    }
+    if (w[0] != "wait") return "expected 'at <seconds> <command> ...' or 'wait @name'";
+    return {};
   }
-  const std::string& cmd = w[l.i++];
-  const size_t args = w.size() - l.i;
-  if (cmd == "tap") {
-    c.kind = Kind::Tap;
-    if (!l.point(c.from, c.fromName) || l.i != w.size()) return l.orWhy("tap needs x y or @name");
-    c.to = c.from;
-  } else if (cmd == "drag") {
-    c.kind = Kind::Drag;
-    constexpr const char* usage = "drag needs x0 y0 x1 y1 seconds (either end may be @name)";
-    if (!l.point(c.from, c.fromName) || !l.point(c.to, c.toName) || l.i + 1 != w.size()) return l.orWhy(usage);
-    if (!l.number(w[l.i], c.duration) || c.duration < 0) return l.orWhy(usage);
-  } else if (cmd == "wait") {
-    c.kind = Kind::Wait;
-    if (args != 1 || !l.name(w[l.i], c.fromName)) return l.orWhy("wait needs @name");
-    // It starts once the lines before it in its part have run.
-    c.at = std::max(c.at, partEnd);
-  } else if (!timed) {
-    return kLineUsage;
-  } else if (cmd == "key") {
-    if (args != 1) return "key needs a key name";
-    c.kind = Kind::Key;
-    c.key = keyFromName(w[l.i]);
-    if (c.key == Key::Unknown) return "unknown key '" + w[l.i] + "'";
-  } else if (cmd == "screenshot") {
-    if (args != 1) return "screenshot needs a file name";
-    c.kind = Kind::Screenshot;
-    c.path = w[l.i];
-  } else if (cmd == "quit") {
-    if (args != 0) return "quit takes nothing";
-    c.kind = Kind::Quit;
-  } else {
-    return "unknown command '" + cmd + "'";
+
+  // The command and its arguments; the error if they are not one.
+  std::string command(InputScript::Command& c, bool timed) {
+    using Kind = InputScript::Command::Kind;
+    const std::string& cmd = w[i++];
+    const size_t args = w.size() - i;
+    if (cmd == "tap") {
+      c.kind = Kind::Tap;
+      if (!point(c.from, c.fromName) || i != w.size()) return orWhy("tap needs x y or @name");
+      c.to = c.from;
+    } else if (cmd == "drag") {
+      c.kind = Kind::Drag;
+      constexpr const char* usage = "drag needs x0 y0 x1 y1 seconds (either end may be @name)";
+      if (!point(c.from, c.fromName) || !point(c.to, c.toName) || i + 1 != w.size()) return orWhy(usage);
+      if (!number(w[i], c.duration) || c.duration < 0) return orWhy(usage);
+    } else if (cmd == "wait") {
+      c.kind = Kind::Wait;
+      if (args != 1 || !name(w[i], c.fromName)) return orWhy("wait needs @name");
+    } else if (!timed) {
+      return "expected 'at <seconds> <command> ...' or 'wait @name'";
+    } else if (cmd == "key") {
+      if (args != 1) return "key needs a key name";
+      c.kind = Kind::Key;
+      c.key = keyFromName(w[i]);
+      if (c.key == Key::Unknown) return "unknown key '" + w[i] + "'";
+    } else if (cmd == "screenshot") {
+      if (args != 1) return "screenshot needs a file name";
+      c.kind = Kind::Screenshot;
+      c.path = w[i];
+    } else if (cmd == "quit") {
+      if (args != 0) return "quit takes nothing";
+      c.kind = Kind::Quit;
+    } else {
+      return "unknown command '" + cmd + "'";
+    }
+    return {};
   }
-  return {};
-}
+};
 
 }  // namespace
 
@@ -134,17 +138,20 @@ bool InputScript::parse(std::string_view text, std::vector<Command>& out, std::s
   while (std::getline(in, raw)) {
     ++lineNo;
     if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
-    LineWords line;
-    std::istringstream words(raw);
-    for (std::string s; words >> s;) line.w.push_back(s);
+    LineReader line(raw);
     if (line.w.empty()) continue;
     Command c{};
     c.line = lineNo;
-    if (std::string why = readCommand(line, partEnd, c); !why.empty()) {
-      if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
+    bool timed = false;
+    std::string problem = line.when(c, timed);
+    if (problem.empty()) problem = line.command(c, timed);
+    if (!problem.empty()) {
+      if (error) *error = "line " + std::to_string(lineNo) + ": " + problem;
       out.clear();
       return false;
     }
+    // A wait starts once the lines before it in its part have run.
+    if (c.kind == Command::Kind::Wait) c.at = std::max(c.at, partEnd);
     partEnd = c.kind == Command::Kind::Wait ? 0 : std::max(partEnd, c.at);
     out.push_back(std::move(c));
   }

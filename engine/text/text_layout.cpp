@@ -23,10 +23,11 @@ struct Item {
 
 bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
 
-// The items of the elements with their widths and advances, counting sprites the atlas lacks.
+// The elements as items with their glyphs or sprites and their advances; counts missing sprites.
 std::vector<Item> measureItems(Font& font, const SpriteAtlas* sprites, const std::vector<RichElement>& elements,
-                               const TextLayoutSettings& s, float spriteH, int& missingSprites) {
+                               const TextLayoutSettings& s, int& missingSprites) {
   const float scale = s.size / font.pixelSize();
+  const float spriteH = inlineSpriteHeight(font, s.size);
   std::vector<Item> items;
   items.reserve(elements.size());
   for (const RichElement& e : elements) {
@@ -58,11 +59,11 @@ std::vector<Item> measureItems(Font& font, const SpriteAtlas* sprites, const std
   return items;
 }
 
-// Kerning and widths over the measured items.
-struct Ruler {
+// Widths along a run of items, kerning included.
+struct Pen {
+  const std::vector<Item>& items;
   Font& font;
   float scale;
-  const std::vector<Item>& items;
 
   float kern(size_t a, size_t b) const {
     const Item& l = items[a];
@@ -79,15 +80,13 @@ struct Ruler {
   }
 };
 
-// The items [b, e) of one line.
 struct Range {
   size_t b, e;
 };
 
-// Greedy line breaking: at line breaks, and (when wrapping) after the last space that keeps a
-// line inside the box, or before the overflowing item when the line has no space.
-std::vector<Range> breakLines(const Ruler& ruler, const TextLayoutSettings& s) {
-  const std::vector<Item>& items = ruler.items;
+// Greedy line breaking: at line breaks, and (when wrapping) after the last space that fits.
+std::vector<Range> breakLines(const Pen& pen, const TextLayoutSettings& s) {
+  const std::vector<Item>& items = pen.items;
   std::vector<Range> ranges;
   const bool wrap = s.wrap && s.box.x > 0;
   size_t lineStart = 0;
@@ -98,7 +97,8 @@ std::vector<Range> breakLines(const Ruler& ruler, const TextLayoutSettings& s) {
       continue;
     }
     if (!wrap || items[i].space || i == lineStart) continue;
-    if (ruler.measure(lineStart, i + 1) <= s.box.x + 0.01f) continue;
+    if (pen.measure(lineStart, i + 1) <= s.box.x + 0.01f) continue;
+    // Overflow: break after the last space of the line, or before this item if there is none.
     size_t brk = i;
     for (size_t k = i; k-- > lineStart + 1;)
       if (items[k].space) {
@@ -117,14 +117,14 @@ std::vector<Range> breakLines(const Ruler& ruler, const TextLayoutSettings& s) {
   return ranges;
 }
 
-// Appends the quads of the items of `r`, drawn from the left end and baseline of `line`.
-void placeLine(const Ruler& ruler, const std::vector<RichElement>& elements, const TextLayoutSettings& s,
-               float spriteH, Range r, int li, const TextLine& line, std::vector<TextQuad>& quads) {
-  const float scale = ruler.scale;
+// The quads of line `li` (items [r.b, r.e)) from its left edge along its baseline.
+void placeLine(const Pen& pen, const std::vector<RichElement>& elements, const TextLayoutSettings& s, Range r, int li,
+               const TextLine& line, std::vector<TextQuad>& quads) {
+  const float spriteH = inlineSpriteHeight(pen.font, s.size);
   float x = line.left;
   for (size_t i = r.b; i < r.e; ++i) {
-    const Item& it = ruler.items[i];
-    if (i > r.b) x += ruler.kern(i - 1, i);
+    const Item& it = pen.items[i];
+    if (i > r.b) x += pen.kern(i - 1, i);
     const RichElement& e = elements[i];
     const float body = it.advance - it.spacing;
     const float inset = it.mono ? (body - it.width) * 0.5f : 0;
@@ -144,8 +144,8 @@ void placeLine(const Ruler& ruler, const std::vector<RichElement>& elements, con
     } else if (it.glyph && it.glyph->visible) {
       const Glyph& g = *it.glyph;
       const float boldShift = e.bold ? kBoldExtra * s.size * 0.5f : 0;
-      q.min = glm::vec2(x + inset + boldShift, line.baseline) + g.offset * scale;
-      q.max = q.min + g.size * scale;
+      q.min = glm::vec2(x + inset + boldShift, line.baseline) + g.offset * pen.scale;
+      q.max = q.min + g.size * pen.scale;
       q.uvMin = g.uvMin;
       q.uvMax = g.uvMax;
       quads.push_back(q);
@@ -162,33 +162,30 @@ TextLayout layoutText(Font& font, const SpriteAtlas* sprites, const std::vector<
                       const TextLayoutSettings& s) {
   TextLayout out;
   const float scale = s.size / font.pixelSize();
-  const float spriteH = inlineSpriteHeight(font, s.size);
-  const std::vector<Item> items = measureItems(font, sprites, elements, s, spriteH, out.missingSprites);
-  const Ruler ruler{font, scale, items};
-  std::vector<Range> ranges = breakLines(ruler, s);
+  const std::vector<Item> items = measureItems(font, sprites, elements, s, out.missingSprites);
+  const Pen pen{items, font, scale};
+  std::vector<Range> ranges = breakLines(pen, s);
   if (elements.empty()) ranges.clear();
 
-  // The block of lines, placed in the box by the vertical alignment.
   const float ascent = font.ascender() * scale;
   const float descent = font.descender() * scale;
   const float lineAdvance = font.lineHeight() * scale * s.lineSpacing;
   const int n = int(ranges.size());
   const float textHeight = n > 0 ? ascent - descent + (n - 1) * lineAdvance : 0;
+
   float top = s.box.y;
   if (s.valign == TextVAlign::Middle) top = (s.box.y + textHeight) * 0.5f;
   if (s.valign == TextVAlign::Bottom) top = textHeight;
 
-  // Each line, placed by the horizontal alignment.
   float widest = 0;
   for (int li = 0; li < n; ++li) {
-    const Range r = ranges[li];
     TextLine line;
-    line.width = ruler.measure(r.b, r.e);
+    line.width = pen.measure(ranges[li].b, ranges[li].e);
     widest = std::max(widest, line.width);
     line.baseline = top - ascent - li * lineAdvance;
     if (s.align == TextAlign::Center) line.left = (s.box.x - line.width) * 0.5f;
     if (s.align == TextAlign::Right) line.left = s.box.x - line.width;
-    placeLine(ruler, elements, s, spriteH, r, li, line, out.quads);
+    placeLine(pen, elements, s, ranges[li], li, line, out.quads);
     out.lines.push_back(line);
   }
   out.preferredSize = glm::vec2(widest, textHeight);

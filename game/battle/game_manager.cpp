@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/analytics/analytics.h"
+#include "game/foundation/game_analytics.h"
 #include "engine/util/random.h"
 #include "game/battle/battle_actor.h"
 #include "game/battle/screens/loot_screen.h"
@@ -83,7 +83,7 @@ void GameManager::StartGame() {
   if (started_) return;
   started_ = true;
   ui().menuIngame->Show();
-  if (const LeagueData* league = currentLeague()) eng::Analytics::instance().gameStarted(league->fullName);
+  if (const LeagueData* league = currentLeague()) analytics::GameStarted(eng::Analytics::instance(), league->fullName);
   const bool tutoSeen = SaveManager::get->GetTutoSeen(TutorialScreen::FirstGameplayTutoName);
   controls->OnStart();
   if (!tutoSeen) {
