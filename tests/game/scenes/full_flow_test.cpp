@@ -188,7 +188,10 @@ class FullFlow : public ::testing::Test {
     engine().tickUntil([] { return InMenu(); }, 60 * 20);
     ASSERT_TRUE(InMenu()) << "Collect leads to the menu";
     if (R::get->GS->leagueSettings->GetCurrentLeagueIndex() > leagueBefore) {
-      // A new league opens the menu on the leagues page; the player goes back to Play.
+      // A new league opens the menu on the leagues page with its announcement; the player
+      // continues, then goes back to Play.
+      ASSERT_TRUE(flow::waitTappable(engine(), "MainMenuNewLeagueScreen/buttonContinue", 10));
+      ASSERT_TRUE(flow::tap(engine(), "MainMenuNewLeagueScreen/buttonContinue"));
       seconds(1.0);
       EXPECT_EQ(menu()->horizontalScroll->currentID, static_cast<int>(MainMenuTabType::Leagues));
       ASSERT_TRUE(flow::tap(engine(), "tabBar/Main"));
