@@ -15,14 +15,15 @@
 #include "game/ui/button_cool.h"
 #include "game/ui/gradient_ui_background.h"
 #include "game/ui/info_message.h"
+#include "game/ui/kit_build.h"
 #include "game/ui/kit_look.h"
+#include "game/ui/menu_top.h"
 #include "game/ui/notification.h"
 
 namespace game {
 
 namespace {
 
-constexpr float kTopBarHeight = 230;
 constexpr float kTabBarHeight = 250;
 
 // A page of the pager: as tall as the view, one page wide, laid out by the pager's Init.
@@ -37,7 +38,8 @@ eng::Object& pageObject(eng::Object& content, const std::string& name) {
 }
 
 MainMenuHorizontalScroll& buildPager(eng::Object& root, const eng::Ref<MainMenu>& shell) {
-  eng::Object& view = menu::Fill(root, "horizontalScroll", {0, kTabBarHeight - 30, 0, kTopBarHeight});
+  // Between the scene's top bar and the tab bar.
+  eng::Object& view = kit::Fill(root, "horizontalScroll", {0, kTabBarHeight - 30, 0, DefaultMenuTopDef().height});
   eng::uiRect(view).setPivot({0, 0.5f});
   view.addComponent<eng::UIHitArea>();
   view.addComponent<eng::UIMask>().showGraphic = false;

@@ -13,6 +13,7 @@
 #include "game/ui/button_cool.h"
 #include "game/ui/button_purchase.h"
 #include "game/ui/gradient_ui_background.h"
+#include "game/ui/kit_build.h"
 #include "game/ui/kit_look.h"
 #include "game/ui/notification.h"
 
@@ -43,10 +44,10 @@ eng::UIGreyOut& greyable(eng::Component& graphic) {
 }
 
 eng::Object& backgrounds(eng::Object& root, eng::Ref<eng::Object>& enabled, eng::Ref<eng::Object>& disabled) {
-  eng::Object& on = menu::Fill(root, "enabledGradient");
+  eng::Object& on = kit::Fill(root, "enabledGradient");
   kit::Panel(on, kCardColor, 28);
   on.getComponent<eng::UIImage>()->raycastTarget = false;
-  eng::Object& off = menu::Fill(root, "disabledGradient");
+  eng::Object& off = kit::Fill(root, "disabledGradient");
   kit::Panel(off, kit::kGrey, 28);
   off.getComponent<eng::UIImage>()->raycastTarget = false;
   off.setActive(false);
@@ -58,7 +59,7 @@ eng::Object& backgrounds(eng::Object& root, eng::Ref<eng::Object>& enabled, eng:
 eng::UILabel& levelBadge(eng::Object& root, glm::vec2 anchor, glm::vec2 position) {
   eng::Object& level = menu::Place(root, "level", anchor, position, {70, 70});
   kit::Panel(level, kGold, 35).object().getComponent<eng::UIImage>()->raycastTarget = false;
-  return menu::Text(menu::Fill(level, "levelText"), {.text = "1", .size = 38, .color = {0.25f, 0.15f, 0.05f, 1}, .shadow = false});
+  return menu::Text(kit::Fill(level, "levelText"), {.text = "1", .size = 38, .color = {0.25f, 0.15f, 0.05f, 1}, .shadow = false});
 }
 
 MainMenuMinionCard& buildUnitCardTemplate(eng::Object& parent, const eng::Ref<MainMenu>& shell) {
@@ -102,7 +103,7 @@ MainMenuMinionCard& buildUnitCardTemplate(eng::Object& parent, const eng::Ref<Ma
   upgrade.object().setActive(false);  // shown once Init has set its price
   card.upgradeButton = upgrade;
   card.notification = Notification::Build(root);
-  eng::Object& overlay = menu::Fill(root, "panelOverlay");
+  eng::Object& overlay = kit::Fill(root, "panelOverlay");
   auto& oi = overlay.addComponent<eng::UIImage>();
   oi.setColor({0.04f, 0.05f, 0.10f, 1});
   oi.setCornerRadius(28);

@@ -14,12 +14,6 @@ eng::Object& Place(eng::Object& parent, const std::string& name, glm::vec2 ancho
   return o;
 }
 
-eng::Object& Fill(eng::Object& parent, const std::string& name, glm::vec4 insets) {
-  eng::Object& o = eng::Object::create(name, &parent);
-  eng::uiRect(o).stretch(insets);
-  return o;
-}
-
 eng::UILabel& Text(eng::Object& object, const TextDef& def) {
   eng::UILabel& l = object.addComponent<eng::UILabel>();
   l.setText(def.text);

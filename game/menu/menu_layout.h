@@ -1,6 +1,6 @@
 #pragma once
-// Small building helpers shared by the menu's screen builders: placed rectangles, labels and
-// images named after the fields they fill.
+// Small building helpers shared by the menu's screen builders: rectangles placed by a corner or
+// edge (anchor and pivot alike), labels and images named after the fields they fill.
 
 #include <string>
 
@@ -8,6 +8,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/text/text_layout.h"
+#include "game/ui/kit_build.h"
 
 namespace eng {
 class Object;
@@ -19,8 +20,6 @@ namespace game::menu {
 
 // A child of `parent` anchored at `anchor` (also its pivot), offset by `position`, of `size`.
 eng::Object& Place(eng::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
-// A child stretched over `parent` with insets (left, bottom, right, top).
-eng::Object& Fill(eng::Object& parent, const std::string& name, glm::vec4 insets = glm::vec4(0));
 
 struct TextDef {
   std::string text;
@@ -31,6 +30,10 @@ struct TextDef {
 };
 // A label filling `object` (taking no taps).
 eng::UILabel& Text(eng::Object& object, const TextDef& def);
+// A child stretched over `parent` with insets (left, bottom, right, top): the kit's.
+inline eng::Object& Fill(eng::Object& parent, const std::string& name, glm::vec4 insets = glm::vec4(0)) {
+  return kit::Fill(parent, name, insets);
+}
 // A placed label.
 eng::UILabel& Text(eng::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                    const TextDef& def);

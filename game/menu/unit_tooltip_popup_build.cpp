@@ -11,6 +11,7 @@
 #include "game/ui/button_cool.h"
 #include "game/ui/button_purchase.h"
 #include "game/ui/gradient_ui_background.h"
+#include "game/ui/kit_build.h"
 #include "game/ui/kit_look.h"
 #include "game/ui/popup_ref_holder.h"
 #include "game/ui/scroll_rect_ex.h"
@@ -80,14 +81,14 @@ UIDiceSeparator& buildSeparatorTemplate(eng::Object& parent) {
 }
 
 DicesTooltipPopup& buildDiceList(eng::Object& parent, const eng::Ref<MainMenu>& shell) {
-  eng::Object& root = menu::Fill(parent, "diceTooltipsSubmenu");
+  eng::Object& root = kit::Fill(parent, "diceTooltipsSubmenu");
   auto& holder = root.addComponent<PopupRefHolder>();
-  eng::Object& bg = menu::Fill(root, "background");
+  eng::Object& bg = kit::Fill(root, "background");
   auto& bgImage = bg.addComponent<eng::UIImage>();
   bgImage.setColor({0, 0, 0, 0});
   bgImage.raycastTarget = false;
   holder.background = bgImage;
-  eng::Object& cont = menu::Fill(root, "cont");
+  eng::Object& cont = kit::Fill(root, "cont");
   holder.cont = eng::uiRect(cont);
   holder.canvas = group(cont);
   auto& list = root.addComponent<DicesTooltipPopup>();
@@ -95,7 +96,7 @@ DicesTooltipPopup& buildDiceList(eng::Object& parent, const eng::Ref<MainMenu>& 
   list.baseAlphaBackground = 0;
   list.closingType = PopupCloseType::Fade;
   list.mainMenu = shell;
-  eng::Object& view = menu::Fill(cont, "diceScrollRect", {40, 350, 40, 10});
+  eng::Object& view = kit::Fill(cont, "diceScrollRect", {40, 350, 40, 10});
   view.addComponent<eng::UIHitArea>();
   view.addComponent<eng::UIMask>().showGraphic = false;
   auto& scroll = view.addComponent<ScrollRectEx>();
@@ -136,7 +137,7 @@ UnitTooltipPopup& UnitTooltipPopup::Build(eng::Object& parent, const eng::Ref<Ma
   popup.titleIcon = menu::Picture(cont, "titleIcon", "", {0.5f, 1}, {-330, -50}, {100, 100});
   popup.classNameText = menu::Text(cont, "classNameText", {0.5f, 1}, {0, -50}, {560, 100}, {.text = "Unit", .size = 76});
 
-  eng::Object& stats = menu::Fill(cont, "minionDetails", {0, 0, 0, 160});
+  eng::Object& stats = kit::Fill(cont, "minionDetails", {0, 0, 0, 160});
   popup.minionDetails = group(stats);
   popup.classPortrait = menu::Picture(stats, "classPortrait", "", {0.5f, 1}, {0, -10}, {280, 280});
   popup.levelText = menu::Text(stats, "levelText", {0.5f, 1}, {0, -300}, {600, 76}, {.text = "Level 1", .size = 58, .color = kGold});
@@ -156,10 +157,10 @@ UnitTooltipPopup& UnitTooltipPopup::Build(eng::Object& parent, const eng::Ref<Ma
   popup.useClassBtn = use;
   eng::Object& used = menu::Place(stats, "classUsed", {0.5f, 0}, {230, 30}, {380, 140});
   kit::Panel(used, kit::kGrey, 40).object().getComponent<eng::UIImage>()->raycastTarget = false;
-  menu::Text(menu::Fill(used, "label"), {.text = "In squad", .size = 52});
+  menu::Text(kit::Fill(used, "label"), {.text = "In squad", .size = 52});
   popup.classUsed = eng::uiRect(used);
 
-  eng::Object& dice = menu::Fill(cont, "diceDetails", {0, 0, 0, 160});
+  eng::Object& dice = kit::Fill(cont, "diceDetails", {0, 0, 0, 160});
   popup.diceDetails = group(dice);
   popup.diceTooltipsSubmenu = buildDiceList(dice, shell);
 

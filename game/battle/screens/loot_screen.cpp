@@ -1,5 +1,7 @@
 #include "game/battle/screens/loot_screen.h"
 
+#include <algorithm>
+
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "game/battle/game_manager.h"
@@ -74,6 +76,7 @@ eng::Routine LootScreen::AnimShowRoutine() {
     else
       card->Hide();
   }
+  centreCards();
   ShowBackground(false);
   if (auto* c = giftCont.get()) c->transform().setLocalScale(glm::vec3(0));
   if (auto* g = gift.get()) {
@@ -107,6 +110,21 @@ eng::Routine LootScreen::AnimShowRoutine() {
     eng::UITween::alpha(graphic(text), 0, 0.2f).setEase(eng::Ease::OutQuad).from();
     eng::Tween::scale(objectOf(text), 0.0f, 0.3f).setEase(eng::Ease::OutBack).from();
   }
+}
+
+void LootScreen::centreCards() {
+  // The cards in use sit centred in the row, keeping the row's spacing.
+  if (rewardsCartels.size() < 2 || !rewardsCartels[0] || !rewardsCartels[1]) return;
+  auto first = rewardsCartels[0]->getComponent<eng::UIRect>(), second = rewardsCartels[1]->getComponent<eng::UIRect>();
+  if (!first || !second) return;
+  if (!hasRowSpacing_) {
+    rowSpacing_ = second->anchoredPosition().x - first->anchoredPosition().x;
+    hasRowSpacing_ = true;
+  }
+  const size_t used = std::min(rewards.size(), rewardsCartels.size());
+  for (size_t i = 0; i < used; ++i)
+    if (auto rect = rewardsCartels[i] ? rewardsCartels[i]->getComponent<eng::UIRect>() : eng::Ref<eng::UIRect>())
+      rect->setAnchoredPositionX((static_cast<float>(i) - static_cast<float>(used - 1) / 2) * rowSpacing_);
 }
 
 void LootScreen::OnClickGift() {

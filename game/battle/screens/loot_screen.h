@@ -68,7 +68,10 @@ class LootScreen : public eng::Component, public UIScreen {
 
  private:
   void credit(const CurrencyWithAmount& reward, const GenericCurrencyCartel* card);
+  void centreCards();
   bool opened_ = false;
+  float rowSpacing_ = 0;
+  bool hasRowSpacing_ = false;
 };
 
 // Whether a reward unlocks a class: a shard currency (type above Hard); its class.

@@ -174,12 +174,12 @@ void PopupWinLose::Hide() { object().setActive(false); }
 namespace {
 
 FinalResultsPlayerUI& buildRow(eng::Object& parent, const std::string& name, float y, glm::vec4 color) {
-  eng::UIRect& holder = Rect(parent, name, {0.5f, 0.5f}, {0, y}, {880, 250});
+  eng::UIRect& holder = Rect(parent, name, {0.5f, 0.5f}, {0, y}, {820, 250});
   auto& row = holder.object().addComponent<FinalResultsPlayerUI>();
-  eng::UIRect& tweenable = Rect(holder.object(), "tweenable", {0.5f, 0.5f}, {0, 0}, {880, 250});
+  eng::UIRect& tweenable = Rect(holder.object(), "tweenable", {0.5f, 0.5f}, {0, 0}, {820, 250});
   row.tweenable = &tweenable;
   eng::Object& t = tweenable.object();
-  eng::UIImage& bg = Image(t, "panel", "", {0.5f, 0.5f}, {0, 0}, {880, 250}, color);
+  eng::UIImage& bg = Image(t, "panel", "", {0.5f, 0.5f}, {0, 0}, {820, 250}, color);
   bg.setCornerRadius(40);
   row.panelLeagueIcon = &Image(t, "panelLeagueIcon", kSpriteTrophy, {0, 0.5f}, {110, 0}, {160, 160});
   row.playerName = &PlainLabel(t, "playerName", 64, {0.5f, 0.5f}, {20, 55}, {480, 90});
@@ -199,12 +199,13 @@ FinalResultsPlayerUI& buildRow(eng::Object& parent, const std::string& name, flo
     mark.shine->setEnabled(false);
     auto& pop = mark.victoryImage->object().addComponent<UIAnimation>();
     AnimatedProperties grow;
-    grow.AnimationType = AnimationType::PunchScale;
-    grow.punchScaleStart = glm::vec3(0);
-    grow.punchScaleEnd = glm::vec3(0.3f);
+    grow.AnimationType = AnimationType::Scale;
+    grow.EaseType = eng::Ease::OutBack;
+    grow.scaleStart = glm::vec3(0);
+    grow.scaleEnd = glm::vec3(1);
     pop.Animations.push_back(grow);
-    pop.Delay = 1.0f;
-    pop.Duration = 0.5f;
+    pop.Delay = 0.6f;
+    pop.Duration = 0.4f;
     pop.OnStart.addPersistent(eng::Ref<RoundIndicator>(&mark), &RoundIndicator::PlayShine);
     mark.victoryAnimation = &pop;
     mark.victoryImage->object().setActive(false);

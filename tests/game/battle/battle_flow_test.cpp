@@ -2,7 +2,14 @@
 // objects by name: pause and the aiming switch, surrender, the loot screen of a
 // won match, the result popup and the return to the menu.
 
+#include <cmath>
+
 #include "battle_fixture.h"
+#include "game/battle/screens/result_rules.h"
+#include "game/ui/better_fill_bar.h"
+#include "game/ui/filling_bar_with_text.h"
+#include "game/ui/loading_screen.h"
+#include "game/ui/ui_animation.h"
 #include "engine/storage/storage.h"
 #include "game/battle/screens/popup_pause.h"
 #include "game/battle/screens/popup_surrender.h"
@@ -218,6 +225,114 @@ TEST_F(Loot, NoRewardsStillLeadsToContinue) {
   EXPECT_FALSE(loot().buttonContinue->object().activeSelf());
   Run(0.2);
   EXPECT_TRUE(loot().buttonContinue->object().activeSelf()) << "0.35 s after the opening";
+}
+
+// --- the result popup ----------------------------------------------------------------------------
+
+class Result : public Loot {
+ protected:
+  PopupWinLose& popup() { return *ui().menuWinLoose; }
+  static int Shards(const std::vector<CurrencyWithAmount>& rewards, CurrencyType type) {
+    int n = 0;
+    for (const auto& r : rewards) n += r.type == type ? r.amount : 0;
+    return n;
+  }
+};
+
+TEST_F(Result, AWonMatchGoesThroughTheLootScreenAndCollectToTheMenu) {
+  StartBattle(true);
+  SaveManager::get->SetTrophiesCount(10);
+  const LeagueData& league = League();
+  std::vector<int> shardsBefore;
+  for (int t = 3; t <= 10; ++t) shardsBefore.push_back(Balance(static_cast<CurrencyType>(t)));
+  const int soft = Soft();
+  eng::Analytics::instance().clearRecords();
+  RunToMatchStart();
+  RunPastCountdownLabel();
+  Key(eng::Key::Z);
+  WaitFor("giftButton", 10);
+  const std::vector<CurrencyWithAmount> rewards = loot().rewards;
+  ASSERT_FALSE(rewards.empty());
+  Tap("giftButton");
+  WaitFor("buttonContinue", 10);
+  for (int t = 3; t <= 10; ++t)
+    EXPECT_EQ(Balance(static_cast<CurrencyType>(t)), shardsBefore[static_cast<size_t>(t - 3)] +
+                                                          Shards(rewards, static_cast<CurrencyType>(t)))
+        << "the league's shards, as the cards showed them";
+  EXPECT_EQ(SaveManager::get->GetTrophiesCount(), 10) << "trophies wait for the result popup";
+  Tap("buttonContinue");
+
+  ASSERT_TRUE(popup().object().activeSelf());
+  EXPECT_EQ(SaveManager::get->GetTrophiesCount(), 10 + league.trophiesPerWin) << "saved as it opens";
+  EXPECT_EQ(popup().playerResults->playerGains->text(), FormatTrophyChange(league.trophiesPerWin));
+  EXPECT_EQ(popup().enemyResults->playerGains->text(), std::to_string(league.trophiesPerDefeat));
+  EXPECT_EQ(popup().playerResults->playerName->text(), SaveManager::get->GetPlayerName());
+  EXPECT_EQ(popup().enemyResults->playerName->text(), "Tutorial");
+  EXPECT_TRUE(popup().playerResults->roundsIndicator[0]->victoryImage->object().activeSelf());
+  EXPECT_TRUE(popup().enemyResults->roundsIndicator[0]->defeatImage->object().activeSelf()) << "inverted";
+  EXPECT_FALSE(popup().enemyResults->roundsIndicator[0]->victoryAnimation->enabled()) << "the loser's marks rest";
+  const auto& records = eng::Analytics::instance().records();
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records.back().event, "gameFinished");
+  EXPECT_EQ(records.back().properties["won"], true);
+  EXPECT_EQ(records.back().properties["trophyCount"], 10 + league.trophiesPerWin);
+  EXPECT_EQ(records.back().properties["leagueName"], league.fullName);
+  Run(1.6);
+  EXPECT_NEAR(popup().playerResults->tweenable->transform().localScale().x, 1.15f, 1e-3);
+  EXPECT_NEAR(popup().enemyResults->tweenable->transform().localScale().x, 0.85f, 1e-3);
+  EXPECT_EQ(popup().fillingBarWithText->divider, 100);
+  EXPECT_EQ(popup().fillingBarWithText->currentCount, 10 + league.trophiesPerWin);
+
+  WaitFor("collectRewardsButton", 5);
+  Tap("collectRewardsButton");
+  EXPECT_EQ(Soft(), soft + league.softReward) << "credited at once";
+  popup().OnClickOnCollect();  // a second Collect pays nothing
+  popup().GetMultipliedReward();
+  Run(0.1);
+  EXPECT_EQ(Soft(), soft + league.softReward);
+  Run(1.0);
+  EXPECT_TRUE(ui().loadingScreen->object().activeInHierarchy()) << "the cover 1 s after Collect";
+  engine_->tickUntil([] { return InMenu(); }, 120);
+  EXPECT_TRUE(InMenu());
+  EXPECT_EQ(SaveManager::get->GetTrophiesCount(), 10 + league.trophiesPerWin);
+  EXPECT_EQ(Soft(), soft + league.softReward);
+  EXPECT_EQ(SaveManager::get->GetWinsInARow(), 1);
+}
+
+TEST_F(Result, ALossSkipsTheLootScreenAndATapLeavesAtOnce) {
+  StartBattle(true);
+  SaveManager::get->SetTrophiesCount(2);
+  RunToMatchStart();
+  RunPastCountdownLabel();
+  Key(eng::Key::L);
+  engine_->tickUntil([&] { return popup().object().activeSelf(); }, 60 * 5);
+  EXPECT_FALSE(loot().object().activeSelf());
+  EXPECT_EQ(SaveManager::get->GetTrophiesCount(), 0) << "never below 0";
+  EXPECT_EQ(popup().playerResults->playerGains->text(), std::to_string(League().trophiesPerDefeat));
+  WaitFor("collectRewardsButton", 5);
+  Tap("collectRewardsButton");
+  Pointer(eng::Input::PointerAction::Down, {270, 900});
+  Pointer(eng::Input::PointerAction::Up, {270, 900});
+  engine_->tick();
+  EXPECT_TRUE(InMenu()) << "a press after Collect leaves on the next frame";
+}
+
+TEST_F(Result, TheLastLeaguesBarIsFull) {
+  StartBattle(true);
+  const auto& leagues = R::get->GS->leagueSettings->leagues;
+  SaveManager::get->SetTrophiesCount(leagues.back()->trophyThreshold + 40);
+  RunToMatchStart();
+  RunPastCountdownLabel();
+  Key(eng::Key::Z);
+  WaitFor("giftButton", 10);
+  Tap("giftButton");
+  WaitFor("buttonContinue", 10);
+  Tap("buttonContinue");
+  Run(2);
+  EXPECT_EQ(popup().fillingBarWithText->divider, 0);
+  const float fill = popup().fillingBarWithText->fillBar->DrawnFill();
+  EXPECT_FALSE(std::isnan(fill));
+  EXPECT_FLOAT_EQ(fill, 1);
 }
 
 }  // namespace
