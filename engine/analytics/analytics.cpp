@@ -27,19 +27,6 @@ void Analytics::pump() {
     guarded("analytics onInitialised", [&] { handler(adConsent_, analyticsConsent_); });
 }
 
-void Analytics::gameStarted(std::string_view leagueName) {
-  report("gameStarted", {{"leagueName", std::string(leagueName)}});
-}
-
-void Analytics::gameFinished(bool won, int trophyCount, std::string_view leagueName) {
-  report("gameFinished", {{"won", won}, {"trophyCount", trophyCount}, {"leagueName", std::string(leagueName)}});
-}
-
-void Analytics::upgrade(std::string_view category, std::string_view className, int newLevel) {
-  report("upgrade",
-         {{"category", std::string(category)}, {"className", std::string(className)}, {"newLevel", newLevel}});
-}
-
 void Analytics::report(std::string event, nlohmann::ordered_json properties) {
   const auto dump = [](const nlohmann::ordered_json& j) {
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

@@ -19,7 +19,7 @@
 namespace eng {
 
 struct AnalyticsRecord {
-  std::string event;                 // "gameStarted", "gameFinished" or "upgrade"
+  std::string event;                 // the event's name, as reported
   nlohmann::ordered_json properties; // the report's fields by name
 };
 
@@ -38,9 +38,8 @@ class Analytics {
   // first call and raises the end event to the waiting handlers.
   void pump();
 
-  void gameStarted(std::string_view leagueName);
-  void gameFinished(bool won, int trophyCount, std::string_view leagueName);
-  void upgrade(std::string_view category, std::string_view className, int newLevel);
+  // Reports an event with its fields (an object, in the order given).
+  void report(std::string event, nlohmann::ordered_json properties);
 
   const std::vector<AnalyticsRecord>& records() const { return records_; }
   void clearRecords() { records_.clear(); }
@@ -49,8 +48,6 @@ class Analytics {
   static Analytics& instance();
 
  private:
-  void report(std::string event, nlohmann::ordered_json properties);
-
   bool initialised_ = false;
   bool adConsent_ = false;
   bool analyticsConsent_ = false;

@@ -2,9 +2,9 @@
 // Sound output over SDL2_mixer.
 //
 //   Audio::open();                                  // device, else dummy, else silent
-//   auto coin = soundBank().clip("CoinGain");
+//   soundBank().add("Blip", makeBlip);              // a recipe (synth.h)
 //   AudioPlayer sfx;                                // bus "SFX"
-//   sfx.playOneShot(coin);                          // overlapping one-shots
+//   sfx.playOneShot(soundBank().clip("Blip"));      // overlapping one-shots
 //   Audio::setBusVolume("Music", 0.5f);
 //   Audio::update(realDelta);                       // once a frame (AudioService does it)
 //
@@ -17,3 +17,4 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/playback.h"
 #include "engine/audio/sound_bank.h"
+#include "engine/audio/synth.h"

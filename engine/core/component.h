@@ -174,4 +174,17 @@ const T* componentCast(const Component* c) {
   return componentCast<const T>(const_cast<Component*>(c));
 }
 
+// A component its service keeps while it is enabled: it joins through Service::get().add(self)
+// on enable, and leaves through Service::find()->remove(self) on disable and on destroy (no
+// service is started only to be left). The hooks are defined in service_component_impl.h: the
+// module that has the service instantiates them once, as
+// `template class ServiceComponent<Self, Service>;`, and declares that `extern` in its header.
+template <class Self, class Service>
+class ServiceComponent : public Component {
+ protected:
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+};
+
 }  // namespace eng

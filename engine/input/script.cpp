@@ -32,21 +32,19 @@ void sortParts(std::vector<InputScript::Command>& cmds) {
   }
 }
 
-}  // namespace
-
-bool InputScript::parse(std::string_view text, std::vector<Command>& out, std::string* error) {
-  out.clear();
-  std::istringstream in{std::string(text)};
-  std::string raw;
-  int lineNo = 0;
+// One script line's words, read from the left; `why` says what made a read fail.
+struct LineReader {
+  std::vector<std::string> w;
+  size_t i = 0;
   std::string why;
-  auto fail = [&](const std::string& what) {
-    if (error) *error = "line " + std::to_string(lineNo) + ": " + what;
-    out.clear();
-    return false;
-  };
-  // A finite number; `why` says what is wrong otherwise.
-  auto number = [&](const std::string& s, double& v) {
+
+  explicit LineReader(const std::string& line) {
+    std::istringstream words(line);
+    for (std::string s; words >> s;) w.push_back(s);
+  }
+
+  // A finite number.
+  bool number(const std::string& s, double& v) {
     const char* end = s.data() + s.size();
     const auto r = std::from_chars(s.data(), end, v);
     if (r.ec != std::errc() || r.ptr != end) return false;
@@ -55,9 +53,9 @@ bool InputScript::parse(std::string_view text, std::vector<Command>& out, std::s
       return false;
     }
     return true;
-  };
+  }
   // "@a/b": a name path with no empty name.
-  auto name = [&](const std::string& s, std::string& v) {
+  bool name(const std::string& s, std::string& v) {
     if (s.size() < 2 || s[0] != '@') return false;
     v = s.substr(1);
     if (v.front() == '/' || v.back() == '/' || v.find("//") != std::string::npos) {
@@ -65,71 +63,95 @@ bool InputScript::parse(std::string_view text, std::vector<Command>& out, std::s
       return false;
     }
     return true;
-  };
+  }
+  // A point: "x y" or "@name".
+  bool point(glm::vec2& p, std::string& n) {
+    if (i < w.size() && !w[i].empty() && w[i][0] == '@') return name(w[i++], n);
+    double x = 0, y = 0;
+    if (i + 1 >= w.size() || !number(w[i], x) || !number(w[i + 1], y)) return false;
+    p = glm::vec2(x, y);
+    i += 2;
+    return true;
+  }
+  std::string orWhy(const char* usage) const { return why.empty() ? std::string(usage) : why; }
+
+  // "at <seconds>" or "wait": the time of the command (a wait's is set later); the error if neither.
+  std::string when(InputScript::Command& c, bool& timed) {
+    timed = false;
+    if (w[0] == "at") {
+      if (w.size() < 3) return "expected 'at <seconds> <command> ...'";
+      if (!number(w[1], c.at) || c.at < 0) return why.empty() ? "bad time '" + w[1] + "'" : why;
+      timed = true;
+      i = 2;
+      return {};
+    }
+    if (w[0] != "wait") return "expected 'at <seconds> <command> ...' or 'wait @name'";
+    return {};
+  }
+
+  // The command and its arguments; the error if they are not one.
+  std::string command(InputScript::Command& c, bool timed) {
+    using Kind = InputScript::Command::Kind;
+    const std::string& cmd = w[i++];
+    const size_t args = w.size() - i;
+    if (cmd == "tap") {
+      c.kind = Kind::Tap;
+      if (!point(c.from, c.fromName) || i != w.size()) return orWhy("tap needs x y or @name");
+      c.to = c.from;
+    } else if (cmd == "drag") {
+      c.kind = Kind::Drag;
+      constexpr const char* usage = "drag needs x0 y0 x1 y1 seconds (either end may be @name)";
+      if (!point(c.from, c.fromName) || !point(c.to, c.toName) || i + 1 != w.size()) return orWhy(usage);
+      if (!number(w[i], c.duration) || c.duration < 0) return orWhy(usage);
+    } else if (cmd == "wait") {
+      c.kind = Kind::Wait;
+      if (args != 1 || !name(w[i], c.fromName)) return orWhy("wait needs @name");
+    } else if (!timed) {
+      return "expected 'at <seconds> <command> ...' or 'wait @name'";
+    } else if (cmd == "key") {
+      if (args != 1) return "key needs a key name";
+      c.kind = Kind::Key;
+      c.key = keyFromName(w[i]);
+      if (c.key == Key::Unknown) return "unknown key '" + w[i] + "'";
+    } else if (cmd == "screenshot") {
+      if (args != 1) return "screenshot needs a file name";
+      c.kind = Kind::Screenshot;
+      c.path = w[i];
+    } else if (cmd == "quit") {
+      if (args != 0) return "quit takes nothing";
+      c.kind = Kind::Quit;
+    } else {
+      return "unknown command '" + cmd + "'";
+    }
+    return {};
+  }
+};
+
+}  // namespace
+
+bool InputScript::parse(std::string_view text, std::vector<Command>& out, std::string* error) {
+  out.clear();
+  std::istringstream in{std::string(text)};
+  std::string raw;
+  int lineNo = 0;
   double partEnd = 0;  // the latest time in the current part
   while (std::getline(in, raw)) {
     ++lineNo;
-    why.clear();
     if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
-    std::istringstream words(raw);
-    std::vector<std::string> w;
-    for (std::string s; words >> s;) w.push_back(s);
-    if (w.empty()) continue;
+    LineReader line(raw);
+    if (line.w.empty()) continue;
     Command c{};
     c.line = lineNo;
-    size_t i = 0;
     bool timed = false;
-    if (w[0] == "at") {
-      if (w.size() < 3) return fail("expected 'at <seconds> <command> ...'");
-      if (!number(w[1], c.at) || c.at < 0) return fail(why.empty() ? "bad time '" + w[1] + "'" : why);
-      timed = true;
-      i = 2;
-    } else if (w[0] != "wait") {
-      return fail("expected 'at <seconds> <command> ...' or 'wait @name'");
+    std::string problem = line.when(c, timed);
+    if (problem.empty()) problem = line.command(c, timed);
+    if (!problem.empty()) {
+      if (error) *error = "line " + std::to_string(lineNo) + ": " + problem;
+      out.clear();
+      return false;
     }
-    const std::string& cmd = w[i++];
-    const size_t args = w.size() - i;
-    // A point: "x y" or "@name"; advances i.
-    auto point = [&](glm::vec2& p, std::string& n) {
-      if (i < w.size() && !w[i].empty() && w[i][0] == '@') return name(w[i++], n);
-      double x = 0, y = 0;
-      if (i + 1 >= w.size() || !number(w[i], x) || !number(w[i + 1], y)) return false;
-      p = glm::vec2(x, y);
-      i += 2;
-      return true;
-    };
-    auto orWhy = [&](const char* usage) { return why.empty() ? std::string(usage) : why; };
-    if (cmd == "tap") {
-      c.kind = Command::Kind::Tap;
-      if (!point(c.from, c.fromName) || i != w.size()) return fail(orWhy("tap needs x y or @name"));
-      c.to = c.from;
-    } else if (cmd == "drag") {
-      c.kind = Command::Kind::Drag;
-      constexpr const char* usage = "drag needs x0 y0 x1 y1 seconds (either end may be @name)";
-      if (!point(c.from, c.fromName) || !point(c.to, c.toName) || i + 1 != w.size()) return fail(orWhy(usage));
-      if (!number(w[i], c.duration) || c.duration < 0) return fail(orWhy(usage));
-    } else if (cmd == "wait") {
-      c.kind = Command::Kind::Wait;
-      if (args != 1 || !name(w[i], c.fromName)) return fail(orWhy("wait needs @name"));
-      // It starts once the lines before it in its part have run.
-      c.at = std::max(c.at, partEnd);
-    } else if (!timed) {
-      return fail("expected 'at <seconds> <command> ...' or 'wait @name'");
-    } else if (cmd == "key") {
-      if (args != 1) return fail("key needs a key name");
-      c.kind = Command::Kind::Key;
-      c.key = keyFromName(w[i]);
-      if (c.key == Key::Unknown) return fail("unknown key '" + w[i] + "'");
-    } else if (cmd == "screenshot") {
-      if (args != 1) return fail("screenshot needs a file name");
-      c.kind = Command::Kind::Screenshot;
-      c.path = w[i];
-    } else if (cmd == "quit") {
-      if (args != 0) return fail("quit takes nothing");
-      c.kind = Command::Kind::Quit;
-    } else {
-      return fail("unknown command '" + cmd + "'");
-    }
+    // A wait starts once the lines before it in its part have run.
+    if (c.kind == Command::Kind::Wait) c.at = std::max(c.at, partEnd);
     partEnd = c.kind == Command::Kind::Wait ? 0 : std::max(partEnd, c.at);
     out.push_back(std::move(c));
   }

@@ -2,10 +2,14 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/service_component_impl.h"
 #include "engine/nav/navigation_service.h"
 #include "engine/physics/components.h"
 
 namespace eng {
+
+template class ServiceComponent<NavSurface, NavigationService>;
+template class ServiceComponent<NavAgent, NavigationService>;
 namespace {
 
 // The solid colliders that belong to `source` (not to a NavSource nested beneath it).
@@ -58,13 +62,6 @@ nav::BuildResult NavSurface::build() {
 }
 
 void NavSurface::onWake() { build(); }
-void NavSurface::onEnable() { NavigationService::get().add(*this); }
-void NavSurface::onDisable() {
-  if (auto* s = NavigationService::find()) s->remove(*this);
-}
-void NavSurface::onDestroy() {
-  if (auto* s = NavigationService::find()) s->remove(*this);
-}
 
 // --- NavAgent ------------------------------------------------------------------------------------
 
@@ -80,13 +77,6 @@ nav::AgentParams NavAgent::params() const {
   return p;
 }
 
-void NavAgent::onEnable() { NavigationService::get().add(*this); }
-void NavAgent::onDisable() {
-  if (auto* s = NavigationService::find()) s->remove(*this);
-}
-void NavAgent::onDestroy() {
-  if (auto* s = NavigationService::find()) s->remove(*this);
-}
 
 bool NavAgent::setDestination(const glm::vec3& position, const glm::vec3& facing) {
   if (!enabled()) setEnabled(true);

@@ -39,7 +39,7 @@ struct NavSurfaceState {
 };
 }  // namespace detail
 
-class NavSurface : public Component {
+class NavSurface : public ServiceComponent<NavSurface, NavigationService> {
  public:
   nav::BuildSettings settings;
   int maxAgents = nav::Crowd::kDefaultMaxAgents;
@@ -52,16 +52,13 @@ class NavSurface : public Component {
 
  protected:
   void onWake() override;
-  void onEnable() override;
-  void onDisable() override;
-  void onDestroy() override;
 
  private:
   friend class NavigationService;
   detail::NavSurfaceState state_;
 };
 
-class NavAgent : public Component {
+class NavAgent : public ServiceComponent<NavAgent, NavigationService> {
  public:
   float radius = 0.5f;
   float height = 2.f;
@@ -90,11 +87,6 @@ class NavAgent : public Component {
   bool isOnNavMesh() const;
   bool hasPath() const;
 
- protected:
-  void onEnable() override;
-  void onDisable() override;
-  void onDestroy() override;
-
  private:
   friend class NavigationService;
   nav::AgentParams params() const;
@@ -119,5 +111,8 @@ class NavAgent : public Component {
   };
   Placement placed_;
 };
+
+extern template class ServiceComponent<NavSurface, NavigationService>;
+extern template class ServiceComponent<NavAgent, NavigationService>;
 
 }  // namespace eng

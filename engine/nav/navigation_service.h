@@ -25,6 +25,8 @@ class NavigationService : public EngineService {
  private:
   friend class NavSurface;
   friend class NavAgent;
+  template <class, class>
+  friend class ServiceComponent;  // add and remove on enable, disable and destroy
   void add(NavSurface& s);
   void remove(NavSurface& s);
   void add(NavAgent& a);

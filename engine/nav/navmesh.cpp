@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -117,33 +118,29 @@ void NavMesh::release() {
   mesh_ = nullptr;
 }
 
-BuildResult NavMesh::build(const BuildInput& in, const BuildSettings& s) {
-  release();
-  settings_ = s;
-  BuildResult result;
+namespace {
+
+// --- building: Recast turns the triangles into polygons, Detour makes the mesh of them ---------
+
+// The vertices as Recast's flat array, or an error when the input cannot be built from.
+std::string flattenInput(const BuildInput& in, const BuildSettings& s, std::vector<float>& verts) {
   const int nverts = static_cast<int>(in.vertices.size());
-  const int ntris = static_cast<int>(in.indices.size() / 3);
-  if (ntris == 0 || nverts == 0) {
-    result.error = "no geometry to build from";
-    return result;
-  }
-  if (!(s.cellSize > 0.f) || !(s.cellHeight > 0.f)) {
-    result.error = "cell size and height must be positive";
-    return result;
-  }
-  std::vector<float> verts(static_cast<size_t>(nverts) * 3);
+  if (in.indices.size() < 3 || nverts == 0) return "no geometry to build from";
+  if (!(s.cellSize > 0.f) || !(s.cellHeight > 0.f)) return "cell size and height must be positive";
+  for (int idx : in.indices)
+    if (idx < 0 || idx >= nverts) return "triangle index out of range";
+  verts.resize(static_cast<size_t>(nverts) * 3);
   for (int i = 0; i < nverts; ++i) {
     verts[3 * i] = in.vertices[i].x;
     verts[3 * i + 1] = in.vertices[i].y;
     verts[3 * i + 2] = in.vertices[i].z;
   }
-  for (int idx : in.indices)
-    if (idx < 0 || idx >= nverts) {
-      result.error = "triangle index out of range";
-      return result;
-    }
+  return {};
+}
 
-  rcConfig cfg{};
+// The voxel grid over the input's bounds, in cells of the settings' size.
+std::string gridConfig(const BuildSettings& s, const std::vector<float>& verts, rcConfig& cfg) {
+  cfg = rcConfig{};
   cfg.cs = s.cellSize;
   cfg.ch = s.cellHeight;
   cfg.walkableSlopeAngle = s.maxSlope;
@@ -157,45 +154,42 @@ BuildResult NavMesh::build(const BuildInput& in, const BuildSettings& s) {
   cfg.maxVertsPerPoly = 6;
   cfg.detailSampleDist = 6.f * cfg.cs;
   cfg.detailSampleMaxError = 1.f * cfg.ch;
-  rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
+  rcCalcBounds(verts.data(), static_cast<int>(verts.size() / 3), cfg.bmin, cfg.bmax);
   // Align the grid's base a hair above a cell boundary: a surface at a whole number of cells then
   // rasterises to its own height, not one cell above it.
   cfg.bmin[1] = std::floor(cfg.bmin[1] / cfg.ch) * cfg.ch + 0.01f * cfg.ch;
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-  if (static_cast<long long>(cfg.width) * cfg.height > 16'000'000LL) {
-    result.error = "area too large for the cell size";
-    return result;
-  }
+  if (static_cast<long long>(cfg.width) * cfg.height > 16'000'000LL) return "area too large for the cell size";
+  return {};
+}
 
-  rcContext ctx(false);
-  RecastScratch r;
+// Walkable triangles into the heightfield, then the spans an agent cannot stand on filtered out.
+std::string rasterise(rcContext& ctx, const rcConfig& cfg, const BuildInput& in, const std::vector<float>& verts,
+                      RecastScratch& r) {
+  const int nverts = static_cast<int>(verts.size() / 3);
+  const int ntris = static_cast<int>(in.indices.size() / 3);
   r.solid = rcAllocHeightfield();
-  if (!r.solid || !rcCreateHeightfield(&ctx, *r.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-    result.error = "heightfield allocation failed";
-    return result;
-  }
+  if (!r.solid || !rcCreateHeightfield(&ctx, *r.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    return "heightfield allocation failed";
   std::vector<unsigned char> areas(ntris, RC_NULL_AREA);
   rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, in.indices.data(), ntris, areas.data());
   for (int i = 0; i < ntris; ++i)
     if (!in.walkable[i]) areas[i] = RC_NULL_AREA;
   if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, in.indices.data(), areas.data(), ntris, *r.solid,
-                            cfg.walkableClimb)) {
-    result.error = "rasterisation failed";
-    return result;
-  }
+                            cfg.walkableClimb))
+    return "rasterisation failed";
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *r.solid);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *r.solid);
+  return {};
+}
 
+// The open spans, shrunk by the agent's radius and with the obstacles carved out, into regions.
+std::string buildRegions(rcContext& ctx, const rcConfig& cfg, const BuildInput& in, RecastScratch& r) {
   r.chf = rcAllocCompactHeightfield();
-  if (!r.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid, *r.chf)) {
-    result.error = "compact heightfield failed";
-    return result;
-  }
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.chf)) {
-    result.error = "erosion failed";
-    return result;
-  }
+  if (!r.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid, *r.chf))
+    return "compact heightfield failed";
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.chf)) return "erosion failed";
   // Carve the inside of every obstacle, so no island is left within it.
   for (const BuildInput::Obstacle& o : in.obstacles) {
     std::vector<float> poly;
@@ -204,32 +198,29 @@ BuildResult NavMesh::build(const BuildInput& in, const BuildSettings& s) {
                          RC_NULL_AREA, *r.chf);
   }
   if (!rcBuildDistanceField(&ctx, *r.chf) ||
-      !rcBuildRegions(&ctx, *r.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
-    result.error = "region building failed";
-    return result;
-  }
+      !rcBuildRegions(&ctx, *r.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+    return "region building failed";
+  return {};
+}
+
+// Region outlines into polygons with their detail heights; walkable polygons get the walk flag.
+std::string buildPolygons(rcContext& ctx, const rcConfig& cfg, RecastScratch& r) {
   r.cset = rcAllocContourSet();
-  if (!r.cset || !rcBuildContours(&ctx, *r.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.cset)) {
-    result.error = "contour building failed";
-    return result;
-  }
+  if (!r.cset || !rcBuildContours(&ctx, *r.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.cset))
+    return "contour building failed";
   r.pmesh = rcAllocPolyMesh();
-  if (!r.pmesh || !rcBuildPolyMesh(&ctx, *r.cset, cfg.maxVertsPerPoly, *r.pmesh)) {
-    result.error = "polygon mesh failed";
-    return result;
-  }
+  if (!r.pmesh || !rcBuildPolyMesh(&ctx, *r.cset, cfg.maxVertsPerPoly, *r.pmesh)) return "polygon mesh failed";
   r.dmesh = rcAllocPolyMeshDetail();
   if (!r.dmesh ||
-      !rcBuildPolyMeshDetail(&ctx, *r.pmesh, *r.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *r.dmesh)) {
-    result.error = "detail mesh failed";
-    return result;
-  }
-  if (r.pmesh->npolys == 0) {
-    result.error = "no walkable area";
-    return result;
-  }
+      !rcBuildPolyMeshDetail(&ctx, *r.pmesh, *r.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *r.dmesh))
+    return "detail mesh failed";
+  if (r.pmesh->npolys == 0) return "no walkable area";
   for (int i = 0; i < r.pmesh->npolys; ++i) r.pmesh->flags[i] = r.pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+  return {};
+}
 
+// What Detour needs to make its mesh data of Recast's polygons.
+dtNavMeshCreateParams detourParams(const RecastScratch& r, const rcConfig& cfg, const BuildSettings& s) {
   dtNavMeshCreateParams p{};
   p.verts = r.pmesh->verts;
   p.vertCount = r.pmesh->nverts;
@@ -251,6 +242,27 @@ BuildResult NavMesh::build(const BuildInput& in, const BuildSettings& s) {
   p.cs = cfg.cs;
   p.ch = cfg.ch;
   p.buildBvTree = true;
+  return p;
+}
+
+}  // namespace
+
+BuildResult NavMesh::build(const BuildInput& in, const BuildSettings& s) {
+  release();
+  settings_ = s;
+  BuildResult result;
+  std::vector<float> verts;
+  rcConfig cfg;
+  rcContext ctx(false);
+  RecastScratch r;
+  result.error = flattenInput(in, s, verts);
+  if (result.error.empty()) result.error = gridConfig(s, verts, cfg);
+  if (result.error.empty()) result.error = rasterise(ctx, cfg, in, verts, r);
+  if (result.error.empty()) result.error = buildRegions(ctx, cfg, in, r);
+  if (result.error.empty()) result.error = buildPolygons(ctx, cfg, r);
+  if (!result.error.empty()) return result;
+
+  dtNavMeshCreateParams p = detourParams(r, cfg, s);
   unsigned char* data = nullptr;
   int size = 0;
   if (!dtCreateNavMeshData(&p, &data, &size)) {

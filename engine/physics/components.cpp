@@ -1,8 +1,12 @@
 #include "engine/physics/components.h"
 
+#include "engine/core/service_component_impl.h"
 #include "engine/physics/physics_service.h"
 
 namespace eng {
+
+template class ServiceComponent<Rigidbody, PhysicsService>;
+template class ServiceComponent<Collider, PhysicsService>;
 
 // --- Rigidbody -----------------------------------------------------------------------------------
 
@@ -69,27 +73,7 @@ void Rigidbody::wake() {
 
 bool Rigidbody::isSleeping() const { return slot_.impl && slot_.impl->sleeping(); }
 
-void Rigidbody::onEnable() { PhysicsService::get().add(*this); }
-
-void Rigidbody::onDisable() {
-  if (auto* s = PhysicsService::find()) s->remove(*this);
-}
-
-void Rigidbody::onDestroy() {
-  if (auto* s = PhysicsService::find()) s->remove(*this);
-}
-
 // --- colliders -----------------------------------------------------------------------------------
-
-void Collider::onEnable() { PhysicsService::get().add(*this); }
-
-void Collider::onDisable() {
-  if (auto* s = PhysicsService::find()) s->remove(*this);
-}
-
-void Collider::onDestroy() {
-  if (auto* s = PhysicsService::find()) s->remove(*this);
-}
 
 phys::ShapeDesc BoxCollider::shape() const {
   phys::ShapeDesc s;

@@ -21,17 +21,13 @@ namespace eng {
 using ForceMode = phys::ForceMode;
 using QueryTriggers = phys::QueryTriggers;
 using MeshData = phys::MeshData;
+using PhysicsMaterial = phys::Material;
+using ContactPoint = phys::ContactPoint;
 class PhysicsService;
 class Rigidbody;
 class Object;
-
-struct PhysicsMaterial {
-  float friction = 0.6f;
-  float bounciness = 0.f;
-  friend bool operator==(const PhysicsMaterial&, const PhysicsMaterial&) = default;
-};
-
 class Collider;
+using RayHit = phys::BasicRayHit<Collider>;
 
 namespace detail {
 // Run-time state of a physics component: never copied by instantiate, so a copy starts afresh.
@@ -66,7 +62,7 @@ struct ColliderSlot : PhysicsSlot<phys::Collider> {
 };
 }  // namespace detail
 
-class Rigidbody : public Component {
+class Rigidbody : public ServiceComponent<Rigidbody, PhysicsService> {
  public:
   float mass = 1.f;
   float linearDamping = 0.f;    // fraction of velocity lost per second, 0..1
@@ -92,11 +88,6 @@ class Rigidbody : public Component {
 
   phys::Body* native() const { return slot_.impl.get(); }
 
- protected:
-  void onEnable() override;
-  void onDisable() override;
-  void onDestroy() override;
-
  private:
   friend class PhysicsService;
   phys::BodySettings settings() const;
@@ -106,7 +97,7 @@ class Rigidbody : public Component {
   detail::BodySlot slot_;
 };
 
-class Collider : public Component {
+class Collider : public ServiceComponent<Collider, PhysicsService> {
  public:
   glm::vec3 center{0.f};  // in the object's local frame
   bool isTrigger = false;
@@ -117,9 +108,6 @@ class Collider : public Component {
   phys::Collider* native() const { return slot_.impl.get(); }
 
  protected:
-  void onEnable() override;
-  void onDisable() override;
-  void onDestroy() override;
   // The shape at unit scale, in the object's frame (center aside).
   virtual phys::ShapeDesc shape() const = 0;
 
@@ -163,12 +151,6 @@ class MeshCollider : public Collider {
   phys::ShapeDesc shape() const override;
 };
 
-struct ContactPoint {
-  glm::vec3 point{0.f};
-  glm::vec3 normal{0.f};  // from the other collider towards this one
-  float separation = 0.f;
-};
-
 // What a collision hook receives: the other party and the contact of this step.
 class Collision {
  public:
@@ -199,5 +181,8 @@ class Collision {
   std::span<const phys::ContactPoint> points_;
   float sign_ = 1.f;
 };
+
+extern template class ServiceComponent<Rigidbody, PhysicsService>;
+extern template class ServiceComponent<Collider, PhysicsService>;
 
 }  // namespace eng

@@ -143,7 +143,7 @@ void PhysicsService::pushCollider(Collider& c) {
   shape.scale = t.worldScale();
   impl->setShape(shape);
   impl->setTrigger(c.isTrigger);
-  impl->setMaterial({c.material.friction, c.material.bounciness});
+  impl->setMaterial(c.material);
   impl->setLayer(c.object().layer());
 
   Rigidbody* rb = c.slot_.body.get();

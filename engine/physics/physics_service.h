@@ -17,13 +17,6 @@
 
 namespace eng {
 
-struct RayHit {
-  glm::vec3 point{0.f};
-  glm::vec3 normal{0.f};
-  float distance = 0.f;
-  Collider* collider = nullptr;
-};
-
 class PhysicsService : public EngineService {
  public:
   PhysicsService();
@@ -56,6 +49,8 @@ class PhysicsService : public EngineService {
  private:
   friend class Rigidbody;
   friend class Collider;
+  template <class, class>
+  friend class ServiceComponent;  // add and remove on enable, disable and destroy
   void add(Rigidbody& rb);
   void add(Collider& c);
   void remove(Rigidbody& rb);

@@ -803,64 +803,58 @@ void World::collectContacts() {
 
 namespace {
 
-struct RayCallback : btCollisionWorld::RayResultCallback {
-  LayerMask mask;
-  QueryTriggers triggers;
-  bool all;
-  std::vector<std::pair<float, RayHit>> hits;  // fraction, hit
-  btVector3 from, to;
+// A hit as both queries keep it: along the cast, with its fraction of the cast's length.
+using CastHits = std::vector<std::pair<float, RayHit>>;
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
+// What the ray and the sweep callbacks share: the layer and trigger filter, and keeping every
+// hit or only the nearest one.
+struct HitFilter {
+  LayerMask mask = kAllLayers;
+  QueryTriggers triggers = QueryTriggers::Ignore;
+  bool all = false;
+  CastHits hits;
+
+  bool accepts(const btBroadphaseProxy* proxy) const {
     return queryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
   }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    Collider* c = colliderOf(r.m_collisionObject, index);
-    if (!hitAccepted(c, mask, triggers)) return m_closestHitFraction;
-    const btVector3 normal = normalInWorldSpace
-                                 ? r.m_hitNormalLocal
-                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    RayHit hit;
-    hit.point = gl(from.lerp(to, r.m_hitFraction));
-    hit.normal = glm::normalize(gl(normal));
-    hit.collider = c;
+  // Keeps a hit on `object` (a mesh's triangle from `shape`) when its collider passes the filter.
+  // True when the cast should now be clipped to it: only the nearest is wanted.
+  bool keep(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* shape, btVector3 normal,
+            bool normalInWorldSpace, glm::vec3 point, btScalar fraction) {
+    Collider* c = colliderOf(object, shape ? shape->m_triangleIndex : -1);
+    if (!hitAccepted(c, mask, triggers)) return false;
+    if (!normalInWorldSpace) normal = object->getWorldTransform().getBasis() * normal;
+    const RayHit hit{point, glm::normalize(gl(normal)), 0.f, c};
     if (all) {
-      hits.push_back({r.m_hitFraction, hit});
-      return m_closestHitFraction;
+      hits.push_back({fraction, hit});
+      return false;
     }
+    hits.assign(1, {fraction, hit});
+    return true;
+  }
+};
+
+struct RayCallback : btCollisionWorld::RayResultCallback, HitFilter {
+  btVector3 from, to;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return accepts(proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    if (!keep(r.m_collisionObject, r.m_localShapeInfo, r.m_hitNormalLocal, normalInWorldSpace,
+              gl(from.lerp(to, r.m_hitFraction)), r.m_hitFraction))
+      return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
-    hits.assign(1, {r.m_hitFraction, hit});
     return r.m_hitFraction;
   }
 };
 
-struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-  LayerMask mask;
-  QueryTriggers triggers;
-  bool all;
-  std::vector<std::pair<float, RayHit>> hits;
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return queryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
-  }
+struct SweepCallback : btCollisionWorld::ConvexResultCallback, HitFilter {
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return accepts(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    Collider* c = colliderOf(r.m_hitCollisionObject, index);
-    if (!hitAccepted(c, mask, triggers)) return m_closestHitFraction;
-    const btVector3 normal = normalInWorldSpace
-                                 ? r.m_hitNormalLocal
-                                 : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    RayHit hit;
-    hit.point = gl(r.m_hitPointLocal);
-    hit.normal = glm::normalize(gl(normal));
-    hit.collider = c;
-    if (all) {
-      hits.push_back({r.m_hitFraction, hit});
+    if (!keep(r.m_hitCollisionObject, r.m_localShapeInfo, r.m_hitNormalLocal, normalInWorldSpace,
+              gl(r.m_hitPointLocal), r.m_hitFraction))
       return m_closestHitFraction;
-    }
     m_closestHitFraction = r.m_hitFraction;
-    hits.assign(1, {r.m_hitFraction, hit});
     return r.m_hitFraction;
   }
 };
@@ -894,6 +888,40 @@ std::vector<RayHit> finish(std::vector<std::pair<float, RayHit>>& hits, float le
   return out;
 }
 
+// The hits of a ray from `origin` along the unit `dir`: every one, or the nearest only.
+CastHits castRay(btCollisionWorld& world, const glm::vec3& origin, const glm::vec3& dir, float length,
+                 LayerMask mask, QueryTriggers triggers, bool all) {
+  RayCallback cb;
+  cb.mask = mask;
+  cb.triggers = triggers;
+  cb.all = all;
+  cb.from = bt(origin);
+  cb.to = bt(origin + dir * length);
+  world.rayTest(cb.from, cb.to, cb);
+  return std::move(cb.hits);
+}
+
+// The same for a sphere swept from `origin` along the unit `dir`.
+CastHits castSphere(btCollisionWorld& world, const glm::vec3& origin, float radius, const glm::vec3& dir,
+                    float length, LayerMask mask, QueryTriggers triggers, bool all) {
+  btSphereShape sphere(radius);
+  SweepCallback cb;
+  cb.mask = mask;
+  cb.triggers = triggers;
+  cb.all = all;
+  const btTransform from(btQuaternion::getIdentity(), bt(origin));
+  const btTransform to(btQuaternion::getIdentity(), bt(origin + dir * length));
+  world.convexSweepTest(&sphere, from, to, cb);
+  return std::move(cb.hits);
+}
+
+std::optional<RayHit> nearest(const CastHits& hits, float length) {
+  if (hits.empty()) return std::nullopt;
+  RayHit h = hits.front().second;
+  h.distance = hits.front().first * length;
+  return h;
+}
+
 }  // namespace
 
 std::vector<RayHit> World::raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
@@ -901,14 +929,8 @@ std::vector<RayHit> World::raycastAll(const glm::vec3& origin, const glm::vec3& 
   glm::vec3 dir;
   if (!prepareCast(direction, maxDistance, dir)) return {};
   sync();
-  RayCallback cb;
-  cb.mask = mask;
-  cb.triggers = triggers;
-  cb.all = true;
-  cb.from = bt(origin);
-  cb.to = bt(origin + dir * maxDistance);
-  impl_->world.rayTest(cb.from, cb.to, cb);
-  return finish(cb.hits, maxDistance);
+  CastHits hits = castRay(impl_->world, origin, dir, maxDistance, mask, triggers, true);
+  return finish(hits, maxDistance);
 }
 
 std::optional<RayHit> World::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
@@ -916,17 +938,7 @@ std::optional<RayHit> World::raycast(const glm::vec3& origin, const glm::vec3& d
   glm::vec3 dir;
   if (!prepareCast(direction, maxDistance, dir)) return std::nullopt;
   sync();
-  RayCallback cb;
-  cb.mask = mask;
-  cb.triggers = triggers;
-  cb.all = false;
-  cb.from = bt(origin);
-  cb.to = bt(origin + dir * maxDistance);
-  impl_->world.rayTest(cb.from, cb.to, cb);
-  if (cb.hits.empty()) return std::nullopt;
-  RayHit h = cb.hits.front().second;
-  h.distance = cb.hits.front().first * maxDistance;
-  return h;
+  return nearest(castRay(impl_->world, origin, dir, maxDistance, mask, triggers, false), maxDistance);
 }
 
 std::vector<RayHit> World::sphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
@@ -935,15 +947,8 @@ std::vector<RayHit> World::sphereCastAll(const glm::vec3& origin, float radius, 
   glm::vec3 dir;
   if (!prepareCast(direction, maxDistance, dir)) return {};
   sync();
-  btSphereShape sphere(radius);
-  SweepCallback cb;
-  cb.mask = mask;
-  cb.triggers = triggers;
-  cb.all = true;
-  const btTransform from(btQuaternion::getIdentity(), bt(origin));
-  const btTransform to(btQuaternion::getIdentity(), bt(origin + dir * maxDistance));
-  impl_->world.convexSweepTest(&sphere, from, to, cb);
-  return finish(cb.hits, maxDistance);
+  CastHits hits = castSphere(impl_->world, origin, radius, dir, maxDistance, mask, triggers, true);
+  return finish(hits, maxDistance);
 }
 
 std::optional<RayHit> World::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
@@ -952,18 +957,7 @@ std::optional<RayHit> World::sphereCast(const glm::vec3& origin, float radius, c
   glm::vec3 dir;
   if (!prepareCast(direction, maxDistance, dir)) return std::nullopt;
   sync();
-  btSphereShape sphere(radius);
-  SweepCallback cb;
-  cb.mask = mask;
-  cb.triggers = triggers;
-  cb.all = false;
-  const btTransform from(btQuaternion::getIdentity(), bt(origin));
-  const btTransform to(btQuaternion::getIdentity(), bt(origin + dir * maxDistance));
-  impl_->world.convexSweepTest(&sphere, from, to, cb);
-  if (cb.hits.empty()) return std::nullopt;
-  RayHit h = cb.hits.front().second;
-  h.distance = cb.hits.front().first * maxDistance;
-  return h;
+  return nearest(castSphere(impl_->world, origin, radius, dir, maxDistance, mask, triggers, false), maxDistance);
 }
 
 }  // namespace eng::phys

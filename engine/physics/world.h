@@ -82,12 +82,16 @@ struct BodySettings {
 
 enum class QueryTriggers : uint8_t { Ignore, Collide };
 
-struct RayHit {
+// A ray or sweep hit. ColliderT is the collider of the layer asking: phys::Collider here, the
+// Collider component for the component layer (eng::RayHit).
+template <class ColliderT>
+struct BasicRayHit {
   glm::vec3 point{0.f};
   glm::vec3 normal{0.f};
   float distance = 0.f;
-  Collider* collider = nullptr;
+  ColliderT* collider = nullptr;
 };
+using RayHit = BasicRayHit<Collider>;
 
 struct ContactPoint {
   glm::vec3 point{0.f};

@@ -23,16 +23,11 @@ struct Item {
 
 bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
 
-}  // namespace
-
-float inlineSpriteHeight(const Font& font, float size) { return font.ascender() * size / font.pixelSize(); }
-
-TextLayout layoutText(Font& font, const SpriteAtlas* sprites, const std::vector<RichElement>& elements,
-                      const TextLayoutSettings& s) {
-  TextLayout out;
+// The elements as items with their glyphs or sprites and their advances; counts missing sprites.
+std::vector<Item> measureItems(Font& font, const SpriteAtlas* sprites, const std::vector<RichElement>& elements,
+                               const TextLayoutSettings& s, int& missingSprites) {
   const float scale = s.size / font.pixelSize();
   const float spriteH = inlineSpriteHeight(font, s.size);
-
   std::vector<Item> items;
   items.reserve(elements.size());
   for (const RichElement& e : elements) {
@@ -45,7 +40,7 @@ TextLayout layoutText(Font& font, const SpriteAtlas* sprites, const std::vector<
     float w = 0;
     if (e.kind == RichElement::Kind::Sprite) {
       it.sprite = sprites ? sprites->find(e.sprite) : nullptr;
-      if (!it.sprite) ++out.missingSprites;
+      if (!it.sprite) ++missingSprites;
       if (it.sprite && it.sprite->size.y > 0) w = spriteH * float(it.sprite->size.x) / float(it.sprite->size.y);
     } else {
       it.ch = e.ch == '\t' ? U' ' : e.ch;
@@ -61,25 +56,37 @@ TextLayout layoutText(Font& font, const SpriteAtlas* sprites, const std::vector<
     it.advance = body + it.spacing;
     items.push_back(it);
   }
+  return items;
+}
 
-  auto kern = [&](size_t a, size_t b) -> float {
+// Widths along a run of items, kerning included.
+struct Pen {
+  const std::vector<Item>& items;
+  Font& font;
+  float scale;
+
+  float kern(size_t a, size_t b) const {
     const Item& l = items[a];
     const Item& r = items[b];
     if (!l.glyph || !r.glyph || l.mono || r.mono) return 0;
     return font.kerning(l.ch, r.ch) * scale;
-  };
+  }
   // Advance width of items [b, e) without trailing spaces and the last item's spacing.
-  auto measure = [&](size_t b, size_t e) -> float {
+  float measure(size_t b, size_t e) const {
     while (e > b && items[e - 1].space) --e;
     float x = 0;
     for (size_t i = b; i < e; ++i) x += (i > b ? kern(i - 1, i) : 0) + items[i].advance;
     return e > b ? x - items[e - 1].spacing : 0;
-  };
+  }
+};
 
-  // Greedy line breaking.
-  struct Range {
-    size_t b, e;
-  };
+struct Range {
+  size_t b, e;
+};
+
+// Greedy line breaking: at line breaks, and (when wrapping) after the last space that fits.
+std::vector<Range> breakLines(const Pen& pen, const TextLayoutSettings& s) {
+  const std::vector<Item>& items = pen.items;
   std::vector<Range> ranges;
   const bool wrap = s.wrap && s.box.x > 0;
   size_t lineStart = 0;
@@ -90,7 +97,7 @@ TextLayout layoutText(Font& font, const SpriteAtlas* sprites, const std::vector<
       continue;
     }
     if (!wrap || items[i].space || i == lineStart) continue;
-    if (measure(lineStart, i + 1) <= s.box.x + 0.01f) continue;
+    if (pen.measure(lineStart, i + 1) <= s.box.x + 0.01f) continue;
     // Overflow: break after the last space of the line, or before this item if there is none.
     size_t brk = i;
     for (size_t k = i; k-- > lineStart + 1;)
@@ -107,6 +114,57 @@ TextLayout layoutText(Font& font, const SpriteAtlas* sprites, const std::vector<
       lineStart = i;
     }
   }
+  return ranges;
+}
+
+// The quads of line `li` (items [r.b, r.e)) from its left edge along its baseline.
+void placeLine(const Pen& pen, const std::vector<RichElement>& elements, const TextLayoutSettings& s, Range r, int li,
+               const TextLine& line, std::vector<TextQuad>& quads) {
+  const float spriteH = inlineSpriteHeight(pen.font, s.size);
+  float x = line.left;
+  for (size_t i = r.b; i < r.e; ++i) {
+    const Item& it = pen.items[i];
+    if (i > r.b) x += pen.kern(i - 1, i);
+    const RichElement& e = elements[i];
+    const float body = it.advance - it.spacing;
+    const float inset = it.mono ? (body - it.width) * 0.5f : 0;
+    TextQuad q;
+    q.hasColor = e.hasColor;
+    q.color = e.color;
+    q.bold = e.bold;
+    q.line = li;
+    q.element = int(i);
+    if (it.sprite) {
+      q.sprite = it.sprite;
+      q.min = glm::vec2(x + inset, line.baseline);
+      q.max = q.min + glm::vec2(it.width, spriteH);
+      q.uvMin = it.sprite->uvMin;
+      q.uvMax = it.sprite->uvMax;
+      quads.push_back(q);
+    } else if (it.glyph && it.glyph->visible) {
+      const Glyph& g = *it.glyph;
+      const float boldShift = e.bold ? kBoldExtra * s.size * 0.5f : 0;
+      q.min = glm::vec2(x + inset + boldShift, line.baseline) + g.offset * pen.scale;
+      q.max = q.min + g.size * pen.scale;
+      q.uvMin = g.uvMin;
+      q.uvMax = g.uvMax;
+      quads.push_back(q);
+    }
+    x += it.advance;
+  }
+}
+
+}  // namespace
+
+float inlineSpriteHeight(const Font& font, float size) { return font.ascender() * size / font.pixelSize(); }
+
+TextLayout layoutText(Font& font, const SpriteAtlas* sprites, const std::vector<RichElement>& elements,
+                      const TextLayoutSettings& s) {
+  TextLayout out;
+  const float scale = s.size / font.pixelSize();
+  const std::vector<Item> items = measureItems(font, sprites, elements, s, out.missingSprites);
+  const Pen pen{items, font, scale};
+  std::vector<Range> ranges = breakLines(pen, s);
   if (elements.empty()) ranges.clear();
 
   const float ascent = font.ascender() * scale;
@@ -121,44 +179,13 @@ TextLayout layoutText(Font& font, const SpriteAtlas* sprites, const std::vector<
 
   float widest = 0;
   for (int li = 0; li < n; ++li) {
-    const Range r = ranges[li];
     TextLine line;
-    line.width = measure(r.b, r.e);
+    line.width = pen.measure(ranges[li].b, ranges[li].e);
     widest = std::max(widest, line.width);
     line.baseline = top - ascent - li * lineAdvance;
     if (s.align == TextAlign::Center) line.left = (s.box.x - line.width) * 0.5f;
     if (s.align == TextAlign::Right) line.left = s.box.x - line.width;
-    float x = line.left;
-    for (size_t i = r.b; i < r.e; ++i) {
-      const Item& it = items[i];
-      if (i > r.b) x += kern(i - 1, i);
-      const RichElement& e = elements[i];
-      const float body = it.advance - it.spacing;
-      const float inset = it.mono ? (body - it.width) * 0.5f : 0;
-      TextQuad q;
-      q.hasColor = e.hasColor;
-      q.color = e.color;
-      q.bold = e.bold;
-      q.line = li;
-      q.element = int(i);
-      if (it.sprite) {
-        q.sprite = it.sprite;
-        q.min = glm::vec2(x + inset, line.baseline);
-        q.max = q.min + glm::vec2(it.width, spriteH);
-        q.uvMin = it.sprite->uvMin;
-        q.uvMax = it.sprite->uvMax;
-        out.quads.push_back(q);
-      } else if (it.glyph && it.glyph->visible) {
-        const Glyph& g = *it.glyph;
-        const float boldShift = e.bold ? kBoldExtra * s.size * 0.5f : 0;
-        q.min = glm::vec2(x + inset + boldShift, line.baseline) + g.offset * scale;
-        q.max = q.min + g.size * scale;
-        q.uvMin = g.uvMin;
-        q.uvMax = g.uvMax;
-        out.quads.push_back(q);
-      }
-      x += it.advance;
-    }
+    placeLine(pen, elements, s, ranges[li], li, line, out.quads);
     out.lines.push_back(line);
   }
   out.preferredSize = glm::vec2(widest, textHeight);

@@ -67,17 +67,18 @@ Object& button(Object& parent, const std::string& text, glm::vec2 anchor, glm::v
   return b;
 }
 
-}  // namespace
-
-void buildUIDemo() {
-  UI& ui = UI::get();
+// The emoji the demo's texts and icons show.
+void addDemoSprites(UI& ui) {
   ui.addEmojiSprite("Coin", 0x1FA99);
   ui.addEmojiSprite("Gem", 0x1F48E);
   ui.addEmojiSprite("Trophy", 0x1F3C6);
   ui.addEmojiSprite("Swords", 0x2694);
   ui.addEmojiSprite("Shield", 0x1F6E1);
   ui.addEmojiSprite("Heart", 0x2764);
+}
 
+// The canvas over a gradient backdrop.
+Object& demoCanvas() {
   Object& root = Object::create("Demo Canvas");
   root.addComponent<UICanvas>();
   root.addComponent<UIScaler>();
@@ -87,7 +88,11 @@ void buildUIDemo() {
   bg.addComponent<UIImage>();
   UIGradient& bgg = bg.addComponent<UIGradient>();
   bgg.setGradient(UIColorGradient::twoColors({0.10f, 0.13f, 0.30f, 1}, {0.28f, 0.45f, 0.80f, 1}));
+  return root;
+}
 
+// The title, and the top bar of currency counters it returns.
+Object& demoTitleAndTopBar(Object& root) {
   // Title with a gradient, a soft shadow and tags.
   Object& title = place("Title", root, {0.5f, 1}, {0, -150}, {1000, 160});
   UILabel& t = label(title, "Dice <color=#FFD24AFF>Battle</color> UI", 120);
@@ -100,6 +105,11 @@ void buildUIDemo() {
   panel(bar, {0, 0, 0, 0.35f}, 65);
   label(bar, "<sprite name=Coin> 12345   <sprite name=Gem> 250   <sprite name=Trophy> 1200", 64);
 
+  return bar;
+}
+
+// Buttons (call to action with a shine, a normal one, a greyed-out one) and a price.
+void demoButtons(Object& root) {
   // Buttons: call to action with a shine, a normal one, a greyed-out one.
   Object& play = button(root, "Play", {0.5f, 1}, {-250, -540}, {0.30f, 0.80f, 0.35f, 1});
   UIShine& shine = play.addComponent<UIShine>();
@@ -108,14 +118,15 @@ void buildUIDemo() {
   Object& locked = button(root, "Locked", {0.5f, 1}, {-250, -730}, {0.85f, 0.30f, 0.30f, 1});
   locked.addComponent<UIGreyOut>();
   locked.getComponent<UIButton>()->interactable = false;
-
   // A price label as purchase buttons show it.
   Object& price = place("Price", root, {0.5f, 1}, {250, -730}, {440, 150});
   panel(price, {0.20f, 0.55f, 0.95f, 1}, 40);
   shadow(price, 10, 12);
   label(price, "<color=#FFFFFFFF> 35</color><sprite name=\"Coin\">", 70).object().addComponent<UISoftShadow>();
+}
 
-  // Fills: a bar and a radial cooldown.
+// Fills: a bar and a radial cooldown.
+void demoFills(Object& root) {
   Object& barFrame = place("Bar", root, {0.5f, 1}, {-140, -900}, {700, 60});
   panel(barFrame, {0, 0, 0, 0.4f}, 30);
   Object& fill = Object::create("Fill", &barFrame);
@@ -135,8 +146,10 @@ void buildUIDemo() {
   df.setFillMethod(FillMethod::Radial360);
   df.setFillAmount(0.7f);
   df.setColor({0.4f, 0.9f, 1, 1});
+}
 
-  // A scroll list of cards, clipped by its mask.
+// A scroll list of cards, clipped by its mask.
+void demoCardList(Object& root) {
   Object& list = place("List", root, {0.5f, 0.5f}, {0, -150}, {1000, 900});
   panel(list, {0, 0, 0, 0.25f}, 36);
   list.addComponent<UIMask>();
@@ -172,8 +185,10 @@ void buildUIDemo() {
     label(info, "Level <color=#D65050FF>" + std::to_string(i % 9 + 1) + "</color>  <mspace=0.6em>1-2-3</mspace>", 44,
           {0.35f, 0.3f, 0.3f, 1}, TextAlign::Left);
   }
+}
 
-  // Text field and dropdown.
+// A text field and a dropdown.
+void demoInputs(Object& root) {
   Object& field = place("Name Field", root, {0.5f, 0}, {-230, 430}, {520, 120});
   panel(field, {1, 1, 1, 0.95f}, 24);
   Object& ft = Object::create("Text", &field);
@@ -204,6 +219,18 @@ void buildUIDemo() {
   dd.options = {{"Easy", ""}, {"Normal", ""}, {"Hard", "Swords"}};
   dd.captionText = Ref<UILabel>(&capl);
   dd.setValueWithoutNotify(1);
+}
+
+}  // namespace
+
+void buildUIDemo() {
+  addDemoSprites(UI::get());
+  Object& root = demoCanvas();
+  Object& bar = demoTitleAndTopBar(root);
+  demoButtons(root);
+  demoFills(root);
+  demoCardList(root);
+  demoInputs(root);
 
   // Coins flying to the counter in the top bar.
   Object& emitter = place("Coins", root, {0.5f, 0}, {0, 650}, {10, 10});

@@ -66,10 +66,7 @@ void UIGradient::setGradient(const UIColorGradient& g) {
   setGraphicDirty();
 }
 
-void UIGradient::setDirection(Direction d) {
-  direction_ = d;
-  setGraphicDirty();
-}
+void UIGradient::setDirection(Direction d) { if (changeField(direction_, d)) setGraphicDirty(); }
 
 namespace {
 
@@ -243,26 +240,11 @@ Bitmap bakeShadow(float radius, float blur, glm::vec2 offset, bool inset, glm::v
   return out;
 }
 
-void UISoftShadow::setColor(glm::vec4 c) {
-  color_ = c;
-  setGraphicDirty();
-}
-void UISoftShadow::setAngle(float a) {
-  angle_ = a;
-  setGraphicDirty();
-}
-void UISoftShadow::setDistance(float d) {
-  distance_ = d;
-  setGraphicDirty();
-}
-void UISoftShadow::setBlur(float b) {
-  blur_ = std::max(0.f, b);
-  setGraphicDirty();
-}
-void UISoftShadow::setInset(bool on) {
-  inset_ = on;
-  setGraphicDirty();
-}
+void UISoftShadow::setColor(glm::vec4 c) { if (changeField(color_, c)) setGraphicDirty(); }
+void UISoftShadow::setAngle(float a) { if (changeField(angle_, a)) setGraphicDirty(); }
+void UISoftShadow::setDistance(float d) { if (changeField(distance_, d)) setGraphicDirty(); }
+void UISoftShadow::setBlur(float b) { if (changeField(blur_, std::max(0.f, b))) setGraphicDirty(); }
+void UISoftShadow::setInset(bool on) { if (changeField(inset_, on)) setGraphicDirty(); }
 
 glm::vec2 UISoftShadow::offset() const {
   const float a = glm::radians(angle_);
@@ -321,11 +303,7 @@ void UIGreyOut::modifyMesh(UIMesh& mesh, const UIGraphic&) {
 
 // --- shine ------------------------------------------------------------------------------------
 
-void UIShine::setEffectFactor(float f) {
-  if (f == factor_) return;
-  factor_ = f;
-  setGraphicDirty();
-}
+void UIShine::setEffectFactor(float f) { if (changeField(factor_, f)) setGraphicDirty(); }
 
 void UIShine::play() {
   playing_ = true;

@@ -5,6 +5,7 @@
 // never rebuild meshes.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -48,6 +49,15 @@ UIQuad makeQuad(glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi, glm:
                 glm::vec3 sdf = glm::vec3(0));
 
 class UIGraphic;
+
+// For setters: stores `value` in `field` and says whether that changed it, so that only a change
+// marks the graphic for a rebuild: `if (changeField(size_, s)) setDirty();`.
+template <class T, class U>
+bool changeField(T& field, U&& value) {
+  if (field == value) return false;
+  field = std::forward<U>(value);
+  return true;
+}
 
 // A component on the same object as a graphic that changes its mesh (gradient, shadows, shine,
 // grey-out). Effects apply in component order.

@@ -9,44 +9,20 @@
 namespace eng {
 
 void UIImage::setSprite(std::string name) {
-  if (name == sprite_) return;
-  sprite_ = std::move(name);
+  if (!changeField(sprite_, std::move(name))) return;
   resolved_ = nullptr;
   setDirty();
 }
-void UIImage::setType(ImageType t) {
-  type_ = t;
-  setDirty();
-}
-void UIImage::setCornerRadius(float r) {
-  cornerRadius_ = std::max(0.f, r);
-  setDirty();
-}
-void UIImage::setBorderScale(float s) {
-  borderScale_ = std::max(0.f, s);
-  setDirty();
-}
-void UIImage::setPreserveAspect(bool on) {
-  preserveAspect_ = on;
-  setDirty();
-}
-void UIImage::setFillMethod(FillMethod m) {
-  fillMethod_ = m;
-  setDirty();
-}
-void UIImage::setFillOrigin(int o) {
-  fillOrigin_ = o;
-  setDirty();
-}
-void UIImage::setFillClockwise(bool c) {
-  fillClockwise_ = c;
-  setDirty();
-}
+void UIImage::setType(ImageType t) { if (changeField(type_, t)) setDirty(); }
+void UIImage::setCornerRadius(float r) { if (changeField(cornerRadius_, std::max(0.f, r))) setDirty(); }
+void UIImage::setBorderScale(float s) { if (changeField(borderScale_, std::max(0.f, s))) setDirty(); }
+void UIImage::setPreserveAspect(bool on) { if (changeField(preserveAspect_, on)) setDirty(); }
+void UIImage::setFillMethod(FillMethod m) { if (changeField(fillMethod_, m)) setDirty(); }
+void UIImage::setFillOrigin(int o) { if (changeField(fillOrigin_, o)) setDirty(); }
+void UIImage::setFillClockwise(bool c) { if (changeField(fillClockwise_, c)) setDirty(); }
 void UIImage::setFillAmount(float f) {
   f = std::clamp(std::isfinite(f) ? f : 0.f, 0.f, 1.f);
-  if (f == fillAmount_) return;
-  fillAmount_ = f;
-  setDirty();
+  if (changeField(fillAmount_, f)) setDirty();
 }
 
 const AtlasSprite* UIImage::resolve() const {

@@ -17,54 +17,34 @@ constexpr float kBoldBias = 0.035f;  // distance units the strokes of bold text 
 }  // namespace
 
 void UILabel::setText(std::string text) {
-  if (text == text_) return;
-  text_ = std::move(text);
+  if (!changeField(text_, std::move(text))) return;
   parsed_ = false;
   hasLayout_ = hasMeasure_ = false;
   warned_ = false;
   setDirty();
 }
 
-void UILabel::setFontSize(float size) {
-  settings_.size = size;
-  setDirty();
-}
-void UILabel::setAlignment(TextAlign a) {
-  settings_.align = a;
-  setDirty();
-}
-void UILabel::setVerticalAlignment(TextVAlign a) {
-  settings_.valign = a;
-  setDirty();
-}
-void UILabel::setWrap(bool on) {
-  settings_.wrap = on;
-  setDirty();
-}
-void UILabel::setLineSpacing(float s) {
-  settings_.lineSpacing = s;
-  setDirty();
-}
-void UILabel::setCharacterSpacing(float s) {
-  settings_.characterSpacing = s;
-  setDirty();
-}
+void UILabel::setFontSize(float size) { if (changeField(settings_.size, size)) setDirty(); }
+void UILabel::setAlignment(TextAlign a) { if (changeField(settings_.align, a)) setDirty(); }
+void UILabel::setVerticalAlignment(TextVAlign a) { if (changeField(settings_.valign, a)) setDirty(); }
+void UILabel::setWrap(bool on) { if (changeField(settings_.wrap, on)) setDirty(); }
+void UILabel::setLineSpacing(float s) { if (changeField(settings_.lineSpacing, s)) setDirty(); }
+void UILabel::setCharacterSpacing(float s) { if (changeField(settings_.characterSpacing, s)) setDirty(); }
 void UILabel::setRichText(bool on) {
-  if (on == richText_) return;
-  richText_ = on;
+  if (!changeField(richText_, on)) return;
   parsed_ = false;
   hasLayout_ = hasMeasure_ = false;
   setDirty();
 }
 
 void UILabel::setMinFontSize(float size) {
-  minFontSize_ = size;
+  if (!changeField(minFontSize_, size)) return;
   hasLayout_ = false;
   setDirty();
 }
 
 void UILabel::setEllipsis(bool on) {
-  ellipsis_ = on;
+  if (!changeField(ellipsis_, on)) return;
   hasLayout_ = false;
   setDirty();
 }

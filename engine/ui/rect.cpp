@@ -28,7 +28,12 @@ UIRect::UIRect(const UIRect& o)
 UIRect* UIRect::parentRect() const {
   const Object* p = object().parent();
   if (!p) return nullptr;
-  return p->getComponent<UIRect>().get();
+  // Asked on every rect() up the chain: kept while the parent and its rect live.
+  if (p == parentObject_)
+    if (UIRect* r = parentRect_.get()) return r;
+  parentRect_ = p->getComponent<UIRect>();
+  parentObject_ = p;
+  return parentRect_.get();
 }
 
 UIRectF UIRect::rect() const {

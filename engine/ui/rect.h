@@ -112,6 +112,8 @@ class UIRect : public Component {
   mutable const Object* writtenParent_ = nullptr;
   mutable bool hasWritten_ = false;
   mutable bool copied_ = false;
+  mutable Ref<UIRect> parentRect_;  // the parent's rect, looked up for parentObject_
+  mutable const Object* parentObject_ = nullptr;
   uint32_t revision_ = 1;
 };
 

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/analytics/analytics.h"
+#include "game/foundation/game_analytics.h"
 #include "engine/util/random.h"
 #include "game/battle/battle_actor.h"
 #include "game/battle/screens/loot_screen.h"
+#include "game/ui/bank.h"
 #include "game/ui/menu_top.h"
 #include "game/ui/ui_manager.h"
 #include "game/battle/screens/menu_ingame.h"
@@ -83,7 +84,7 @@ void GameManager::StartGame() {
   if (started_) return;
   started_ = true;
   ui().menuIngame->Show();
-  if (const LeagueData* league = currentLeague()) eng::Analytics::instance().gameStarted(league->fullName);
+  if (const LeagueData* league = currentLeague()) analytics::GameStarted(eng::Analytics::instance(), league->fullName);
   const bool tutoSeen = SaveManager::get->GetTutoSeen(TutorialScreen::FirstGameplayTutoName);
   controls->OnStart();
   if (!tutoSeen) {
@@ -184,6 +185,8 @@ eng::Routine GameManager::WaitBeforeLosePopup() {
 
 void GameManager::ShowLosePopup() {
   ui().menuIngame->Hide();
+  if (MenuTop* top = ui().menuTop.get())
+    if (Bank* bank = top->bank.get()) bank->ShowPanel(CurrencyType::Soft);
   ui().menuWinLoose->ShowWithRewards(false, roundsStatuses, false, 0.2f);
   playerClickedAfterRound.remove(eng::Listener::member(eng::Ref<GameManager>(this), &GameManager::ShowLosePopup));
 }

@@ -3,6 +3,7 @@
 #include "engine/audio/audio.h"
 #include "engine/util/random.h"
 #include "engine/core/log.h"
+#include "game/foundation/game_sounds.h"
 #include "game/foundation/registry.h"
 
 namespace game {
@@ -38,7 +39,7 @@ class EngineBackend final : public SoundBackend {
   std::unique_ptr<SoundSource> createSource(eng::Object& owner, const std::string& clip, bool loop, float volume,
                                             const std::string& mixer) override {
     auto& s = owner.addComponent<eng::AudioSource>();
-    s.setClip(eng::soundBank().clip(clip));
+    s.setClip(GameSoundBank().clip(clip));
     s.setLoop(loop);
     s.setPlayOnStart(false);
     s.setVolume(volume);

@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "engine/analytics/analytics.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "engine/util/text_format.h"
 #include "game/foundation/dice_data.h"
 #include "game/foundation/economy_manager.h"
+#include "game/foundation/game_analytics.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/game_settings.h"
 #include "game/foundation/minion_class_data.h"
@@ -175,7 +175,7 @@ void UnitTooltipPopup::OnUpgradeClicked() {
       if (MainMenuSquadCard* card = top->CardFor(c->Class)) card->Init(c->Class);
     if (MainMenuMinionCard* card = squad->CardFor(c)) card->Init(c);
   }
-  eng::Analytics::instance().upgrade("Minion", enumName(c->Class), save.GetMinionLevel(c->Class));
+  analytics::Upgrade(eng::Analytics::instance(), "Minion", enumName(c->Class), save.GetMinionLevel(c->Class));
   SetUpgradePrice();
 }
 

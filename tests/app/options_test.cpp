@@ -7,6 +7,7 @@
 #include <stb_image.h>
 
 #include "app/boot.h"
+#include "engine/storage/files.h"
 #include "tests/support/offscreen_gl.h"
 
 namespace {
@@ -139,11 +140,12 @@ TEST(Boot, ANamedTapThatFindsNothingFailsTheRun) {
 
 // A battle drawn offscreen and written as a PNG, on GL 3.3 core or (with --gles) on GLES 3.0.
 TEST(Boot, BattleScreenshotIsWrittenFromTheDrawnFrame) {
-  const std::string shot = ::testing::TempDir() + "/battle.png";
-  std::remove(shot.c_str());
-  std::vector<const char*> argv = {"dicebattle", "--offscreen",   "--window", "360x780", "--autoplay", "--matches",
-                                   "1",          "--seed",        "3",        "--seconds", "4",          "--screenshot",
-                                   shot.c_str()};
+  // Its own folder for the save and the picture: the GL and GLES runs go side by side.
+  const eng::files::TemporaryFolder dir;
+  const std::string shot = dir.path() + "/battle.png";
+  std::vector<const char*> argv = {"dicebattle", "--offscreen", "--window",   "360x780", "--autoplay",
+                                   "--matches",  "1",           "--seed",     "3",       "--seconds",
+                                   "4",          "--data-dir",  dir.path().c_str(), "--screenshot", shot.c_str()};
   if (testgl::gles()) argv.push_back("--gles");
   ::testing::internal::CaptureStderr();
   const int code = app::runApp(static_cast<int>(argv.size()), argv.data());

@@ -1,6 +1,5 @@
 #include "game/battle/screens/popup_win_lose.h"
 
-#include "engine/analytics/analytics.h"
 #include "engine/input/input.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
@@ -10,6 +9,7 @@
 #include "game/battle/screens/screen_art.h"
 #include "game/battle/screens/screen_parts.h"
 #include "game/foundation/economy_manager.h"
+#include "game/foundation/game_analytics.h"
 #include "game/foundation/game_settings.h"
 #include "game/foundation/league_settings.h"
 #include "game/foundation/registry.h"
@@ -111,7 +111,7 @@ void PopupWinLose::ShowWithRewards(bool playerWon, const std::vector<std::option
 
   ShowWithScale(false, instantBackground, 0, globalDelay);
   if (auto* bar = fillingBarWithText.get()) bar->SetCount(m.barCountAfter, false, 0.5f, globalDelay + 1);
-  eng::Analytics::instance().gameFinished(playerWon, save.GetTrophiesCount(), m.reachedLeagueName);
+  analytics::GameFinished(eng::Analytics::instance(), playerWon, save.GetTrophiesCount(), m.reachedLeagueName);
 }
 
 void PopupWinLose::OnClickOnCollect() { GetSmallReward(); }

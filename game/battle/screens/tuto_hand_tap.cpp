@@ -6,6 +6,7 @@
 #include "game/battle/screens/menu_start.h"
 #include "game/battle/screens/screen_parts.h"
 #include "game/foundation/save_manager.h"
+#include "game/ui/button_cool.h"
 
 namespace game {
 
@@ -43,7 +44,7 @@ eng::Routine TutorialScreen::ShowRoutine() {
     bg->setAlpha(0);
     eng::UITween::alpha(background, 0.98f, 0.3f).setEase(eng::Ease::OutQuad).setDelay(0.1f);
   }
-  if (buttonContinue) buttonContinue->setActive(false);
+  if (auto* button = buttonContinue.get()) button->object().setActive(false);
   if (auto* t = title.get()) t->setEnabled(false);
   for (auto& part : parts)
     if (part) part->Hide();
@@ -57,9 +58,9 @@ eng::Routine TutorialScreen::ShowRoutine() {
     if (part) part->Show(0, false);
     co_await eng::wait::seconds(delay);
   }
-  if (auto button = buttonContinue) {
-    button->setActive(true);
-    eng::Tween::punchScale(button, glm::vec3(0.15f), 0.4f, 1, 1);
+  if (auto* button = buttonContinue.get()) {
+    button->object().setActive(true);
+    eng::Tween::punchScale(eng::Ref<eng::Object>(&button->object()), glm::vec3(0.15f), 0.4f, 1, 1);
   }
 }
 

@@ -20,6 +20,7 @@ class UIRect;
 
 namespace game {
 
+class ButtonCool;
 class MenuStart;
 
 class TutorialPart : public eng::Component {
@@ -37,7 +38,7 @@ class TutorialScreen : public eng::Component {
   static inline const std::string FirstGameplayTutoName = "FirstGameplayTuto";
 
   std::vector<eng::Ref<TutorialPart>> parts;
-  eng::Ref<eng::Object> buttonContinue;
+  eng::Ref<ButtonCool> buttonContinue;
   eng::Ref<eng::UIImage> background;
   eng::Ref<eng::UILabel> title;
   float delay = 0.9f;

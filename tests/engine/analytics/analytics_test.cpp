@@ -49,9 +49,9 @@ TEST_F(AnalyticsTest, EndEventWaitsForThePumpThenComesAtOnce) {
 TEST_F(AnalyticsTest, ReportsAreRecordedAppendedAndLogged) {
   eng::Analytics sdk;
   eng::log::Capture capture;
-  sdk.gameStarted("Bronze League");
-  sdk.gameFinished(true, 34, "Silver \"II\"");
-  sdk.upgrade("Minion", "Archer", 3);
+  sdk.report("gameStarted", {{"leagueName", "Bronze League"}});
+  sdk.report("gameFinished", {{"won", true}, {"trophyCount", 34}, {"leagueName", "Silver \"II\""}});
+  sdk.report("upgrade", {{"category", "Minion"}, {"className", "Archer"}, {"newLevel", 3}});
 
   ASSERT_EQ(sdk.records().size(), 3u);
   EXPECT_EQ(sdk.records()[0].event, "gameStarted");
@@ -71,7 +71,7 @@ TEST_F(AnalyticsTest, ReportsAreRecordedAppendedAndLogged) {
 
   // A second run appends to the same file.
   eng::Analytics again;
-  again.gameStarted("Gold");
+  again.report("gameStarted", {{"leagueName", "Gold"}});
   std::istringstream lines(eng::files::readText(dir.path() + "/analytics.log").text);
   int count = 0;
   for (std::string line; std::getline(lines, line);) ++count;
@@ -83,8 +83,8 @@ TEST_F(AnalyticsTest, UnwritableLogWarnsOnceAndKeepsRecording) {
   eng::files::setPersistentDataPath(dir.path() + "/blocked");
   eng::Analytics sdk;
   eng::log::Capture capture;
-  sdk.gameStarted("A");
-  sdk.gameStarted("B");
+  sdk.report("gameStarted", {{"leagueName", "A"}});
+  sdk.report("gameStarted", {{"leagueName", "B"}});
   EXPECT_EQ(capture.count(Level::Warning, "Analytics log not written"), 1u);
   EXPECT_EQ(sdk.records().size(), 2u);
 }

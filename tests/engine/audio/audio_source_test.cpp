@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 
 namespace {
 
 using eng::Audio;
+
+// A soft 440 Hz tone of the given length.
+eng::ClipRef tone(float seconds) {
+  std::vector<float> s(static_cast<size_t>(seconds * 48000));
+  for (size_t i = 0; i < s.size(); ++i) s[i] = 0.3f * std::sin(2.f * 3.14159265f * 440.f * static_cast<float>(i) / 48000);
+  return eng::AudioClip::fromSamples("tone", std::move(s), 48000);
+}
 
 class AudioSourceTest : public ::testing::Test {
  protected:
@@ -21,7 +31,7 @@ TEST_F(AudioSourceTest, PlaysOnStartOnRealTimeAndStopsWhenDisabled) {
   eng::Object& o = eng::Object::create("Speaker");
   auto& source = o.addComponent<eng::AudioSource>();
   EXPECT_FALSE(source.playOnStart());
-  source.setClip(eng::soundBank().clip("WinJingle"));  // 1 s
+  source.setClip(tone(1.f));
   source.setPlayOnStart(true);
   eng::Time::setTimeScale(0);  // audio does not stop with the game clock
   engine.tick();
@@ -45,7 +55,7 @@ TEST_F(AudioSourceTest, PlaysOnStartOnRealTimeAndStopsWhenDisabled) {
 TEST_F(AudioSourceTest, CopiesTakeSettingsNotPlaybackAndDestroySilences) {
   eng::Object& o = eng::Object::create("Speaker");
   auto& source = o.addComponent<eng::AudioSource>();
-  source.setClip(eng::soundBank().clip("MusicLoop"));
+  source.setClip(tone(8.f));
   source.setLoop(true);
   source.setVolume(0.3f);
   source.setBus(std::string(eng::kMusicBus));

@@ -47,11 +47,11 @@ class Device : public ::testing::Test {
 TEST_F(Device, OneShotPlaysToTheEnd) {
   AudioPlayer p;
   Audio::takeOutputPeak();
-  p.playOneShot(eng::soundBank().clip("CoinGain"));
+  p.playOneShot(square(0.42f));
   EXPECT_TRUE(p.isPlaying());
   ASSERT_TRUE(waitFor([&] { return !p.isPlaying(); }));
   EXPECT_EQ(Audio::playingVoiceCount(), 0);
-  EXPECT_NEAR(Audio::takeOutputPeak(), 0.7f, 0.01f);  // the bank's sounds peak at 0.7
+  EXPECT_NEAR(Audio::takeOutputPeak(), 0.8f, 0.01f);  // the square's peak
 }
 
 TEST_F(Device, OutputLevelFollowsVolumeScaleAndBus) {

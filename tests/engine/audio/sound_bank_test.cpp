@@ -1,44 +1,54 @@
 #include <cmath>
-#include <set>
 
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio.h"
+#include "engine/audio/synth.h"
 
 namespace {
 
-TEST(SoundBank, EveryNamedSoundIsSynthesisedOnceAndAudible) {
-  const std::vector<std::string> expected = {"Click",    "CoinGain", "GemGain",   "DiceHit",   "DiceLand",   "Whoosh",
-                                             "SpawnPop", "Hit",      "TowerShot", "WinJingle", "LoseJingle", "MusicLoop"};
-  EXPECT_EQ(eng::SoundBank::names(), expected);
-  std::set<const eng::AudioClip*> distinct;
-  for (const std::string& name : expected) {
-    SCOPED_TRACE(name);
-    const eng::ClipRef clip = eng::soundBank().clip(name);
-    ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(clip->name(), name);
-    EXPECT_EQ(clip->sampleRate(), 48000);
-    EXPECT_GT(clip->length(), 0.02f);
-    EXPECT_LE(clip->length(), 8.0f);
-    EXPECT_GT(clip->peak(), 0.4f);
-    EXPECT_LE(clip->peak(), 0.85f);  // headroom left for overlapping sounds
-    // Starts and ends near silence, so no click at either end.
-    EXPECT_LT(std::fabs(clip->samples().back()), 0.02f);
-    EXPECT_EQ(eng::soundBank().clip(name), clip);  // made once
-    distinct.insert(clip.get());
-  }
-  EXPECT_EQ(distinct.size(), expected.size());
-  EXPECT_EQ(eng::soundBank().clip("NoSuchSound"), nullptr);
+using namespace eng::synth;
+
+std::vector<float> blip(eng::Random& r) {
+  Mix m(0.1f);
+  m.add(Tone{.length = 0.1f, .freq = 880, .decay = 20});
+  m.add(Noise{.length = 0.05f, .amp = 0.3f}, r);
+  return m.finish(0.7f);
 }
 
-TEST(SoundBank, MusicLoopIsFourWholeBarsAndTheSameEveryRun) {
-  const auto music = eng::soundBank().clip("MusicLoop");
-  EXPECT_EQ(music->samples().size(), 8u * 48000u);
-  EXPECT_LT(std::fabs(music->samples().front()), 0.02f);
-  EXPECT_LT(std::fabs(music->samples().back()), 0.02f);
-  const eng::SoundBank other;  // a second bank makes the same noise and notes
-  EXPECT_EQ(other.clip("Whoosh")->samples(), eng::soundBank().clip("Whoosh")->samples());
-  EXPECT_EQ(other.clip("MusicLoop")->samples(), music->samples());
+TEST(SoundBank, RecipesAreMadeOnceByNameInTheOrderAdded) {
+  eng::SoundBank bank;
+  int made = 0;
+  bank.add("Blip", [&](eng::Random& r) {
+    ++made;
+    return blip(r);
+  });
+  bank.add("Silence", [](eng::Random&) { return std::vector<float>(4800, 0.f); });
+  EXPECT_EQ(bank.names(), (std::vector<std::string>{"Blip", "Silence"}));
+  const eng::ClipRef clip = bank.clip("Blip");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->name(), "Blip");
+  EXPECT_EQ(clip->sampleRate(), kSampleRate);
+  EXPECT_NEAR(clip->length(), 0.1f, 1e-3f);
+  EXPECT_NEAR(clip->peak(), 0.7f, 1e-4f);
+  EXPECT_LT(std::fabs(clip->samples().back()), 0.02f);  // faded out, no click
+  EXPECT_EQ(bank.clip("Blip"), clip);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(bank.clip("NoSuchSound"), nullptr);
+
+  // A second bank makes the same noise; replacing a recipe makes its clip again.
+  eng::SoundBank other;
+  other.add("Blip", blip);
+  EXPECT_EQ(other.clip("Blip")->samples(), clip->samples());
+  bank.add("Blip", [](eng::Random&) { return std::vector<float>(480, 0.5f); });
+  EXPECT_EQ(bank.names().size(), 2u);
+  EXPECT_EQ(bank.clip("Blip")->samples().size(), 480u);
+}
+
+TEST(Synth, NotesAreEqualTemperedFromA4) {
+  EXPECT_FLOAT_EQ(note(0), 440.f);
+  EXPECT_NEAR(note(12), 880.f, 1e-3f);
+  EXPECT_NEAR(note(-33), 65.406f, 1e-2f);  // C2
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/gfx/gfx.h"
 #include "game/battle/screens/billboards.h"
 #include "game/battle/screens/interround_manager.h"
+#include "game/battle/screens/popup_win_lose.h"
 #include "game/battle/screens/result_rules.h"
 #include "game/battle/screens/screen_parts.h"
 #include "game/foundation/league_settings.h"
@@ -220,6 +221,20 @@ TEST_F(Screens, BetweenRoundsBothSidesGetReadyAndTheNextRoundIsSetUp) {
   EXPECT_EQ(game().roundIndex, roundBefore + 1);
   EXPECT_GT(tower(Faction::Player).HP, hpHit) << "the towers are reset";
   EXPECT_TRUE(ui().menuIngame->object().activeSelf());
+}
+
+TEST_F(Screens, TheDelayedLossPopupWaitsForTheClickAfterTheRound) {
+  StartBattle(true);
+  RunToMatchStart();
+  game().startRoutine(game().WaitBeforeLosePopup());
+  Run(1.0);
+  game().playerClickedAfterRound.invoke();
+  EXPECT_FALSE(ui().menuWinLoose->object().activeSelf()) << "not yet listening";
+  Run(0.6);
+  game().playerClickedAfterRound.invoke();
+  EXPECT_TRUE(ui().menuWinLoose->object().activeSelf());
+  EXPECT_FALSE(ui().menuIngame->object().activeSelf());
+  EXPECT_EQ(ui().menuWinLoose->playerTrophiesReward, R::get->GS->leagueSettings->leagues.front()->trophiesPerDefeat);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/audio/audio.h"
 #include "fixture.h"
 #include "game/foundation/content.h"
+#include "game/foundation/game_sounds.h"
 
 namespace game::test {
 namespace {
@@ -44,7 +45,7 @@ TEST(Content, ShippedContentLoadsAndPassesTheChecks) {
   EXPECT_LT(content->minionClass("Healer")->GetIntStatAtLevel(Stat::Attack, 5, false), 0);
 
   // Every clip of the sound table is one of the sound bank's.
-  const auto& bank = eng::SoundBank::names();
+  const auto& bank = GameSoundBank().names();
   for (const auto* dict : {&content->soundTable()->dicoSFX, &content->soundTable()->dicoLoops})
     for (const auto& [name, sound] : *dict)
       for (const auto& clip : sound.clips)
