@@ -146,44 +146,68 @@ bool Minion::IsAttacking() const {
   return animator && animator->currentState() == MinionState::Attacking;
 }
 
+// Set-up runs in this order: later steps read what earlier ones set (the level, the agent, the collider).
 void Minion::Init(Faction faction_, glm::vec3, const MinionClassData* data) {
   MinionRefHolder* holder = refHolder.get();
+  AttachLifebar(faction_, holder);
+  TakeClassAndLevel(data);
+  BattleActor::Init(faction_, data ? data->GetIntStatAtLevel(Stat::HP, currentLevel, false) : 1);
+  BindAgentAndCollider(data);
+  U::SetLayerAllChildren(object(), eng::Layers::index(faction_ == Faction::Player ? "PlayerMinions" : "EnemyMinions"));
+  ShowDebugRanges(holder, data);
+  if (eng::Object* model = ModelObject()) meshOriginalScale = model->transform().localScale();
+  ApplySideColors(faction_, holder);
+  startedChasing = true;
+  HideDebugLabels(holder);
+  ResetAttackTimers(data);
+  HoldUntilStart();
+  StandStill(data);
+  if (holder)
+    if (auto* animator = holder->minionAnimator.get()) animator->Init(*this);
+  object().setName(object().name() + std::to_string(ID));
+}
+
+// The side's life bar, made under the unit's canvas.
+void Minion::AttachLifebar(Faction faction_, MinionRefHolder* holder) {
   const GameSettings* gs = settings();
-  // 1. The life bar.
-  if (holder && gs && holder->UICanvas) {
-    const std::string& name = faction_ == Faction::Player ? gs->PlayerLifebar : gs->EnemyLifebar;
-    if (auto bar = eng::Templates::find(name)) {
-      eng::Object& made = eng::instantiate(*bar, holder->UICanvas.get(), eng::KeepLocal);
-      holder->hpFillBar = made.getComponentInChildren<BetterFillBar>(eng::IncludeInactive::Yes);
-    }
+  if (!holder || !gs || !holder->UICanvas) return;
+  const std::string& name = faction_ == Faction::Player ? gs->PlayerLifebar : gs->EnemyLifebar;
+  if (auto bar = eng::Templates::find(name)) {
+    eng::Object& made = eng::instantiate(*bar, holder->UICanvas.get(), eng::KeepLocal);
+    holder->hpFillBar = made.getComponentInChildren<BetterFillBar>(eng::IncludeInactive::Yes);
   }
-  // 2-3. Log, level and class.
+}
+
+// The unit's log, the saved level of its class, and the class itself.
+void Minion::TakeClassAndLevel(const MinionClassData* data) {
   minionLog = &object().addComponent<MinionLog>();
   minionLog->Init();
   currentLevel = data && SaveManager::get ? SaveManager::get->GetMinionLevel(data->Class) : 0;
   minionData = data;
-  // 4. Hit points.
-  BattleActor::Init(faction_, data ? data->GetIntStatAtLevel(Stat::HP, currentLevel, false) : 1);
-  // 5. Agent, collider, first attack.
+}
+
+// The collider, the agent, and the primary attack as the one being targeted for.
+void Minion::BindAgentAndCollider(const MinionClassData* data) {
   capsuleCollider = getComponentInChildren<eng::CapsuleCollider>(eng::IncludeInactive::Yes);
   if (auto* agent = Agent()) agent->Init(*this);
   attackWeAreCurrentlyTargetingFor = data ? &data->primaryAttackData : nullptr;
-  // 6. Layers.
-  U::SetLayerAllChildren(object(), eng::Layers::index(faction_ == Faction::Player ? "PlayerMinions" : "EnemyMinions"));
-  // 7. Debug circles.
-  if (holder && data && debugVisuals()) {
-    if (auto* c = holder->radiusDetectionVisualisation.get()) {
-      c->object().setActive(true);
-      c->transform().setLocalScale(glm::vec3(2 * data->primaryAttackData.DetectionRadius));
-    }
-    if (auto* c = holder->rangeVisualisation.get()) {
-      c->object().setActive(true);
-      c->transform().setLocalScale(glm::vec3(2 * data->primaryAttackData.Range));
-    }
+}
+
+// With debug visuals on, circles sized to the primary attack's detection radius and range.
+void Minion::ShowDebugRanges(MinionRefHolder* holder, const MinionClassData* data) {
+  if (!holder || !data || !debugVisuals()) return;
+  if (auto* c = holder->radiusDetectionVisualisation.get()) {
+    c->object().setActive(true);
+    c->transform().setLocalScale(glm::vec3(2 * data->primaryAttackData.DetectionRadius));
   }
-  // 8. The model's scale.
-  if (eng::Object* model = ModelObject()) meshOriginalScale = model->transform().localScale();
-  // 9. Side colours.
+  if (auto* c = holder->rangeVisualisation.get()) {
+    c->object().setActive(true);
+    c->transform().setLocalScale(glm::vec3(2 * data->primaryAttackData.Range));
+  }
+}
+
+// The side's colour on the ground circle; enemies wear the side's material.
+void Minion::ApplySideColors(Faction faction_, MinionRefHolder* holder) {
   const ColorScheme* colors = R::get ? R::get->colors : nullptr;
   if (holder) {
     if (auto* circle = holder->factionCircle.get(); circle && colors) circle->color = colors->sideColor(faction_);
@@ -191,32 +215,37 @@ void Minion::Init(Faction faction_, glm::vec3, const MinionClassData* data) {
       if (auto* mesh = holder->meshRenderer.get()) mesh->setSharedMaterial(holder->factionMaterial);
   }
   originalColor = glm::vec4(1);
-  // 10-11.
-  startedChasing = true;
-  if (holder && !debugVisuals()) {
-    if (auto* text = hpTxt.get()) text->object().setActive(false);
-    setActiveOf(holder->radiusDetectionVisualisation, false);
-  }
-  // 12. Attack timers.
+}
+
+// Without debug visuals, the hit point text and the detection circle stay hidden.
+void Minion::HideDebugLabels(MinionRefHolder* holder) {
+  if (!holder || debugVisuals()) return;
+  if (auto* text = hpTxt.get()) text->object().setActive(false);
+  setActiveOf(holder->radiusDetectionVisualisation, false);
+}
+
+// Both attacks ready at once.
+void Minion::ResetAttackTimers(const MinionClassData* data) {
   attackTimers.clear();
-  if (data) {
-    attackTimers[&data->primaryAttackData] = 0;
-    attackTimers[&data->secondaryAttackData] = 0;
-  }
-  // 13-14.
+  if (!data) return;
+  attackTimers[&data->primaryAttackData] = 0;
+  attackTimers[&data->secondaryAttackData] = 0;
+}
+
+// Until the battle starts: no collisions, a kinematic body.
+void Minion::HoldUntilStart() {
   gameStarted = false;
   init = true;
   if (auto* collider = capsuleCollider.get()) collider->setEnabled(false);
   if (auto* rb = Body()) rb->isKinematic = true;
-  // 15-17. Speed, standing still, no life bar.
+}
+
+// The chase speed set on the agent, the unit standing still, its life bar hidden.
+void Minion::StandStill(const MinionClassData* data) {
   const MinionSettings* ms = Settings();
   if (auto* agent = Agent()) agent->SetSpeed((data ? data->Speed : 0.0f) * (ms ? ms->chaseSpeed : 1.0f));
   StopMovement(true);
   ShowLifebar(false);
-  // 18-19.
-  if (holder)
-    if (auto* animator = holder->minionAnimator.get()) animator->Init(*this);
-  object().setName(object().name() + std::to_string(ID));
 }
 
 void Minion::StartGame() {

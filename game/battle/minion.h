@@ -170,6 +170,17 @@ class Minion : public BattleActor {
   void onDestroy() override;
 
  private:
+  // The steps of Init, in order.
+  void AttachLifebar(Faction faction, MinionRefHolder* holder);
+  void TakeClassAndLevel(const MinionClassData* data);
+  void BindAgentAndCollider(const MinionClassData* data);
+  void ShowDebugRanges(MinionRefHolder* holder, const MinionClassData* data);
+  void ApplySideColors(Faction faction, MinionRefHolder* holder);
+  void HideDebugLabels(MinionRefHolder* holder);
+  void ResetAttackTimers(const MinionClassData* data);
+  void HoldUntilStart();
+  void StandStill(const MinionClassData* data);
+
   eng::Routine UpdateAgentDestination();
   eng::Routine WinAnimRoutine();
   void RecalculateDestination();
