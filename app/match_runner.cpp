@@ -5,6 +5,7 @@
 
 #include "engine/gfx/gfx.h"
 #include "engine/input/input.h"
+#include "engine/ui/tap_target.h"
 #include "engine/util/text_format.h"
 #include "game/battle/aim_math.h"
 #include "game/battle/screens/loot_screen.h"
@@ -16,10 +17,12 @@
 #include "game/battle/hand.h"
 #include "game/battle/minion.h"
 #include "game/battle/round_timer.h"
+#include "game/foundation/economy_manager.h"
 #include "game/foundation/game_settings.h"
 #include "game/foundation/league_settings.h"
 #include "game/foundation/registry.h"
 #include "game/foundation/save_manager.h"
+#include "game/menu/main_menu.h"
 #include "game/scenes/scenes.h"
 #include "game/ui/ui_manager.h"
 
@@ -40,7 +43,8 @@ eng::Camera* camera() {
 
 std::string MatchReport::json() const {
   return "{\"seed\":" + std::to_string(seed) + ",\"winner\":\"" + winner + "\",\"length\":" + eng::formatReal(length) +
-         ",\"overtime\":" + (overtime ? "true" : "false") + ",\"peakMinions\":" + std::to_string(peakMinions) + "}";
+         ",\"overtime\":" + (overtime ? "true" : "false") + ",\"peakMinions\":" + std::to_string(peakMinions) + ",\"trophies\":" + std::to_string(trophies) +
+         ",\"soft\":" + std::to_string(soft) + "}";
 }
 
 MatchRunner::MatchRunner(int matches, std::uint64_t seed, bool autoplay)
@@ -64,18 +68,28 @@ int MatchRunner::liveMinions() {
 void MatchRunner::startMatch() {
   matchSeed_ = seed_ + static_cast<std::uint64_t>(done_);
   eng::Random::seedGlobal(matchSeed_);
-  // Every match starts from the same progress, so its seed alone replays it.
-  if (game::SaveManager* save = game::SaveManager::get) {
-    save->SetTutoSeen(game::TutorialScreen::FirstGameplayTutoName);
+  // Played in a set league, every match starts from the same progress, so its seed alone replays it.
+  if (game::SaveManager* save = game::SaveManager::get; save && league > 0) {
     save->SetWinsInARow(0);
-    if (league > 0) StartInLeague(*save);
+    StartInLeague(*save);
   }
   eng::Time::setTimeScale(1);
-  eng::loadScene("Game");
-  state_ = State::Loading;
+  state_ = State::Menu;
   stateTime_ = eng::Time::time();
   peak_ = 0;
   throwStep_ = 0;
+}
+
+bool MatchRunner::tapByName(const char* name) {
+  eng::Input* input = eng::Input::current();
+  if (!input || releasePending_) return false;
+  const eng::UITapTarget target = eng::locateTapTarget(name);
+  if (!target) return false;
+  input->inject(eng::Input::PointerAction::Down, target.point);
+  tapAt_ = target.point;
+  releasePending_ = true;
+  lastTap_ = eng::Time::time();
+  return true;
 }
 
 void MatchRunner::StartInLeague(game::SaveManager& save) {
@@ -97,32 +111,38 @@ void MatchRunner::finishMatch(const std::string& winner) {
   if (auto timer = eng::findFirst<game::RoundTimer>(eng::IncludeInactive::Yes)) r.overtime = timer->enteredOvertime;
   r.peakMinions = peak_;
   ++done_;
-  if (onReport) onReport(r);
-  // A match given up at the time limit has no grants to wait for.
-  if (winner == "None") return nextMatchOrQuit();
+  if (onMatchEnded) onMatchEnded(r);
+  pending_ = r;
+  // A match given up at the time limit has no grants: straight back to the menu.
+  if (winner == "None") eng::loadScene("MainMenu");
   state_ = State::Ending;
   stateTime_ = eng::Time::time();
-  screen_ = nullptr;
 }
 
+namespace {
+
+bool menuReady() {
+  return eng::activeScene().name == "MainMenu" && game::R::get && game::R::get->mainMenu &&
+         game::R::get->mainMenu->isInit;
+}
+
+}  // namespace
+
 bool MatchRunner::grantsDone() {
-  if (eng::activeScene().name != "Game") return true;  // the result popup went back to the menu
-  game::UIManager* ui = game::R::get ? game::R::get->ui.get() : nullptr;
-  if (!ui) return false;
-  game::LootScreen* loot = ui->lootScreen.get();
-  game::PopupWinLose* result = ui->menuWinLoose.get();
-  const void* shown = loot && loot->object().activeInHierarchy()       ? static_cast<const void*>(loot)
-                      : result && result->object().activeInHierarchy() ? static_cast<const void*>(result)
-                                                                        : nullptr;
-  if (shown != screen_) {
-    screen_ = shown;
-    screenSince_ = eng::Time::time();
-    return false;
-  }
-  if (!shown || eng::Time::time() - screenSince_ < screenPause) return false;
-  if (shown == loot) loot->ClickButtonContinue();
-  else result->OnClickOnCollect();
+  if (eng::activeScene().name != "Game") return menuReady();  // the result popup went back to the menu
+  if (eng::Time::time() - lastTap_ < screenPause) return false;
+  // The end-of-match screens in the order they come, each tapped by name once it can be.
+  for (const char* name : {"giftButton", "buttonContinue", "collectRewardsButton"})
+    if (tapByName(name)) break;
   return false;
+}
+
+void MatchRunner::reportLoop() {
+  if (game::SaveManager* save = game::SaveManager::get) {
+    pending_.trophies = save->GetTrophiesCount();
+    pending_.soft = save->GetCurrencyValue("Soft");
+  }
+  if (onReport) onReport(pending_);
 }
 
 void MatchRunner::nextMatchOrQuit() {
@@ -137,10 +157,39 @@ void MatchRunner::nextMatchOrQuit() {
 void MatchRunner::onLateEngine() {
   switch (state_) {
     case State::Boot:
-      if (game::SaveManager::get) startMatch();
+      if (game::SaveManager* save = game::SaveManager::get) {
+        save->SetTutoSeen(game::TutorialScreen::FirstGameplayTutoName);
+        startMatch();
+      }
+      break;
+    case State::Menu:
+      // A new player's first start goes straight to the battle; the loops start from the menu.
+      if (eng::activeScene().name == "Game" && !leftBattle_) {
+        leftBattle_ = true;
+        eng::loadScene("MainMenu");
+      }
+      if (menuReady() && eng::Time::time() - lastTap_ > 0.6) {
+        // A promotion is acknowledged, and the home page brought back, before Play.
+        if (tapByName("playButton")) {
+          state_ = State::Loading;
+          stateTime_ = eng::Time::time();
+        } else if (!tapByName("MainMenuNewLeagueScreen/buttonContinue")) {
+          tapByName("tabBar/Main");
+        }
+      } else if (eng::Time::time() - stateTime_ > grantsTimeLimit) {
+        eng::log::error("Match runner: the menu's Play could not be tapped");
+        state_ = State::Finished;
+        if (eng::Engine* e = eng::Engine::current()) e->requestQuit();
+      }
       break;
     case State::Loading:
-      if (eng::activeScene().name == "Game" && game::CurrentGame()) state_ = State::Countdown;
+      if (eng::activeScene().name == "Game" && game::CurrentGame()) {
+        state_ = State::Countdown;
+      } else {
+        // The background load takes as many frames as the machine needs; the battle is built
+        // from the match's seed whatever the menu drew meanwhile.
+        eng::Random::seedGlobal(matchSeed_);
+      }
       break;
     case State::Countdown:
       if (game::MatchIsOn()) {
@@ -161,10 +210,12 @@ void MatchRunner::onLateEngine() {
     }
     case State::Ending:
       if (grantsDone()) {
+        reportLoop();
         nextMatchOrQuit();
       } else if (eng::Time::time() - stateTime_ > grantsTimeLimit) {
         eng::log::error("Match runner: the grants of the match did not finish in time");
-        nextMatchOrQuit();
+        eng::loadScene("MainMenu");
+        stateTime_ = eng::Time::time();
       }
       break;
     case State::Finished:
@@ -173,6 +224,10 @@ void MatchRunner::onLateEngine() {
 }
 
 void MatchRunner::onFrameBegin() {
+  if (releasePending_) {
+    if (eng::Input* input = eng::Input::current()) input->inject(eng::Input::PointerAction::Up, tapAt_);
+    releasePending_ = false;
+  }
   if (autoplay_ && state_ == State::Playing) driveBot();
 }
 

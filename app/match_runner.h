@@ -1,9 +1,10 @@
 #pragma once
-// Test and benchmark tooling: plays battles back to back from the battle scene, the first-match
-// tutorial taken as seen, optionally with a bot on the player's side that throws each ready die
-// at a random aim point through the same pointer steps as a person. Each finished match prints
-// one JSON line, and runs to the end of its grants (loot screen, result popup, back to the menu)
-// before the next starts. Nothing in the game's screens reaches it.
+// Test and benchmark tooling: plays the whole game loop back to back, the first-match tutorial
+// taken as seen: from the menu it taps Play by name, lets the matchmaking overlay hand over,
+// optionally drives a bot on the player's side that throws each ready die at a random aim point
+// through the same pointer steps as a person, then taps through the loot screen and the result
+// popup by name back to the menu. Each loop prints one JSON line once the menu is back, with the
+// saved trophies and soft balance. Nothing in the game's screens reaches it.
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,8 @@ struct MatchReport {
   double length = 0;        // game seconds from the start of the match to its end
   bool overtime = false;    // the round clock reached overtime
   int peakMinions = 0;      // the most units alive on the arena at once
+  int trophies = 0;         // saved trophies once the grants are in
+  int soft = 0;             // saved soft balance once the grants are in
   std::string json() const;
 };
 
@@ -31,8 +34,9 @@ class MatchRunner final : public eng::EngineService {
  public:
   MatchRunner(int matches, std::uint64_t seed, bool autoplay);
 
-  // Called with each match as it ends (its grants still to come); prints its JSON line to stdout
-  // by default.
+  // Called with each match as it ends, its grants still to come (trophies and soft not set yet).
+  std::function<void(const MatchReport&)> onMatchEnded;
+  // Called once the grants are in and the menu is back; prints its JSON line to stdout by default.
   std::function<void(const MatchReport&)> onReport;
   // Game seconds after which a match that has not ended is given up (reported with winner "None").
   double matchTimeLimit = 1200;
@@ -57,12 +61,16 @@ class MatchRunner final : public eng::EngineService {
  private:
   // Ending: the match is over and its grants run (loot screen, result popup)
   // until the result popup returns to the menu.
-  enum class State { Boot, Loading, Countdown, Playing, Ending, Finished };
+  enum class State { Boot, Menu, Loading, Countdown, Playing, Ending, Finished };
   void startMatch();
+  // Presses the named element's centre this frame and lifts next frame; false when it cannot be tapped.
+  bool tapByName(const char* name);
   void StartInLeague(game::SaveManager& save);
   void finishMatch(const std::string& winner);
   // Taps on through the end-of-match screens; true once they are done.
   bool grantsDone();
+  // The loop's line, with the saved trophies and soft balance.
+  void reportLoop();
   void nextMatchOrQuit();
   void driveBot();
 
@@ -75,8 +83,11 @@ class MatchRunner final : public eng::EngineService {
   double startTime_ = 0;
   double stateTime_ = 0;
   int peak_ = 0;
-  const void* screen_ = nullptr;  // the end-of-match screen shown, and since when
-  double screenSince_ = 0;
+  MatchReport pending_;  // the match ended, its grants running
+  bool releasePending_ = false;
+  bool leftBattle_ = false;  // the boot's own battle was left for the menu
+  glm::vec2 tapAt_{0};
+  double lastTap_ = -1e9;
   // The bot's throw in progress: 0 idle, then press, drag frames, release.
   int throwStep_ = 0;
   glm::vec2 pressAt_{0};

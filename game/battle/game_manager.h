@@ -18,7 +18,8 @@ class Field;
 class GameManager : public eng::Component {
  public:
   // True while the matchmaking overlay of the menu is on screen; set by the
-  // overlay's owner. Unset means there is no overlay (a first launch).
+  // overlay's owner (installMatchmakingOverlay, called by installMenuScene).
+  // Unset means there is no overlay (a first launch).
   static inline bool (*matchmakingOverlayShown)() = nullptr;
 
   eng::Ref<Controller> controls;

@@ -94,20 +94,16 @@ class Minion : public BattleActor {
   eng::Ref<BattleActor> movementTarget;
   std::vector<ActorHit> actorHits;
   std::vector<ActorHit> enemyHits;
-  glm::vec4 originalColor{1};
   const MinionClassData* minionData = nullptr;
   bool startedChasing = false;
   std::map<const MinionAttackData*, float> attackTimers;
-  glm::vec3 meshOriginalScale{1};
   bool gameStarted = false;
   bool init = false;
   int currentLevel = 0;
   eng::Ref<BattleActor> currentTarget;
   eng::Ref<eng::CapsuleCollider> capsuleCollider;
-  glm::quat lockedRotationWhenAttacking{1, 0, 0, 0};
   const MinionAttackData* attackWeAreCurrentlyTargetingFor = nullptr;
   eng::Ref<MinionLog> minionLog;
-  bool needToRecalculateDest = false;
   float timeSinceSpawn = 0;
 
   const MinionClassData* MinionData() const { return minionData; }
@@ -196,6 +192,13 @@ class Minion : public BattleActor {
   void Log(const std::string& text) const;
   std::string HitFlashId() const { return "HitWhiteFlash" + object().name(); }
   std::string HitPunchId() const { return "HitPunchScale" + object().name(); }
+
+  // Set at Init and read only here: the model's colour and scale to return to after a flash or
+  // a punch, the facing held during an attack, and whether the destination is due for a new search.
+  glm::vec4 originalColor{1};
+  glm::vec3 meshOriginalScale{1};
+  glm::quat lockedRotationWhenAttacking{1, 0, 0, 0};
+  bool needToRecalculateDest = false;
 
   eng::RoutineHandle destinationRoutine_;
 };

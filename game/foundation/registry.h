@@ -56,6 +56,9 @@ class R : public eng::Component {
   bool hasSFX = false;
   int cheatForceTimeScale = -1;
 
+  // Scene hooks, set only by installMenuScene (game/scenes/menu_scene.h) and
+  // installBattleScene (game/scenes/battle_scene.h); the UI demo scene sets the
+  // menu's pair in registerKitDemo.
   // The top-bar counters of the current scene, provided by the UI and menu
   // subsystems (they read `ui`.menuTop.bank and `mainMenu`.menuTop.bank).
   static inline CurrencyDisplay* (*battleBank)(R&) = nullptr;

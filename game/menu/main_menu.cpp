@@ -11,6 +11,7 @@
 #include "game/menu/main_menu_squad.h"
 #include "game/menu/main_menu_tab.h"
 #include "game/menu/main_menu_tab_bar.h"
+#include "game/menu/league_art.h"
 #include "game/menu/menu_rules.h"
 #include "game/menu/unit_tooltip_popup.h"
 #include "game/ui/bank.h"
@@ -24,6 +25,8 @@
 namespace game {
 
 void MainMenu::Init() {
+  if (eng::UI* ui = eng::UI::current())
+    if (R::get && R::get->GS && R::get->GS->leagueSettings) menu::EnsureLeagueArt(*ui, *R::get->GS->leagueSettings);
   ratioWidth = menu::PageWidth(eng::Screen::width(), eng::Screen::height());
   if (auto* pager = horizontalScroll.get()) pager->Init();
   if (auto* bar = tabBar.get()) bar->Init();

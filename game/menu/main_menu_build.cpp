@@ -5,7 +5,9 @@
 #include "game/menu/main_menu.h"
 #include "game/menu/main_menu_button_tab.h"
 #include "game/menu/main_menu_horizontal_scroll.h"
+#include "game/menu/main_menu_leagues.h"
 #include "game/menu/main_menu_map.h"
+#include "game/menu/main_menu_new_league_screen.h"
 #include "game/menu/main_menu_squad.h"
 #include "game/menu/main_menu_tab.h"
 #include "game/menu/main_menu_tab_bar.h"
@@ -151,8 +153,12 @@ MainMenu& MainMenu::Build(eng::Object& canvas) {
   eng::uiRect(shell.squad->object()).setSizeDelta({1125, 0});
   shell.squad->object().addComponent<eng::UIHitArea>();
   shell.map = eng::Ref<MainMenuTab>(&MainMenuMap::Build(content, ref));
-  shell.leagues = placeholderPage(content, "Leagues", MainMenuTabType::Leagues, ref);
+  eng::Object& screens = menu::Fill(root, "leagueScreens");
+  MainMenuLeagues& leaguesPage = MainMenuLeagues::Build(content, screens, ref);
+  shell.leagues = eng::Ref<MainMenuTab>(&leaguesPage);
+  shell.newLeagueScreen = eng::Ref<LeagueAnnouncer>(leaguesPage.newLeagueScreen.get());
   shell.tabBar = buildTabBar(root, ref);
+  screens.setSiblingIndex(static_cast<int>(root.children().size()) - 1);
   shell.unitPopup = UnitTooltipPopup::Build(root, ref);
   shell.infoMessage = InfoMessage::Build(root);
   return shell;

@@ -14,7 +14,8 @@ inline constexpr float kSlotHeight = 0.6f;
 inline constexpr float kHandDieScale = 1.8f;  // a die in the hand, against one on the arena
 inline constexpr float kAimPreviewFlightTime = 1.3f;
 
-// Makes buildGameScene and the registry's battle start-up steps point here.
+// The one place that sets the battle scene's hooks: buildGameScene, R::battleBank,
+// R::bindGameScene, R::initGameManager and R::initUIManager.
 void installBattleScene();
 
 // The scene: the registry with its managers, the camera and the light, the

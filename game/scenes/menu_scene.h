@@ -5,7 +5,9 @@
 
 namespace game::scenes {
 
-// Makes buildMainMenuScene and the registry's menu start-up point here.
+// The one place that sets the menu scene's hooks: buildMainMenuScene, R::initMainMenu and
+// ButtonCool::showInfoMessage (through installMainMenu), GameManager::matchmakingOverlayShown
+// (through installMatchmakingOverlay), R::menuBank and MenuTop::menuSettings.
 void installMenuScene();
 
 void buildMenuScene();

@@ -23,8 +23,8 @@ bool registerScenes(std::string& error);
 // child carrying the SoundManager.
 eng::Object& buildRegistryObject(Mode mode);
 
-// Scene builders. Subsystems that own a scene register their builder here
-// before registerScenes runs (the menu scene and the battle scene).
+// Scene builders, set by installMenuScene and installBattleScene, which
+// registerScenes calls.
 inline void (*buildMainMenuScene)() = nullptr;
 inline void (*buildGameScene)() = nullptr;
 

@@ -57,7 +57,8 @@ class ButtonCool : public ButtonBase {
   glm::vec3 baseScale{0};
   bool locked = false;
 
-  // How the menu shows a locked button's message (set by the menu; none in the battle).
+  // How the menu shows a locked button's message (set by installMainMenu, called by
+  // installMenuScene; none in the battle).
   static inline void (*showInfoMessage)(R& registry, const std::string& message) = nullptr;
 
   template <class T = ButtonCool>

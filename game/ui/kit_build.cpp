@@ -33,17 +33,21 @@ eng::Object& Fill(eng::Object& parent, const std::string& name, glm::vec4 insets
   return o;
 }
 
-eng::UILabel& Text(eng::Object& parent, const std::string& name, const std::string& text, float size,
-                   glm::vec2 anchor, glm::vec2 position, glm::vec2 box, glm::vec4 color) {
-  eng::Object& o = Place(parent, name, anchor, position, box);
-  auto& l = o.addComponent<eng::UILabel>();
+eng::UILabel& CentredLabel(eng::Object& object, const std::string& text, float size) {
+  auto& l = object.addComponent<eng::UILabel>();
   l.setText(text);
   l.setFontSize(size);
   l.setAlignment(eng::TextAlign::Center);
   l.setVerticalAlignment(eng::TextVAlign::Middle);
+  l.raycastTarget = false;
+  return l;
+}
+
+eng::UILabel& Text(eng::Object& parent, const std::string& name, const std::string& text, float size,
+                   glm::vec2 anchor, glm::vec2 position, glm::vec2 box, glm::vec4 color) {
+  auto& l = CentredLabel(Place(parent, name, anchor, position, box), text, size);
   l.setWrap(false);
   l.setColor(color);
-  l.raycastTarget = false;
   return l;
 }
 

@@ -29,6 +29,8 @@ eng::Object& Place(eng::Object& parent, const std::string& name, glm::vec2 ancho
                    glm::vec2 size);
 // A child rectangle filling its parent (less the insets: left, bottom, right, top).
 eng::Object& Fill(eng::Object& parent, const std::string& name, glm::vec4 insets = glm::vec4(0));
+// Gives `object` a label centred in its rectangle, taking no taps.
+eng::UILabel& CentredLabel(eng::Object& object, const std::string& text, float size);
 // A centred, single-line label that takes no taps.
 eng::UILabel& Text(eng::Object& parent, const std::string& name, const std::string& text, float size,
                    glm::vec2 anchor, glm::vec2 position, glm::vec2 box, glm::vec4 color = glm::vec4(1));

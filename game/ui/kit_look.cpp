@@ -2,6 +2,7 @@
 
 #include "engine/ui/ui.h"
 #include "game/ui/gradient_ui_background.h"
+#include "game/ui/kit_build.h"
 
 namespace game::kit {
 
@@ -34,12 +35,7 @@ eng::UILabel& Label(eng::Object& parent, const std::string& name, const std::str
                     glm::vec4 insets, float shadow, bool hideEmpty) {
   eng::Object& o = eng::Object::create(name, &parent);
   eng::uiRect(o).stretch(insets);
-  auto& label = o.addComponent<eng::UILabel>();
-  label.setText(text);
-  label.setFontSize(size);
-  label.setAlignment(eng::TextAlign::Center);
-  label.setVerticalAlignment(eng::TextVAlign::Middle);
-  label.raycastTarget = false;
+  auto& label = CentredLabel(o, text, size);
   if (shadow > 0) {
     auto& drop = o.addComponent<eng::UISoftShadow>();
     drop.setColor(glm::vec4(0, 0, 0, 0.45f));

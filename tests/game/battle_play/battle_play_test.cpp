@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/boot.h"
 #include "app/match_runner.h"
 #include "engine/core/log.h"
@@ -48,11 +50,13 @@ struct Battle : ::testing::Test {
   app::Runtime rt;
   app::MatchRunner* runner = nullptr;
   std::vector<app::MatchReport> reports;
+  std::vector<app::MatchReport> loops;  // each loop once the menu is back
 
   bool render = false;  // draw offscreen with GL, for tests that read pixels
 
   // `prepare` runs on the empty data folder before the game starts.
-  void boot(bool autoplay, int matches, const std::function<void(const std::string& dataDir)>& prepare = {}) {
+  void boot(bool autoplay, int matches, const std::function<void(const std::string& dataDir)>& prepare = {},
+            std::uint64_t seed = 7) {
     eng::log::setEcho(false);
     options.headless = !render;
     options.offscreen = render;
@@ -60,14 +64,15 @@ struct Battle : ::testing::Test {
     options.windowHeight = 1169;
     options.autoplay = autoplay;
     options.matches = matches;
-    options.seed = 7;
+    options.seed = seed;
     options.dataDir = tempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
     if (prepare) prepare(options.dataDir);
     rt = app::boot(options);
     ASSERT_TRUE(rt) << rt.error;
     runner = rt.engine->service<app::MatchRunner>();
     ASSERT_NE(runner, nullptr);
-    runner->onReport = [this](const app::MatchReport& r) { reports.push_back(r); };
+    runner->onMatchEnded = [this](const app::MatchReport& r) { reports.push_back(r); };
+    runner->onReport = [this](const app::MatchReport& r) { loops.push_back(r); };
   }
   // One frame of 1/60 s, also when drawing (whose clock is otherwise measured).
   void step() { render ? rt.engine->tick(1.0 / 60) : rt.engine->tick(); }
@@ -116,7 +121,7 @@ TEST_F(Battle, EveryMatchRunsToTheEndOfItsGrants) {
   boot(false, 4, [](const std::string& dataDir) {
     std::filesystem::create_directories(dataDir + "/SaveFiles");
     std::ofstream(dataDir + "/SaveFiles/playerSave.savefile") << "{\"hasInit\": true, \"Meta\": {\"trophiesCount\": 105}}";
-  });
+  }, 5);  // a seed whose bot wins both of its matches
   struct AtStart {
     int trophies, soft, maxLevel;
     std::string league;
@@ -129,7 +134,7 @@ TEST_F(Battle, EveryMatchRunsToTheEndOfItsGrants) {
     const LeagueData* league = save.GS->leagueSettings->GetCurrentLeague();
     return AtStart{save.GetTrophiesCount(), save.GetCurrencyValue("Soft"), max, league ? league->fullName : ""};
   };
-  runner->onReport = [&](const app::MatchReport& r) {
+  runner->onMatchEnded = [&](const app::MatchReport& r) {
     reports.push_back(r);
     starts.push_back(now());
     runner->setAutoplay(!runner->autoplay());  // idle, bot, idle, bot
@@ -149,6 +154,35 @@ TEST_F(Battle, EveryMatchRunsToTheEndOfItsGrants) {
   }
   EXPECT_EQ(starts.back().maxLevel, 2) << "one level per win";
   EXPECT_EQ(SaveManager::get->GetWinsInARow(), 1);
+}
+
+// Whole loops from the menu: Play, the overlay, the bot's battle, the end screens tapped by name,
+// back to the menu; each line gives the saved trophies and soft, and the file agrees at the end.
+TEST_F(Battle, WholeLoopsReturnToTheMenuAndReportWhatIsSaved) {
+  std::vector<std::string> scenes;
+  boot(true, 2);
+  runner->onReport = [&](const app::MatchReport& r) {
+    loops.push_back(r);
+    scenes.push_back(eng::activeScene().name);
+  };
+  rt.engine->tickUntil([this] { return rt.engine->quitRequested(); }, 60 * 60 * 30);
+  ASSERT_EQ(loops.size(), 2u);
+  ASSERT_EQ(reports.size(), 2u);
+  for (size_t i = 0; i < loops.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(scenes[i], "MainMenu");
+    EXPECT_NE(loops[i].winner, "None") << loops[i].json();
+    EXPECT_NE(loops[i].json().find("\"trophies\":" + std::to_string(loops[i].trophies)), std::string::npos);
+    if (i > 0) {
+      EXPECT_NE(loops[i].trophies, loops[i - 1].trophies) << "every match moves the trophies";
+    }
+  }
+  std::ifstream in(options.dataDir + "/SaveFiles/playerSave.savefile");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  const nlohmann::json saved = nlohmann::json::parse(text);
+  EXPECT_EQ(saved["Meta"]["trophiesCount"].get<int>(), loops.back().trophies);
+  EXPECT_EQ(saved["Currencies"]["values"]["Soft"].get<int>(), loops.back().soft);
 }
 
 Tower& towerOf(Faction f);
@@ -258,7 +292,7 @@ TEST_F(Battle, TheRunnerPlaysEveryMatchInTheLeagueAsked) {
   boot(true, 2);
   runner->matchTimeLimit = 1;  // each match is given up a second in
   std::vector<int> leagueAtEnd;
-  runner->onReport = [&](const app::MatchReport& r) {
+  runner->onMatchEnded = [&](const app::MatchReport& r) {
     reports.push_back(r);
     leagueAtEnd.push_back(R::get->GS->leagueSettings->GetCurrentLeagueIndex());
     // What a finished match would pay, so the next one must start over in the league.
@@ -564,7 +598,7 @@ TEST_F(Battle, WinnersWalkHomeAndLeaveTheirList) {
     float distance;
   };
   std::vector<Walker> walkers;
-  runner->onReport = [&](const app::MatchReport& r) {
+  runner->onMatchEnded = [&](const app::MatchReport& r) {
     reports.push_back(r);
     if (r.winner != "Player") return;
     const glm::vec3 home = towerOf(Faction::Player).transform().position();
