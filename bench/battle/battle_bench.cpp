@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "app/boot.h"
 #include "app/match_runner.h"
+#include "engine/gfx/graphics.h"
 #include "game/battle/battle_actor.h"
 #include "game/battle/controller.h"
 #include "game/battle/enemy_controls.h"
@@ -119,10 +122,23 @@ void BM_LiveUnits(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) rt.engine->tick();
   for (auto _ : state) rt.engine->tick();
   state.counters["live_units"] = app::MatchRunner::liveMinions();
+  if (eng::Graphics* g = eng::Graphics::current(); g && state.range(1) != 0) {
+    const eng::DeviceStats& s = g->renderer().stats();
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["shadow_calls"] = s.drawCallsByPass[static_cast<int>(eng::Pass::Shadow)];
+    state.counters["opaque_calls"] = s.drawCallsByPass[static_cast<int>(eng::Pass::Opaque)];
+    state.counters["transparent_calls"] = s.drawCallsByPass[static_cast<int>(eng::Pass::Transparent)];
+    state.counters["ui_calls"] = s.drawCallsByPass[static_cast<int>(eng::Pass::UI)];
+    if (std::getenv("BENCH_DUMP_DRAWS"))
+      for (const eng::DrawRecord& d : g->renderer().device().records())
+        std::fprintf(stderr, "pass %d kind %d mesh %llu sub %d inst %d idx %d tex %llu\n", static_cast<int>(d.pass),
+                     static_cast<int>(d.kind), static_cast<unsigned long long>(d.meshId), d.submesh, d.instanceCount,
+                     d.indexCount, static_cast<unsigned long long>(d.textureId));
+  }
 }
 BENCHMARK(BM_LiveUnits)
     ->ArgNames({"units", "render"})
-    ->ArgsProduct({{25, 50, 100, 200}, {0, 1}})
+    ->ArgsProduct({{25, 30, 50, 100, 200}, {0, 1}})
     ->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace

@@ -43,7 +43,7 @@ void Analytics::report(std::string event, nlohmann::ordered_json properties) {
   records_.push_back({std::move(event), std::move(properties)});
 }
 
-Analytics& Analytics::instance() {
+Analytics& Analytics::get() {
   static Analytics analytics;
   return analytics;
 }

@@ -45,7 +45,7 @@ class Analytics {
   void clearRecords() { records_.clear(); }
 
   // The game's instance, created on first use.
-  static Analytics& instance();
+  static Analytics& get();
 
  private:
   bool initialised_ = false;
@@ -56,10 +56,10 @@ class Analytics {
   std::vector<AnalyticsRecord> records_;
 };
 
-// Pumps Analytics::instance() once a frame, just before the routines run.
+// Pumps Analytics::get() once a frame, just before the routines run.
 class AnalyticsService : public EngineService {
  public:
-  void onTweens() override { Analytics::instance().pump(); }
+  void onTweens() override { Analytics::get().pump(); }
 };
 
 }  // namespace eng

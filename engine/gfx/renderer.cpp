@@ -256,10 +256,15 @@ void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
 
   device_->beginPass(Pass::Shadow);
   device_->setFrameParams(params);
+  // Casters wholly outside the map's volume would be clipped away; they need no draw.
+  const Frustum lightFrustum(params.lightViewProj);
   std::vector<uint32_t> order;
   order.reserve(opaque_.size());
-  for (uint32_t i = 0; i < opaque_.size(); ++i)
-    if (opaque_[i].castShadows && (opaque_[i].layerMask & camera.cullingMask)) order.push_back(i);
+  for (uint32_t i = 0; i < opaque_.size(); ++i) {
+    const MeshItem& m = opaque_[i];
+    if (m.castShadows && (m.layerMask & camera.cullingMask) && lightFrustum.touches(worldBounds(*m.mesh, m.model)))
+      order.push_back(i);
+  }
   std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
     const MeshItem &x = opaque_[a], &y = opaque_[b];
     if (x.mesh->id() != y.mesh->id()) return x.mesh->id() < y.mesh->id();

@@ -33,7 +33,7 @@ namespace game {
 namespace {
 
 void haptic(HapticForce force) {
-  if (HapticManager::instance) HapticManager::instance->Haptic(force);
+  if (HapticManager::get) HapticManager::get->Haptic(force);
 }
 
 float gravityMagnitude() { return std::abs(eng::Physics::gravity().y); }

@@ -84,7 +84,7 @@ void GameManager::StartGame() {
   if (started_) return;
   started_ = true;
   ui().menuIngame->Show();
-  if (const LeagueData* league = currentLeague()) analytics::GameStarted(eng::Analytics::instance(), league->fullName);
+  if (const LeagueData* league = currentLeague()) analytics::GameStarted(eng::Analytics::get(), league->fullName);
   const bool tutoSeen = SaveManager::get->GetTutoSeen(TutorialScreen::FirstGameplayTutoName);
   controls->OnStart();
   if (!tutoSeen) {

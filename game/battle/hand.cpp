@@ -37,7 +37,7 @@ bool debugVisuals() {
 }
 
 void haptic(HapticForce force) {
-  if (HapticManager::instance) HapticManager::instance->Haptic(force);
+  if (HapticManager::get) HapticManager::get->Haptic(force);
 }
 
 const MinionClassData* classOfFirstFace(const DiceCustomizationData& dice) {

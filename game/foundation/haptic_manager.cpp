@@ -7,18 +7,18 @@
 namespace game {
 
 void HapticManager::Init() {
-  if (instance && instance != this) {
+  if (get && get != this) {
     // Only this duplicate goes: the object also carries the scene's registry.
     eng::log::warning("A second HapticManager was found; it is removed");
     eng::destroy(*this);
     return;
   }
-  instance = this;
+  get = this;
   hapticActived = (prefs ? *prefs : eng::prefs()).getInt("HasHaptic", 0) != 0;
 }
 
 void HapticManager::onDestroy() {
-  if (instance == this) instance = nullptr;
+  if (get == this) get = nullptr;
 }
 
 void HapticManager::Haptic(HapticForce force) {

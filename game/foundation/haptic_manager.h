@@ -18,7 +18,7 @@ namespace game {
 
 class HapticManager : public eng::Component {
  public:
-  static inline HapticManager* instance = nullptr;
+  static inline HapticManager* get = nullptr;
   // The preference store holding "HasHaptic" (the game's store when null).
   static inline eng::Preferences* prefs = nullptr;
 

@@ -175,7 +175,7 @@ void UnitTooltipPopup::OnUpgradeClicked() {
       if (MainMenuSquadCard* card = top->CardFor(c->Class)) card->Init(c->Class);
     if (MainMenuMinionCard* card = squad->CardFor(c)) card->Init(c);
   }
-  analytics::Upgrade(eng::Analytics::instance(), "Minion", enumName(c->Class), save.GetMinionLevel(c->Class));
+  analytics::Upgrade(eng::Analytics::get(), "Minion", enumName(c->Class), save.GetMinionLevel(c->Class));
   SetUpgradePrice();
 }
 

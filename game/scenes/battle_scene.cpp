@@ -68,6 +68,10 @@ void buildSceneries() {
   const Look looks[] = {{"Level/Forest", {0.28f, 0.45f, 0.24f, 1}, {0.2f, 0.5f, 0.25f, 1}, {0.45f, 0.32f, 0.2f, 1}},
                         {"Level/Hills", {0.5f, 0.55f, 0.3f, 1}, {0.55f, 0.5f, 0.45f, 1}, {0.35f, 0.55f, 0.3f, 1}},
                         {"Level/Dusk", {0.25f, 0.25f, 0.35f, 1}, {0.45f, 0.4f, 0.7f, 1}, {0.3f, 0.3f, 0.4f, 1}}};
+  // The props share their meshes, so each kind draws in one instanced call.
+  const auto rock = eng::Mesh::roundedBox(glm::vec3(1.4f, 0.9f, 1.1f), 0.3f);
+  const auto trunkMesh = eng::Mesh::cylinder(0.18f, 1.0f);
+  const auto crownMesh = eng::Mesh::cone(0.9f, 2.0f);
   int index = 0;
   for (const auto& look : looks) {
     if (eng::Templates::find(look.name)) continue;
@@ -82,13 +86,13 @@ void buildSceneries() {
       const float z = -13.f + static_cast<float>(i) * 2.1f;
       eng::Object& prop = place(root, "Prop" + std::to_string(i), {x, 0, z}, {0, static_cast<float>(i * 41), 0});
       if ((i + index) % 3 == 0) {
-        addMesh(prop, eng::Mesh::roundedBox(glm::vec3(1.4f, 0.9f, 1.1f), 0.3f), look.b)
+        addMesh(prop, rock, look.b)
             .object().transform().setLocalPosition({x, 0.4f, z});
       } else {
         eng::Object& trunk = place(prop, "Trunk", {0, 0.5f, 0});
-        addMesh(trunk, eng::Mesh::cylinder(0.18f, 1.0f), glm::vec4(0.4f, 0.28f, 0.18f, 1));
+        addMesh(trunk, trunkMesh, glm::vec4(0.4f, 0.28f, 0.18f, 1));
         eng::Object& crown = place(prop, "Crown", {0, 1.7f, 0});
-        addMesh(crown, eng::Mesh::cone(0.9f, 2.0f), look.a);
+        addMesh(crown, crownMesh, look.a);
       }
     }
     ++index;

@@ -2,6 +2,7 @@
 // model per rarity, the thrown die, a unit per class, the towers' shots and
 // the effects they show.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -269,13 +270,17 @@ eng::Object& buildTower(eng::Object& side, Faction faction, glm::vec4 color) {
   collider.height = 2.6f;
   collider.center = glm::vec3(0, 1.3f, 0);
   eng::Object& model = child(root, "Model");
-  eng::MeshBuilder b;
-  b.add(*eng::Mesh::cylinder(0.85f, 0.25f, 32), eng::composeTransform({0, 0.125f, 0}));
-  b.add(*eng::Mesh::cylinder(0.65f, 1.6f, 32), eng::composeTransform({0, 1.05f, 0}));
-  b.add(*eng::Mesh::cylinder(0.8f, 0.3f, 32), eng::composeTransform({0, 1.95f, 0}));
-  b.add(*eng::Mesh::cone(0.9f, 0.9f, 32), eng::composeTransform({0, 2.55f, 0}));
+  // Both towers share one mesh, so they draw in one instanced call.
+  static const std::shared_ptr<eng::Mesh> towerBody = [] {
+    eng::MeshBuilder b;
+    b.add(*eng::Mesh::cylinder(0.85f, 0.25f, 32), eng::composeTransform({0, 0.125f, 0}));
+    b.add(*eng::Mesh::cylinder(0.65f, 1.6f, 32), eng::composeTransform({0, 1.05f, 0}));
+    b.add(*eng::Mesh::cylinder(0.8f, 0.3f, 32), eng::composeTransform({0, 1.95f, 0}));
+    b.add(*eng::Mesh::cone(0.9f, 0.9f, 32), eng::composeTransform({0, 2.55f, 0}));
+    return b.build("Tower");
+  }();
   // The body sits below the punched part, so the flash's restart leaves the punch running.
-  tower.towerMesh = &addMesh(child(model, "Body"), b.build("Tower"), material(std::string("Tower") + (faction == Faction::Player ? "Player" : "Enemy"), color));
+  tower.towerMesh = &addMesh(child(model, "Body"), towerBody, material(std::string("Tower") + (faction == Faction::Player ? "Player" : "Enemy"), color));
   tower.tower = model;
   tower.towerTop = child(root, "Top", glm::vec3(0, 3.0f, 0));
   tower.hpFillBar = &worldBar(root, "HpBar", glm::vec3(0, 3.45f, 0), glm::vec2(1.8f, 0.24f), color);
@@ -343,7 +348,11 @@ void buildWall(eng::Object& parent, const std::string& name, glm::vec3 center, g
   eng::Object& wall = child(parent, name, center);
   auto& box = wall.addComponent<eng::BoxCollider>();
   box.size = size;
-  addMesh(wall, eng::Mesh::roundedBox(size, 0.08f), std::move(mat));
+  // Walls of one size share their mesh (one instanced draw per size).
+  static std::vector<std::pair<glm::vec3, std::shared_ptr<eng::Mesh>>> meshes;
+  auto known = std::find_if(meshes.begin(), meshes.end(), [&](const auto& m) { return m.first == size; });
+  if (known == meshes.end()) known = meshes.insert(meshes.end(), {size, eng::Mesh::roundedBox(size, 0.08f)});
+  addMesh(wall, known->second, std::move(mat));
   wall.setLayer(eng::Layers::index("Borders"));
   wall.addComponent<eng::NavSource>().walkable = false;
 }

@@ -56,7 +56,7 @@ std::string LoadingScreen::DefaultPlayerName(int number) {
 void LoadingScreen::onWake() {
   if (!shouldAutoLoadScene) return;
   eng::Ref<LoadingScreen> self(this);
-  eng::Analytics::instance().onInitialised([self](bool, bool) {
+  eng::Analytics::get().onInitialised([self](bool, bool) {
     if (self) self->StartLoading();
   });
 }

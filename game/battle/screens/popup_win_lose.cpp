@@ -111,7 +111,7 @@ void PopupWinLose::ShowWithRewards(bool playerWon, const std::vector<std::option
 
   ShowWithScale(false, instantBackground, 0, globalDelay);
   if (auto* bar = fillingBarWithText.get()) bar->SetCount(m.barCountAfter, false, 0.5f, globalDelay + 1);
-  analytics::GameFinished(eng::Analytics::instance(), playerWon, save.GetTrophiesCount(), m.reachedLeagueName);
+  analytics::GameFinished(eng::Analytics::get(), playerWon, save.GetTrophiesCount(), m.reachedLeagueName);
 }
 
 void PopupWinLose::OnClickOnCollect() { GetSmallReward(); }

@@ -93,7 +93,7 @@ TEST_F(AnalyticsTest, ServicePumpsTheGameInstanceDuringTheFrame) {
   eng::Engine engine;
   engine.addService<eng::AnalyticsService>();
   bool called = false;
-  eng::Analytics::instance().onInitialised([&](bool, bool) { called = true; });
+  eng::Analytics::get().onInitialised([&](bool, bool) { called = true; });
   EXPECT_FALSE(called);
   engine.tick();
   EXPECT_TRUE(called);

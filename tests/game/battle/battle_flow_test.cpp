@@ -246,7 +246,7 @@ TEST_F(Result, AWonMatchGoesThroughTheLootScreenAndCollectToTheMenu) {
   std::vector<int> shardsBefore;
   for (int t = 3; t <= 10; ++t) shardsBefore.push_back(Balance(static_cast<CurrencyType>(t)));
   const int soft = Soft();
-  eng::Analytics::instance().clearRecords();
+  eng::Analytics::get().clearRecords();
   RunToMatchStart();
   RunPastCountdownLabel();
   Key(eng::Key::Z);
@@ -271,7 +271,7 @@ TEST_F(Result, AWonMatchGoesThroughTheLootScreenAndCollectToTheMenu) {
   EXPECT_TRUE(popup().playerResults->roundsIndicator[0]->victoryImage->object().activeSelf());
   EXPECT_TRUE(popup().enemyResults->roundsIndicator[0]->defeatImage->object().activeSelf()) << "inverted";
   EXPECT_FALSE(popup().enemyResults->roundsIndicator[0]->victoryAnimation->enabled()) << "the loser's marks rest";
-  const auto& records = eng::Analytics::instance().records();
+  const auto& records = eng::Analytics::get().records();
   ASSERT_FALSE(records.empty());
   EXPECT_EQ(records.back().event, "gameFinished");
   EXPECT_EQ(records.back().properties["won"], true);

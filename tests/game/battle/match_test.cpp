@@ -216,14 +216,14 @@ TEST_F(Match, ShardRewardsOfAWin) {
 
 TEST_F(Match, TheMatchStartsOnce) {
   StartBattle(true);
-  eng::Analytics::instance().clearRecords();
+  eng::Analytics::get().clearRecords();
   RunToMatchStart();
   ui().menuStart->ClickButtonStart();
   tower(Faction::Enemy).Die();
   ui().menuStart->ClickButtonStart();
   EXPECT_FALSE(MatchIsOn()) << "a start after the end does not restart the match";
   int started = 0;
-  for (const auto& r : eng::Analytics::instance().records()) started += r.event == "gameStarted";
+  for (const auto& r : eng::Analytics::get().records()) started += r.event == "gameStarted";
   EXPECT_EQ(started, 1);
 }
 

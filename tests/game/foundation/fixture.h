@@ -216,7 +216,7 @@ struct EngineWorld : SaveWorld {
     eng::Time::setTimeScale(1);
     R::get = nullptr;
     SoundManager::get = nullptr;
-    HapticManager::instance = nullptr;
+    HapticManager::get = nullptr;
     HapticManager::prefs = prefs.get();
     SoundManager::backend = &sound;
     static FakeBank* menu = nullptr;
@@ -245,7 +245,7 @@ struct EngineWorld : SaveWorld {
     R::get = nullptr;
     SoundManager::get = nullptr;
     SoundManager::backend = nullptr;
-    HapticManager::instance = nullptr;
+    HapticManager::get = nullptr;
     HapticManager::prefs = nullptr;
     eng::Time::setTimeScale(1);
     eng::log::setEcho(true);

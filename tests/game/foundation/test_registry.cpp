@@ -33,7 +33,7 @@ TEST(Registry, MenuStartUp) {
   EXPECT_EQ(r.mainCamera->name(), "Main Camera");
   EXPECT_EQ(r.economyManager->GetValue(CurrencyType::Soft), 250);
   EXPECT_TRUE(r.eventManager);
-  EXPECT_EQ(HapticManager::instance, r.haptics.get());
+  EXPECT_EQ(HapticManager::get, r.haptics.get());
   ASSERT_NE(SoundManager::get, nullptr);
   EXPECT_TRUE(SoundManager::get->object().isPersistent());
   EXPECT_EQ(w.engine.targetFrameRate(), 60);

@@ -109,7 +109,7 @@ TEST_F(MenuFlow, UpgradeFromThePopupDebitsBothAndSavesTheLevel) {
   EXPECT_EQ(text("classNameText"), "Soldier");
   EXPECT_EQ(text("minionDetails/levelText"), "Level 1");
   EXPECT_FALSE(flow::tappable("useClassBtn"));  // in the squad: the marker instead
-  eng::Analytics::instance().clearRecords();
+  eng::Analytics::get().clearRecords();
   const int N = MinionClassData::GetXPNeededForLevelUP(1);
   ASSERT_TRUE(flow::tap(*rt.engine, "upgradeBtn"));
   seconds(0.3);
@@ -119,7 +119,7 @@ TEST_F(MenuFlow, UpgradeFromThePopupDebitsBothAndSavesTheLevel) {
   EXPECT_EQ(text("minionDetails/levelText"), "Level 2");
   EXPECT_EQ(card(MinionClass::Soldier)->levelText->text(), "2");
   EXPECT_EQ(menu()->squad->topSquad->CardFor(MinionClass::Soldier)->levelText->text(), "2");
-  ASSERT_EQ(eng::Analytics::instance().records().size(), 1u);
+  ASSERT_EQ(eng::Analytics::get().records().size(), 1u);
   // The saved file holds the level and both balances.
   SaveManager& saves = save();
   saves.Init();

@@ -122,7 +122,7 @@ TEST_F(Boot, TheConsentEventRaisedTwiceBootsOnce) {
   EXPECT_TRUE(cover->bootStarted());
   eng::log::Capture logs;
   cover->StartLoading();
-  eng::Analytics::instance().onInitialised([cover](bool, bool) {
+  eng::Analytics::get().onInitialised([cover](bool, bool) {
     if (cover) cover->StartLoading();
   });
   EXPECT_EQ(Booted(), "Game");
