@@ -11,7 +11,7 @@ namespace game {
 namespace {
 
 using HomeFlow = test::MenuScene;
-using test::SaveSpec;
+using test::SavedState;
 
 TEST(LeagueProgressTest, TheBarFillsByProgressThroughTheBand) {
   LeagueData a, b, c;
@@ -47,9 +47,9 @@ TEST(LeagueProgressTest, TheBarFillsByProgressThroughTheBand) {
 }
 
 TEST_F(HomeFlow, TheHomePageShowsTheLeagueAndRefreshesTheSquadOnly) {
-  SaveSpec spec;
-  spec.trophies = 35;
-  boot(spec);
+  SavedState saved;
+  saved.trophies = 35;
+  boot(saved);
   opened();
   const LeagueSettings& leagues = *R::get->GS->leagueSettings;
   const LeagueData& current = *leagues.GetCurrentLeague();

@@ -11,7 +11,7 @@ namespace game {
 namespace {
 
 using LeaguesFlow = test::MenuScene;
-using test::SaveSpec;
+using test::SavedState;
 
 std::vector<int> thresholds(const LeagueRoadStop& stop) {
   std::vector<int> out;
@@ -60,10 +60,10 @@ MainMenuLeagues& leaguesPage() {
 }
 
 TEST_F(LeaguesFlow, AClaimPaysOnceUnlocksTheDieAndTheDiceListShowsIt) {
-  SaveSpec spec;
-  spec.trophies = 120;  // reached: 50 soft, 100 the first die of the unlock order
-  spec.highestLeagueShown = 1;
-  boot(spec);
+  SavedState saved;
+  saved.trophies = 120;  // reached: 50 soft, 100 the first die of the unlock order
+  saved.highestLeagueShown = 1;
+  boot(saved);
   opened();
   const LeagueSettings& settings = *R::get->GS->leagueSettings;
   const DiceCustomizationData* die = settings.diceUnlockOrder.at(0);
@@ -104,10 +104,10 @@ TEST_F(LeaguesFlow, AClaimPaysOnceUnlocksTheDieAndTheDiceListShowsIt) {
 }
 
 TEST_F(LeaguesFlow, AClaimAfterDefeatsKeepsTheHigherRedeemedCount) {
-  SaveSpec spec;
-  spec.trophies = 60;
-  spec.highestLeagueShown = 0;
-  boot(spec);
+  SavedState saved;
+  saved.trophies = 60;
+  saved.highestLeagueShown = 0;
+  boot(saved);
   save().SetRedeemedTrophiesCount(200);
   opened();
   leaguesPage().OnClickGetRewardButton();
@@ -116,10 +116,10 @@ TEST_F(LeaguesFlow, AClaimAfterDefeatsKeepsTheHigherRedeemedCount) {
 }
 
 TEST_F(LeaguesFlow, APromotionIsAnnouncedOnceAfterTheCover) {
-  SaveSpec spec;
-  spec.trophies = 260;  // Silver, never announced
-  spec.highestLeagueShown = 0;
-  boot(spec);
+  SavedState saved;
+  saved.trophies = 260;  // Silver, never announced
+  saved.highestLeagueShown = 0;
+  boot(saved);
   MainMenuNewLeagueScreen& screen = *leaguesPage().newLeagueScreen;
   EXPECT_EQ(screen.canvasGroup->alpha(), 0) << "nothing shows behind the cover";
   opened();

@@ -46,7 +46,7 @@
 
 namespace game::test {
 
-struct SaveSpec {
+struct SavedState {
   int soft = 420;
   int soldierShards = 7;
   int trophies = 35;
@@ -57,7 +57,7 @@ struct SaveSpec {
   std::string dice = "{}";
 };
 
-inline std::string saveText(const SaveSpec& s) {
+inline std::string saveText(const SavedState& s) {
   return R"({"Progression": {"currentLevelGlobal": 1, "gameLoop": 0, "maxLevelGlobal": 1, "levelAttempts": null,
     "tutorialsSeen": ["FirstGameplayTuto"], "winsInARow": 0},
   "Currencies": {"values": {"Soft": )" + std::to_string(s.soft) + R"(, "SoldierShard": )" + std::to_string(s.soldierShards) +
@@ -74,14 +74,14 @@ struct MenuScene : ::testing::Test {
   app::Runtime rt;
   std::string dir;
 
-  void boot(const SaveSpec& spec = {}) {
+  void boot(const SavedState& saved = {}) {
     eng::log::setEcho(false);
     dir = (std::filesystem::temp_directory_path() /
            ("dice_menu_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name()))
               .string();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir + "/SaveFiles");
-    std::ofstream(dir + "/SaveFiles/playerSave.savefile") << saveText(spec);
+    std::ofstream(dir + "/SaveFiles/playerSave.savefile") << saveText(saved);
     options.headless = true;
     options.seed = 5;
     options.dataDir = dir;

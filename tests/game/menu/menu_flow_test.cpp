@@ -7,7 +7,7 @@ namespace game {
 namespace {
 
 using MenuFlow = test::MenuScene;
-using test::SaveSpec;
+using test::SavedState;
 
 TEST_F(MenuFlow, OpensOnTheHomePageBehindACover) {
   boot();
@@ -30,9 +30,9 @@ TEST_F(MenuFlow, OpensOnTheHomePageBehindACover) {
 }
 
 TEST_F(MenuFlow, ANewLeagueOpensTheLeaguesPageAndIsStoredOnce) {
-  SaveSpec spec;
-  spec.trophies = 100000;  // the top league
-  boot(spec);
+  SavedState saved;
+  saved.trophies = 100000;  // the top league
+  boot(saved);
   const int top = R::get->GS->leagueSettings->GetCurrentLeagueIndex();
   ASSERT_GT(top, 0);
   EXPECT_EQ(save().GetHighestLeaguePopupShown(), top);  // stored before the cover goes
@@ -133,10 +133,10 @@ TEST_F(MenuFlow, UpgradeRefusedWithTooLittle) {
       {420, 1, false, "shards short: held disabled"},
   };
   for (const auto& c : cases) {
-    SaveSpec spec;
-    spec.soft = c.soft;
-    spec.soldierShards = c.shards;
-    boot(spec);
+    SavedState saved;
+    saved.soft = c.soft;
+    saved.soldierShards = c.shards;
+    boot(saved);
     opened();
     ASSERT_TRUE(flow::tap(*rt.engine, "tabBar/Squad"));
     seconds(0.5);
@@ -157,9 +157,9 @@ TEST_F(MenuFlow, UnitCardUpgradeAndItsBadgeThreshold) {
   const int price = GameSettings::GetSoftUpgradePrice(1);
   struct Case { int soft; bool badge; } cases[] = {{price, false}, {price + 1, true}};
   for (const auto& c : cases) {
-    SaveSpec spec;
-    spec.soft = c.soft;
-    boot(spec);
+    SavedState saved;
+    saved.soft = c.soft;
+    boot(saved);
     opened();
     MainMenuMinionCard& soldier = *card(MinionClass::Soldier);
     EXPECT_EQ(soldier.notification->visible, c.badge) << c.soft;

@@ -8,7 +8,7 @@ namespace game {
 namespace {
 
 using MenuScreens = test::MenuScene;
-using test::SaveSpec;
+using test::SavedState;
 
 TEST_F(MenuScreens, SamePageChangesFollowThePager) {
   boot();
@@ -100,9 +100,9 @@ TEST_F(MenuScreens, ReplaceModeCalledOutOfTurn) {
 }
 
 TEST_F(MenuScreens, SavedSquadsOutOfShape) {
-  SaveSpec spec;
-  spec.squad = "[1, 2, 3, 4, 5]";  // five classes: the fifth has no card
-  boot(spec);
+  SavedState saved;
+  saved.squad = "[1, 2, 3, 4, 5]";  // five classes: the fifth has no card
+  boot(saved);
   opened();
   SquadComposition& top = *menu()->squad->topSquad;
   EXPECT_TRUE(top.CardFor(MinionClass::Mage));
@@ -116,9 +116,9 @@ TEST_F(MenuScreens, SavedSquadsOutOfShape) {
 }
 
 TEST_F(MenuScreens, APopupAtTheLevelCap) {
-  SaveSpec spec;
-  spec.levels = R"("Soldier": 20, "Archer": 1, "Tank": 1, "Mage": 1)";
-  boot(spec);
+  SavedState saved;
+  saved.levels = R"("Soldier": 20, "Archer": 1, "Tank": 1, "Mage": 1)";
+  boot(saved);
   opened();
   UnitTooltipPopup& popup = *menu()->unitPopup;
   popup.ShowMinionDetails(R::get->GS->GetMinionClass(MinionClass::Soldier));
@@ -137,9 +137,9 @@ TEST_F(MenuScreens, APopupAtTheLevelCap) {
 }
 
 TEST_F(MenuScreens, PopupStatsPerClass) {
-  SaveSpec spec;
-  spec.levels = R"("Soldier": 1, "Archer": 1, "Tank": 1, "Mage": 1, "Healer": 3)";
-  boot(spec);
+  SavedState saved;
+  saved.levels = R"("Soldier": 1, "Archer": 1, "Tank": 1, "Mage": 1, "Healer": 3)";
+  boot(saved);
   opened();
   UnitTooltipPopup& popup = *menu()->unitPopup;
   const MinionClassData* healer = R::get->GS->GetMinionClass(MinionClass::Healer);
