@@ -182,7 +182,10 @@ FinalResultsPlayerUI& buildRow(eng::Object& parent, const std::string& name, flo
   eng::UIImage& bg = Image(t, "panel", "", {0.5f, 0.5f}, {0, 0}, {820, 250}, color);
   bg.setCornerRadius(40);
   row.panelLeagueIcon = &Image(t, "panelLeagueIcon", kSpriteTrophy, {0, 0.5f}, {110, 0}, {160, 160});
-  row.playerName = &PlainLabel(t, "playerName", 64, {0.5f, 0.5f}, {20, 55}, {480, 90});
+  // The name keeps clear of the trophy icons on both sides: a long one is drawn smaller, then cut.
+  row.playerName = &PlainLabel(t, "playerName", 64, {0.5f, 0.5f}, {-15, 55}, {380, 90});
+  row.playerName->setMinFontSize(44);
+  row.playerName->setEllipsis(true);
   row.playerLeague = &Label(t, "playerLeague", "", 42, {0.5f, 0.5f}, {20, -10}, {480, 60}, glm::vec4(1, 1, 1, 0.75f));
   row.gainsLeagueIcon = &Image(t, "gainsLeagueIcon", kSpriteTrophy, {1, 0.5f}, {-190, 40}, {70, 70});
   row.playerGains = &Label(t, "playerGains", "", 60, {1, 0.5f}, {-90, 40}, {130, 80}, glm::vec4(1, 0.92f, 0.5f, 1));
