@@ -5,6 +5,7 @@
 
 #include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
+#include "game/cheats/cheats_menu.h"
 #include "game/foundation/economy_manager.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/haptic_manager.h"
@@ -70,6 +71,8 @@ void buildLoadingScene() {
   cover.startsVisible = true;
   cover.autoLoadSceneID = eng::sceneIndex("MainMenu");
   BuildLoadingScreen(cover);
+  // The first scene holds the run's cheats menu, kept across every later scene.
+  CheatsMenu::Build(c.gameSettings(), manager);
 }
 
 bool registerScenes(std::string& error) {
@@ -81,6 +84,7 @@ bool registerScenes(std::string& error) {
   }
   installBattleScene();
   installMenuScene();
+  installCheatsMenu();
   eng::registerScene(0, "Loading", buildLoadingScene);
   eng::registerScene(1, "MainMenu", [] {
     if (buildMainMenuScene) buildMainMenuScene();
