@@ -7,7 +7,9 @@
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
 #include "engine/window/window.h"
+#include "game/cheats/cheats_date_time_menu.h"
 #include "game/cheats/date_time_manager.h"
+#include "game/cheats/debug_console.h"
 #include "game/foundation/economy_manager.h"
 #include "game/foundation/game_settings.h"
 #include "game/foundation/registry.h"
@@ -75,7 +77,9 @@ void CheatsMenu::onWake() {
       HideButton();
   });
   guarded([&] { HideMenu(); });
-  for (const eng::Ref<PopupBase>& popup : {jumpToLevelPopup, gainCurrencyPopup, saveJsonDisplayerPopup, trophiesPopup})
+  const eng::Ref<PopupBase> dateTimeMenu(cheatsDateTimeMenu.get());
+  for (const eng::Ref<PopupBase>& popup :
+       {jumpToLevelPopup, gainCurrencyPopup, saveJsonDisplayerPopup, dateTimeMenu, trophiesPopup})
     guarded([&] {
       if (auto* p = popup.get()) p->Init();
     });
@@ -154,10 +158,7 @@ void CheatsMenu::ClearSave() {
   ReloadCurrentScene();
 }
 
-void CheatsMenu::InstantiateDebugConsole() {
-  // TODO(cheats-date): the log console, a debug panel.
-  eng::log::warning("The log console is not available yet");
-}
+void CheatsMenu::InstantiateDebugConsole() { game::InstantiateDebugConsole(debugConsole); }
 
 void CheatsMenu::ProgressByOneLevel() {
   guarded([&] { registry().CompleteCurrentLevel(); });
@@ -262,8 +263,7 @@ void CheatsMenu::CopySaveText() {
 }
 
 void CheatsMenu::OpenDateTimeCheatsMenu() {
-  // TODO(cheats-date): shows the date-offset popup once it is built.
-  eng::log::warning("The date-offset popup is not available yet");
+  if (auto* p = cheatsDateTimeMenu.get()) p->Show(false, false, 0, 0);
 }
 
 void CheatsMenu::ReloadCurrentScene() {

@@ -19,11 +19,13 @@ namespace eng {
 class Preferences;
 class UIDropdown;
 class UILabel;
+class DebugUi;
 class UITextField;
 }  // namespace eng
 
 namespace game {
 
+class CheatsDateTimeMenu;
 class PopupBase;
 class R;
 class SaveManager;
@@ -52,14 +54,15 @@ class CheatsMenu : public eng::Component {
   eng::Ref<eng::UITextField> earnedTrophiesText;
   eng::Ref<eng::UITextField> collectedTrophiesText;
   eng::Ref<PopupBase> gainCurrencyPopup;
-  // TODO(cheats-date): the date-offset popup (CheatsDateTimeMenu) once it is built.
+  eng::Ref<CheatsDateTimeMenu> cheatsDateTimeMenu;
   eng::Ref<PopupBase> saveJsonDisplayerPopup;
   eng::Ref<eng::UILabel> saveJsonDisplayerText;
   const GameSettings* gs = nullptr;
   std::chrono::system_clock::time_point dateCheat{};
   bool useDateCheat = false;
   bool isOn = false;
-  // TODO(cheats-date): debugConsole, the log console's template.
+  // Where the log console opens: the debug panels of a desktop window (none elsewhere).
+  eng::DebugUi* debugConsole = nullptr;
 
   // Why the typed value of each popup was refused (hidden while there is none).
   eng::Ref<eng::UILabel> jumpToLevelErrorText;
@@ -70,7 +73,7 @@ class CheatsMenu : public eng::Component {
 
   // A root with its own canvas above every screen of both scenes, its controls bound to the
   // operations below.
-  static CheatsMenu& Build(const GameSettings* settings, SaveManager& saves);
+  static CheatsMenu& Build(const GameSettings* settings, SaveManager& saves, eng::DebugUi* debugUi);
 
   int inputsDoneCount() const { return corners_.done(); }
 

@@ -3,6 +3,7 @@
 // the popups for the typed values and the save's text.
 
 #include "engine/ui/ui.h"
+#include "game/cheats/cheats_date_time_menu.h"
 #include "game/cheats/cheats_menu.h"
 #include "game/foundation/save_manager.h"
 #include "game/ui/button_cool.h"
@@ -10,6 +11,7 @@
 #include "game/ui/kit_build.h"
 #include "game/ui/kit_look.h"
 #include "game/ui/popup_base.h"
+#include "game/ui/text_input.h"
 
 namespace game {
 
@@ -37,32 +39,8 @@ ButtonCool& command(eng::Object& parent, const eng::Ref<CheatsMenu>& menu, const
   return button;
 }
 
-// One line of typed text in a white box; shown literally.
-eng::UITextField& field(eng::Object& parent, const std::string& name, glm::vec2 position, glm::vec2 size) {
-  eng::Object& root = kit::Place(parent, name, {0.5f, 0.5f}, position, size);
-  auto& box = root.addComponent<eng::UIImage>();
-  box.setColor({1, 1, 1, 0.96f});
-  box.setCornerRadius(30);
-  auto& inset = root.addComponent<eng::UISoftShadow>();
-  inset.setInset(true);
-  inset.setAngle(270);
-  inset.setDistance(6);
-  inset.setBlur(8);
-  inset.setColor({0, 0, 0, 0.3f});
-  eng::Object& textObject = kit::Fill(root, "Text", {30, 0, 30, 0});
-  auto& text = textObject.addComponent<eng::UILabel>();
-  text.setFontSize(60);
-  text.setMinFontSize(36);
-  text.setEllipsis(true);
-  text.setWrap(false);
-  text.setRichText(false);
-  text.setAlignment(eng::TextAlign::Center);
-  text.setVerticalAlignment(eng::TextVAlign::Middle);
-  text.setColor({0.12f, 0.14f, 0.22f, 1});
-  text.raycastTarget = false;
-  auto& input = root.addComponent<eng::UITextField>();
-  input.textLabel = &text;
-  return input;
+eng::UITextField& field(eng::Object& parent, const std::string& name, glm::vec2 position) {
+  return BuildTextInput(parent, TextInputDef{.name = name, .position = position, .size = {600, 130}, .fontSize = 60});
 }
 
 eng::UILabel& caption(eng::Object& parent, const std::string& name, const std::string& text, glm::vec2 position,
@@ -143,7 +121,7 @@ void buildJumpToLevelPopup(eng::Object& root, CheatsMenu& menu, const eng::Ref<C
   PopupBase& popup = PopupBase::Build(root, PopupDef{.name = "jumpToLevelPopup", .title = "Jump to level", .size = {940, 760}});
   eng::Object& cont = content(popup);
   caption(cont, "levelCaption", "Levels completed", {0, 130});
-  menu.selectLevelToGoToText = field(cont, "selectLevelToGoToText", {0, 20}, {600, 130});
+  menu.selectLevelToGoToText = field(cont, "selectLevelToGoToText", {0, 20});
   menu.jumpToLevelErrorText = errorLine(cont, "jumpToLevelErrorText", {0, -105});
   command(cont, self, "OnClickJumpToLevelButton", "Jump", {0, -240}, {420, 140}, &CheatsMenu::OnClickJumpToLevelButton,
           kit::kGreen);
@@ -154,9 +132,9 @@ void buildTrophiesPopup(eng::Object& root, CheatsMenu& menu, const eng::Ref<Chea
   PopupBase& popup = PopupBase::Build(root, PopupDef{.name = "trophiesPopup", .title = "Trophies", .size = {940, 1040}});
   eng::Object& cont = content(popup);
   caption(cont, "earnedTrophiesCaption", "Trophies", {0, 280});
-  menu.earnedTrophiesText = field(cont, "earnedTrophiesText", {0, 170}, {600, 130});
+  menu.earnedTrophiesText = field(cont, "earnedTrophiesText", {0, 170});
   caption(cont, "collectedTrophiesCaption", "Trophies redeemed", {0, 40});
-  menu.collectedTrophiesText = field(cont, "collectedTrophiesText", {0, -70}, {600, 130});
+  menu.collectedTrophiesText = field(cont, "collectedTrophiesText", {0, -70});
   menu.trophiesErrorText = errorLine(cont, "trophiesErrorText", {0, -195});
   command(cont, self, "OnClickSetTrophiesButton", "Set", {0, -340}, {420, 140}, &CheatsMenu::OnClickSetTrophiesButton,
           kit::kGreen);
@@ -189,7 +167,7 @@ void buildGainCurrencyPopup(eng::Object& root, CheatsMenu& menu, const eng::Ref<
   menu.currencyDropdown = dropdown;
 
   caption(cont, "currencyAmountCaption", "Amount (\"-\" empties it)", {0, 110});
-  menu.currencyAmountText = field(cont, "currencyAmountText", {0, 0}, {600, 130});
+  menu.currencyAmountText = field(cont, "currencyAmountText", {0, 0});
   menu.gainCurrencyErrorText = errorLine(cont, "gainCurrencyErrorText", {0, -125});
   command(cont, self, "ClickGainCurrencyButton", "Add", {0, -340}, {420, 140}, &CheatsMenu::ClickGainCurrencyButton,
           kit::kGreen);
@@ -232,13 +210,14 @@ void buildSaveJsonPopup(eng::Object& root, CheatsMenu& menu, const eng::Ref<Chea
 
 }  // namespace
 
-CheatsMenu& CheatsMenu::Build(const GameSettings* settings, SaveManager& saves) {
+CheatsMenu& CheatsMenu::Build(const GameSettings* settings, SaveManager& saves, eng::DebugUi* debugUi) {
   eng::Object& root = kit::OverlayCanvas("CheatsMenu", kCheatsOrder);
   auto& menu = root.addComponent<CheatsMenu>();
   const eng::Ref<CheatsMenu> self(&menu);
   menu.inputsToShow = kInputsToShow;
   menu.gs = settings;
   menu.saveManager = saves;
+  menu.debugConsole = debugUi;
 
   ButtonCool& show = command(root, self, "showButton", "Cheats", {0, 0}, {200, 90}, &CheatsMenu::ShowMenu, kPurple);
   eng::UIRect& showRect = eng::uiRect(show.object());
@@ -252,6 +231,9 @@ CheatsMenu& CheatsMenu::Build(const GameSettings* settings, SaveManager& saves) 
   buildTrophiesPopup(root, menu, self);
   buildGainCurrencyPopup(root, menu, self);
   buildSaveJsonPopup(root, menu, self);
+  menu.cheatsDateTimeMenu = BuildCheatsDateTimeMenu(root, {.reloadCurrentScene = [self] {
+                                                      if (CheatsMenu* m = self.get()) m->ReloadCurrentScene();
+                                                    }});
   return menu;
 }
 

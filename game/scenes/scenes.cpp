@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/gfx/graphics.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
 #include "game/cheats/cheats_menu.h"
@@ -72,7 +73,8 @@ void buildLoadingScene() {
   cover.autoLoadSceneID = eng::sceneIndex("MainMenu");
   BuildLoadingScreen(cover);
   // The first scene holds the run's cheats menu, kept across every later scene.
-  CheatsMenu::Build(c.gameSettings(), manager);
+  eng::Graphics* graphics = eng::Graphics::current();
+  CheatsMenu::Build(c.gameSettings(), manager, graphics ? graphics->debugUi() : nullptr);
 }
 
 bool registerScenes(std::string& error) {
