@@ -9,6 +9,7 @@
 #include "game/foundation/save_manager.h"
 #include "game/menu/main_menu_horizontal_scroll.h"
 #include "game/menu/main_menu_squad.h"
+#include "game/menu/main_menu_sub_screen.h"
 #include "game/menu/main_menu_tab.h"
 #include "game/menu/main_menu_tab_bar.h"
 #include "game/menu/league_art.h"
@@ -20,7 +21,6 @@
 #include "game/ui/loading_screen.h"
 #include "game/ui/menu_top.h"
 #include "game/ui/popup_settings.h"
-#include "game/ui/ui_screen.h"
 
 namespace game {
 
