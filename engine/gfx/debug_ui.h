@@ -28,6 +28,11 @@ class DebugUi {
   // A panel drawn with ImGui calls each frame while visible. Returns an id for removePanel.
   int addPanel(std::string name, std::function<void()> draw);
   void removePanel(int id);
+  bool hasPanel(const std::string& name) const;
+
+  // The log panel: the engine log's recent lines (log::recent), newest at the bottom, coloured
+  // by level. Added once under `name`; shows the panels. False where panels cannot be shown.
+  bool showLogPanel(const std::string& name = "Log");
 
  private:
   bool processEvent(const void* sdlEvent);

@@ -1,6 +1,8 @@
 #include "game/cheats/date_time_manager.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include "engine/core/log.h"
 #include "engine/storage/prefs.h"
@@ -82,24 +84,115 @@ std::optional<TimeSpan> ParseTimeSpan(std::string_view text) {
     if (fraction < 0) return std::nullopt;
     for (size_t i = fractionText.size(); i < 7; ++i) fraction *= 10;
   }
-  const std::int64_t ticks = ((days * 86400 + h * 3600 + m * 60 + s) * kTicksPerSecond) + fraction;
-  return TimeSpan(negative ? -ticks : ticks);
+  // Eight digits of days reach past the 64-bit count; such a text is not a span.
+  const __int128 ticks = static_cast<__int128>(days * 86400 + h * 3600 + m * 60 + s) * kTicksPerSecond + fraction;
+  const __int128 limit = static_cast<__int128>(INT64_MAX) + (negative ? 1 : 0);
+  if (ticks > limit) return std::nullopt;
+  return TimeSpan(static_cast<std::int64_t>(negative ? -ticks : ticks));
+}
+
+namespace {
+
+// `count` digits at `at`, or -1.
+int field(std::string_view text, size_t at, size_t count) {
+  if (at + count > text.size()) return -1;
+  return static_cast<int>(digits(text.substr(at, count), count));
+}
+
+bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int daysInMonth(int year, int month) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && isLeap(year) ? 29 : kDays[month - 1];
+}
+
+// The local calendar fields of a moment, to the second.
+std::tm localFields(DateTime moment) {
+  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(moment));
+  std::tm fields{};
+  localtime_r(&t, &fields);
+  return fields;
+}
+
+// The moment of local calendar fields (isdst left to the zone rules).
+DateTime fromLocalFields(std::tm fields) {
+  fields.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&fields));
+}
+
+}  // namespace
+
+std::string FormatLocalDateTime(DateTime moment) {
+  const std::tm f = localFields(moment);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", f.tm_year + 1900, f.tm_mon + 1, f.tm_mday, f.tm_hour,
+                f.tm_min, f.tm_sec);
+  return buf;
+}
+
+std::optional<DateTime> ParseLocalDateTime(std::string_view text) {
+  // YYYY-MM-DD HH:MM[:SS]
+  if (text.size() != 16 && text.size() != 19) return std::nullopt;
+  if (text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':') return std::nullopt;
+  if (text.size() == 19 && text[16] != ':') return std::nullopt;
+  const int year = field(text, 0, 4), month = field(text, 5, 2), day = field(text, 8, 2), hour = field(text, 11, 2),
+            minute = field(text, 14, 2), second = text.size() == 19 ? field(text, 17, 2) : 0;
+  if (year < 1900 || year > 2199 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return std::nullopt;
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return std::nullopt;
+  std::tm fields{};
+  fields.tm_year = year - 1900;
+  fields.tm_mon = month - 1;
+  fields.tm_mday = day;
+  fields.tm_hour = hour;
+  fields.tm_min = minute;
+  fields.tm_sec = second;
+  const DateTime moment = fromLocalFields(fields);
+  // A time skipped by a clock change comes back as another time: it does not exist here.
+  const std::tm back = localFields(moment);
+  if (back.tm_year != fields.tm_year || back.tm_mon != fields.tm_mon || back.tm_mday != fields.tm_mday ||
+      back.tm_hour != hour || back.tm_min != minute || back.tm_sec != second)
+    return std::nullopt;
+  return moment;
+}
+
+StoredTimeGap DateTimeManager::ReadTimeGap(const eng::Preferences& prefs) {
+  StoredTimeGap stored;
+  stored.text = prefs.getString(kDateGapKey);
+  if (stored.text.empty()) return stored;
+  const std::optional<TimeSpan> gap = ParseTimeSpan(stored.text);
+  if (gap && *gap <= kMaxTimeGap && *gap >= -kMaxTimeGap)
+    stored.gap = *gap;
+  else
+    stored.unreadable = true;
+  return stored;
 }
 
 TimeSpan DateTimeManager::GetTimeGap(const eng::Preferences& prefs) {
-  const std::string text = prefs.getString(kDateGapKey);
-  if (text.empty()) return TimeSpan::zero();
-  if (auto gap = ParseTimeSpan(text)) return *gap;
-  eng::log::warning("Error in cheats menu : the stored date offset \"" + text + "\" is not a time span; no offset");
-  return TimeSpan::zero();
+  const StoredTimeGap stored = ReadTimeGap(prefs);
+  if (stored.unreadable)
+    eng::log::warning("Error in cheats menu : the stored date offset \"" + stored.text +
+                      "\" is not a time span within 200 years; no offset");
+  return stored.gap;
 }
 
 void DateTimeManager::SetTimeGap(eng::Preferences& prefs, TimeSpan gap) {
-  prefs.setString(kDateGapKey, FormatTimeSpan(gap));
+  prefs.setString(kDateGapKey, FormatTimeSpan(std::clamp(gap, -kMaxTimeGap, kMaxTimeGap)));
 }
 
-std::chrono::system_clock::time_point DateTimeManager::GetNowDateTime(const eng::Preferences& prefs) {
-  return std::chrono::system_clock::now() + std::chrono::duration_cast<std::chrono::system_clock::duration>(GetTimeGap(prefs));
+DateTime DateTimeManager::AddGap(DateTime moment, TimeSpan gap) {
+  return moment + std::chrono::duration_cast<DateTime::duration>(std::clamp(gap, -kMaxTimeGap, kMaxTimeGap));
+}
+
+DateTime DateTimeManager::GetNowDateTime(const eng::Preferences& prefs) {
+  return AddGap(std::chrono::system_clock::now(), GetTimeGap(prefs));
+}
+
+DateTime DateTimeManager::GetTodayDateTime(const eng::Preferences& prefs) {
+  std::tm fields = localFields(GetNowDateTime(prefs));
+  fields.tm_hour = 0;
+  fields.tm_min = 0;
+  fields.tm_sec = 0;
+  return fromLocalFields(fields);
 }
 
 }  // namespace game

@@ -18,11 +18,11 @@ class InfoMessage;
 class LoadingScreen;
 class MainMenuHorizontalScroll;
 class MainMenuSquad;
+class MainMenuSubScreen;
 class MainMenuTab;
 class MainMenuTabBar;
 class MenuTop;
 class PopupSettings;
-class UIScreen;
 class UnitTooltipPopup;
 struct LeagueData;
 
@@ -45,8 +45,8 @@ class MainMenu : public eng::Component {
   eng::Ref<PopupSettings> settings;
   eng::Ref<UnitTooltipPopup> unitPopup;
   eng::Ref<LoadingScreen> loadingScreen;
-  eng::Ref<UIScreen> subScreen1;
-  eng::Ref<UIScreen> subScreen2;
+  eng::Ref<MainMenuSubScreen> subScreen1;
+  eng::Ref<MainMenuSubScreen> subScreen2;
   eng::Ref<InfoMessage> infoMessage;
   eng::Ref<eng::UIScaler> canvasScaler;
   eng::Ref<ButtonCool> demoButtonLocked;
@@ -55,8 +55,8 @@ class MainMenu : public eng::Component {
   float ratioWidth = 1125;
   bool isInit = false;
 
-  // The menu's objects under `canvas`: the shell "MainMenu" with its pager, pages, tab bar and
-  // unit popup. The scene adds the top bar, the settings popup and the cover.
+  // The menu's objects under `canvas`: the shell "MainMenu" with its pager, pages, tab bar, the two
+  // sub-screens (hidden) and the unit popup. The scene adds the top bar, the settings popup and the cover.
   static MainMenu& Build(eng::Object& canvas);
 
   // Called once by the registry at scene start-up.

@@ -1,5 +1,5 @@
 // The menu as the menu scene builds it: the shell, the pager with its three pages, the tab bar,
-// the unit popup and the cover.
+// the sub-screens, the unit popup and the cover.
 
 #include "engine/ui/ui.h"
 #include "game/menu/main_menu.h"
@@ -9,6 +9,8 @@
 #include "game/menu/main_menu_map.h"
 #include "game/menu/main_menu_new_league_screen.h"
 #include "game/menu/main_menu_squad.h"
+#include "game/menu/main_menu_sub_screen.h"
+#include "game/menu/main_menu_subscreen_with_tabs.h"
 #include "game/menu/main_menu_tab.h"
 #include "game/menu/main_menu_tab_bar.h"
 #include "game/menu/menu_art.h"
@@ -159,6 +161,11 @@ MainMenu& MainMenu::Build(eng::Object& canvas) {
   shell.newLeagueScreen = eng::Ref<LeagueAnnouncer>(leaguesPage.newLeagueScreen.get());
   shell.tabBar = buildTabBar(root, ref);
   screens.setSiblingIndex(static_cast<int>(root.children().size()) - 1);
+  // Two overlay sub-screens over the pages, hidden until something shows them: one of three tab
+  // pages, one plain.
+  shell.subScreen1 = &MainMenuSubscreenWithTabs::Build(
+      root, SubscreenWithTabsDef{.name = "subScreen1", .buttonsTop = DefaultMenuTopDef().height + 40});
+  shell.subScreen2 = &MainMenuSubScreen::Build(root, "subScreen2");
   shell.unitPopup = UnitTooltipPopup::Build(root, ref);
   shell.infoMessage = InfoMessage::Build(root);
   return shell;

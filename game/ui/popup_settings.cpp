@@ -7,6 +7,7 @@
 #include "game/foundation/sound_manager.h"
 #include "game/ui/button_cool.h"
 #include "game/ui/kit_build.h"
+#include "game/ui/text_input.h"
 #include "game/ui/toggle_button.h"
 
 namespace game {
@@ -110,29 +111,8 @@ PopupSettings& BuildPopupSettings(eng::Object& canvas, R& registry) {
 
   // The player's name: stored as typed, shown literally, drawn within its box.
   kit::Text(cont, "playerNameLabel", "Name", 60, {0.5f, 0.5f}, {0, y - 10}, {760, 90}, {1, 1, 1, 0.85f});
-  eng::Object& field = kit::Place(cont, "playerName", {0.5f, 0.5f}, {0, y - 130}, {760, 130});
-  auto& box = field.addComponent<eng::UIImage>();
-  box.setColor({1, 1, 1, 0.96f});
-  box.setCornerRadius(30);
-  auto& inset = field.addComponent<eng::UISoftShadow>();
-  inset.setInset(true);
-  inset.setAngle(270);
-  inset.setDistance(6);
-  inset.setBlur(8);
-  inset.setColor({0, 0, 0, 0.3f});
-  eng::Object& textObject = kit::Fill(field, "Text", {34, 0, 34, 0});
-  auto& text = textObject.addComponent<eng::UILabel>();
-  text.setFontSize(64);
-  text.setMinFontSize(40);
-  text.setEllipsis(true);
-  text.setWrap(false);
-  text.setRichText(false);
-  text.setAlignment(eng::TextAlign::Center);
-  text.setVerticalAlignment(eng::TextVAlign::Middle);
-  text.setColor({0.12f, 0.14f, 0.22f, 1});
-  text.raycastTarget = false;
-  auto& input = field.addComponent<eng::UITextField>();
-  input.textLabel = &text;
+  eng::UITextField& input =
+      BuildTextInput(cont, TextInputDef{.name = "playerName", .position = {0, y - 130}, .size = {760, 130}});
   input.onEndEdit.addListener([self](const std::string&) {
     if (self) self->OnExitPlayerName();
   });
