@@ -55,19 +55,26 @@ namespace {
 void drawLogLines() {
   static const ImVec4 kColors[] = {{0.6f, 0.6f, 0.6f, 1}, {0.9f, 0.9f, 0.9f, 1}, {1, 0.8f, 0.3f, 1},
                                        {1, 0.4f, 0.4f, 1}};
+  // Wide and readable on a tall phone-sized window; the tester may move and resize it.
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  ImGui::SetWindowPos(ImVec2(display.x * 0.04f, display.y * 0.14f), ImGuiCond_FirstUseEver);
+  ImGui::SetWindowSize(ImVec2(display.x * 0.92f, display.y * 0.45f), ImGuiCond_FirstUseEver);
+  ImGui::SetWindowFontScale(std::max(1.0f, display.y / 1200.0f));
   const std::vector<log::Line> lines = log::recent();
   ImGui::TextDisabled("%zu lines (the last %zu are kept)", lines.size(), log::kRingSize);
   ImGui::Separator();
-  ImGui::BeginChild("lines", ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar);
+  ImGui::BeginChild("lines");
   const bool atBottom = ImGui::GetScrollY() >= ImGui::GetScrollMaxY();
+  ImGui::PushTextWrapPos(0);
   for (const log::Line& line : lines) {
     ImGui::PushStyleColor(ImGuiCol_Text, kColors[static_cast<int>(line.level)]);
     if (line.context.empty())
       ImGui::TextUnformatted(line.text.c_str());
     else
-      ImGui::Text("%s (%s)", line.text.c_str(), line.context.c_str());
+      ImGui::TextUnformatted((line.text + " (" + line.context + ")").c_str());
     ImGui::PopStyleColor();
   }
+  ImGui::PopTextWrapPos();
   // Follows new lines unless scrolled up.
   if (atBottom) ImGui::SetScrollHereY(1.0f);
   ImGui::EndChild();

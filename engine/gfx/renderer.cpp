@@ -335,11 +335,163 @@ void Renderer::flushTriangles() {
   batchIndices_.clear();
 }
 
+namespace {
+
+// The rectangle (NDC x0, y0, x1, y1) that points cover on screen; all of it once one lies
+// behind the eye.
+struct ScreenRect {
+  const glm::mat4& viewProj;
+  glm::vec4 rect{1e30f, 1e30f, -1e30f, -1e30f};
+  bool all = false;
+  void add(const glm::vec3& point) {
+    if (all) return;
+    const glm::vec4 c = viewProj * glm::vec4(point, 1.f);
+    if (c.w <= 1e-6f) {
+      all = true;
+      rect = {-1e30f, -1e30f, 1e30f, 1e30f};
+      return;
+    }
+    const glm::vec2 p = glm::vec2(c) / c.w;
+    rect = {std::min(rect.x, p.x), std::min(rect.y, p.y), std::max(rect.z, p.x), std::max(rect.w, p.y)};
+  }
+};
+
+bool overlaps(const glm::vec4& a, const glm::vec4& b, glm::vec2 margin) {
+  return a.x < b.z + margin.x && b.x < a.z + margin.x && a.y < b.w + margin.y && b.y < a.w + margin.y;
+}
+
+glm::vec4 unite(const glm::vec4& a, const glm::vec4& b) {
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w)};
+}
+
+}  // namespace
+
+// Turns an item into triangles as this camera sees them (meshes stay meshes), and finds its
+// screen rectangle.
+void Renderer::expandTransparent(TransparentItem& t, const CameraView& view) {
+  const glm::mat4 viewProj = view.viewProjection();
+  t.firstVertex = static_cast<uint32_t>(expandedVertices_.size());
+  t.firstIndex = static_cast<uint32_t>(expandedIndices_.size());
+  switch (t.kind) {
+    case Kind::Mesh: {
+      const MeshItem& m = transparentMeshes_[t.index];
+      const Bounds b = worldBounds(*m.mesh, m.model);
+      ScreenRect r{viewProj};
+      for (int i = 0; i < 8; ++i) r.add({i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z});
+      t.rect = r.rect;
+      t.vertexCount = t.indexCount = 0;
+      return;
+    }
+    case Kind::Triangles: {
+      const TriangleItem& tri = triangles_[t.index];
+      expandedVertices_.insert(expandedVertices_.end(), vertices_.begin() + tri.firstVertex,
+                               vertices_.begin() + tri.firstVertex + tri.vertexCount);
+      expandedIndices_.insert(expandedIndices_.end(), indices_.begin() + tri.firstIndex,
+                              indices_.begin() + tri.firstIndex + tri.indexCount);
+      break;
+    }
+    case Kind::Line: {
+      const LineItem& l = lines_[t.index];
+      const glm::vec3 up = view.rotation * glm::vec3(0, 1, 0);
+      const glm::vec3* p = &linePoints_[l.firstPoint];
+      const uint32_t n = l.pointCount;
+      float total = 0.f;
+      for (uint32_t i = 1; i < n; ++i) total += glm::length(p[i] - p[i - 1]);
+      float along = 0.f;
+      for (uint32_t i = 0; i < n; ++i) {
+        if (i > 0) along += glm::length(p[i] - p[i - 1]);
+        const float f = total > 0.f ? along / total : static_cast<float>(i) / (n - 1);
+        const glm::vec3 tangent = p[std::min(i + 1, n - 1)] - p[i > 0 ? i - 1 : 0];
+        glm::vec3 side = glm::cross(tangent, view.position - p[i]);
+        side = glm::length(side) > 1e-8f ? glm::normalize(side) : up;
+        const float w = glm::mix(l.startWidth, l.endWidth, f) * 0.5f;
+        const glm::vec4 c = glm::mix(l.startColor, l.endColor, f);
+        expandedVertices_.push_back({p[i] - side * w, {f, 1.f}, c});
+        expandedVertices_.push_back({p[i] + side * w, {f, 0.f}, c});
+      }
+      for (uint32_t i = 0; i + 1 < n; ++i) {
+        const uint32_t a = i * 2;
+        expandedIndices_.insert(expandedIndices_.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+      }
+      break;
+    }
+    case Kind::Billboards: {
+      const BillboardItem& b = billboards_[t.index];
+      const glm::vec3 right = view.rotation * glm::vec3(1, 0, 0);
+      const glm::vec3 up = view.rotation * glm::vec3(0, 1, 0);
+      uint32_t base = 0;
+      for (uint32_t i = 0; i < b.count; ++i) {
+        const Billboard& q = quads_[b.first + i];
+        const float h = q.size * 0.5f;
+        glm::vec3 r = right * h, u = up * h;
+        if (q.rotation != 0.f) {
+          const float a = glm::radians(q.rotation), cs = std::cos(a), sn = std::sin(a);
+          const glm::vec3 r2 = r * cs + u * sn, u2 = u * cs - r * sn;
+          r = r2;
+          u = u2;
+        }
+        expandedVertices_.push_back({q.position - r - u, {b.uv.x, b.uv.y}, q.color});
+        expandedVertices_.push_back({q.position + r - u, {b.uv.z, b.uv.y}, q.color});
+        expandedVertices_.push_back({q.position + r + u, {b.uv.z, b.uv.w}, q.color});
+        expandedVertices_.push_back({q.position - r + u, {b.uv.x, b.uv.w}, q.color});
+        expandedIndices_.insert(expandedIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        base += 4;
+      }
+      break;
+    }
+  }
+  t.vertexCount = static_cast<uint32_t>(expandedVertices_.size()) - t.firstVertex;
+  t.indexCount = static_cast<uint32_t>(expandedIndices_.size()) - t.firstIndex;
+  ScreenRect r{viewProj};
+  for (uint32_t i = 0; i < t.vertexCount; ++i) r.add(expandedVertices_[t.firstVertex + i].position);
+  t.rect = r.rect;
+}
+
+// The batch the item draws in: the latest one of its style, unless a later batch overlaps the
+// item on screen (then drawing the item earlier would change what shows); else a new one.
+uint32_t Renderer::joinTransparentBatch(const TransparentItem& t, glm::vec2 margin) {
+  const MeshItem* mesh = t.kind == Kind::Mesh ? &transparentMeshes_[t.index] : nullptr;
+  BatchStyle style;
+  switch (t.kind) {
+    case Kind::Mesh:
+      break;
+    case Kind::Triangles:
+      style = triangles_[t.index].style;
+      break;
+    case Kind::Line:
+      style = BatchStyle{lines_[t.index].texture, lines_[t.index].blend};
+      break;
+    case Kind::Billboards:
+      style = BatchStyle{billboards_[t.index].texture, billboards_[t.index].blend};
+      break;
+  }
+  auto sameDraw = [&](const TransparentBatch& b) {
+    if (mesh) {
+      if (b.kind != Kind::Mesh) return false;
+      const MeshItem& o = *b.mesh;
+      return o.mesh == mesh->mesh && o.submesh == mesh->submesh &&
+             o.material->texture == mesh->material->texture && o.material->lit == mesh->material->lit &&
+             o.material->blend == mesh->material->blend && o.receiveShadows == mesh->receiveShadows;
+    }
+    return b.kind != Kind::Mesh && b.style == style;
+  };
+  for (size_t i = transparentBatches_.size(); i-- > 0;) {
+    TransparentBatch& b = transparentBatches_[i];
+    if (sameDraw(b)) {
+      b.rect = unite(b.rect, t.rect);
+      return static_cast<uint32_t>(i);
+    }
+    if (overlaps(b.rect, t.rect, margin)) break;
+  }
+  transparentBatches_.push_back({mesh ? Kind::Mesh : Kind::Triangles, style, mesh, t.rect});
+  return static_cast<uint32_t>(transparentBatches_.size() - 1);
+}
+
 void Renderer::transparentPass(const CameraSetup& camera) {
   const CameraView& view = camera.view;
   const glm::vec3 forward = view.forward();
-  std::vector<TransparentItem*> order;
-  order.reserve(transparent_.size());
+  std::vector<TransparentItem*>& order = transparentOrder_;
+  order.clear();
   for (TransparentItem& t : transparent_) {
     if (!(t.layerMask & camera.cullingMask)) continue;
     t.depth = glm::dot(t.sortPoint - view.position, forward);
@@ -350,86 +502,47 @@ void Renderer::transparentPass(const CameraSetup& camera) {
     return a->depth > b->depth;
   });
 
+  // Two pixels of slack around each rectangle, so rounding never lets touching items reorder.
+  const glm::vec2 margin(4.f / static_cast<float>(std::max(view.pixelWidth, 1)),
+                         4.f / static_cast<float>(std::max(view.pixelHeight, 1)));
+  expandedVertices_.clear();
+  expandedIndices_.clear();
+  transparentBatches_.clear();
+  for (TransparentItem* t : order) {
+    expandTransparent(*t, view);
+    t->batch = joinTransparentBatch(*t, margin);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [](const TransparentItem* a, const TransparentItem* b) { return a->batch < b->batch; });
+
   batchTransform_ = view.viewProjection();
   batchVertices_.clear();
   batchIndices_.clear();
-  const glm::vec3 right = view.rotation * glm::vec3(1, 0, 0);
-  const glm::vec3 up = view.rotation * glm::vec3(0, 1, 0);
-
-  auto begin = [&](const BatchStyle& style) {
-    if (!batchIndices_.empty() && !(style == batchStyle_)) flushTriangles();
-    batchStyle_ = style;
-    return static_cast<uint32_t>(batchVertices_.size());
-  };
-
-  for (const TransparentItem* t : order) {
-    switch (t->kind) {
-      case Kind::Mesh: {
-        flushTriangles();
-        const MeshItem& m = transparentMeshes_[t->index];
-        const MeshInstance inst{m.model, m.material->drawColor()};
-        MeshDrawState state{m.material->texture.get(), m.material->lit, m.receiveShadows, m.material->blend};
-        device_->drawMesh(*m.mesh, m.submesh, state, std::span<const MeshInstance>(&inst, 1));
-        break;
+  for (size_t i = 0; i < order.size();) {
+    const TransparentBatch& batch = transparentBatches_[order[i]->batch];
+    size_t j = i;
+    if (batch.kind == Kind::Mesh) {
+      instances_.clear();
+      for (; j < order.size() && order[j]->batch == order[i]->batch; ++j) {
+        const MeshItem& m = transparentMeshes_[order[j]->index];
+        instances_.push_back({m.model, m.material->drawColor()});
       }
-      case Kind::Triangles: {
-        const TriangleItem& tri = triangles_[t->index];
-        const uint32_t base = begin(tri.style);
-        batchVertices_.insert(batchVertices_.end(), vertices_.begin() + tri.firstVertex,
-                              vertices_.begin() + tri.firstVertex + tri.vertexCount);
-        for (uint32_t i = 0; i < tri.indexCount; ++i) batchIndices_.push_back(base + indices_[tri.firstIndex + i]);
-        break;
+      const MeshItem& m = *batch.mesh;
+      MeshDrawState state{m.material->texture.get(), m.material->lit, m.receiveShadows, m.material->blend};
+      device_->drawMesh(*m.mesh, m.submesh, state, instances_);
+    } else {
+      batchStyle_ = batch.style;
+      for (; j < order.size() && order[j]->batch == order[i]->batch; ++j) {
+        const TransparentItem& t = *order[j];
+        const uint32_t base = static_cast<uint32_t>(batchVertices_.size());
+        batchVertices_.insert(batchVertices_.end(), expandedVertices_.begin() + t.firstVertex,
+                              expandedVertices_.begin() + t.firstVertex + t.vertexCount);
+        for (uint32_t k = 0; k < t.indexCount; ++k) batchIndices_.push_back(base + expandedIndices_[t.firstIndex + k]);
       }
-      case Kind::Line: {
-        const LineItem& l = lines_[t->index];
-        const uint32_t base = begin(BatchStyle{l.texture, l.blend});
-        const glm::vec3* p = &linePoints_[l.firstPoint];
-        const uint32_t n = l.pointCount;
-        float total = 0.f;
-        for (uint32_t i = 1; i < n; ++i) total += glm::length(p[i] - p[i - 1]);
-        float along = 0.f;
-        for (uint32_t i = 0; i < n; ++i) {
-          if (i > 0) along += glm::length(p[i] - p[i - 1]);
-          const float f = total > 0.f ? along / total : static_cast<float>(i) / (n - 1);
-          const glm::vec3 tangent = p[std::min(i + 1, n - 1)] - p[i > 0 ? i - 1 : 0];
-          glm::vec3 side = glm::cross(tangent, view.position - p[i]);
-          side = glm::length(side) > 1e-8f ? glm::normalize(side) : up;
-          const float w = glm::mix(l.startWidth, l.endWidth, f) * 0.5f;
-          const glm::vec4 c = glm::mix(l.startColor, l.endColor, f);
-          batchVertices_.push_back({p[i] - side * w, {f, 1.f}, c});
-          batchVertices_.push_back({p[i] + side * w, {f, 0.f}, c});
-        }
-        for (uint32_t i = 0; i + 1 < n; ++i) {
-          const uint32_t a = base + i * 2;
-          batchIndices_.insert(batchIndices_.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
-        }
-        break;
-      }
-      case Kind::Billboards: {
-        const BillboardItem& b = billboards_[t->index];
-        uint32_t base = begin(BatchStyle{b.texture, b.blend});
-        for (uint32_t i = 0; i < b.count; ++i) {
-          const Billboard& q = quads_[b.first + i];
-          const float h = q.size * 0.5f;
-          glm::vec3 r = right * h, u = up * h;
-          if (q.rotation != 0.f) {
-            const float a = glm::radians(q.rotation), cs = std::cos(a), sn = std::sin(a);
-            const glm::vec3 r2 = r * cs + u * sn, u2 = u * cs - r * sn;
-            r = r2;
-            u = u2;
-          }
-          batchVertices_.push_back({q.position - r - u, {b.uv.x, b.uv.y}, q.color});
-          batchVertices_.push_back({q.position + r - u, {b.uv.z, b.uv.y}, q.color});
-          batchVertices_.push_back({q.position + r + u, {b.uv.z, b.uv.w}, q.color});
-          batchVertices_.push_back({q.position - r + u, {b.uv.x, b.uv.w}, q.color});
-          batchIndices_.insert(batchIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-          base += 4;
-        }
-        break;
-      }
+      flushTriangles();
     }
+    i = j;
   }
-  flushTriangles();
 }
 
 void Renderer::runHooks(Pass pass, const CameraView* camera) {

@@ -2,6 +2,8 @@
 // The renderer: takes a frame's cameras, light and drawables, and runs the passes
 // shadow -> opaque -> transparent (back to front) -> UI -> debug on the device.
 // Opaque meshes are instanced by mesh, texture and lighting, so many copies cost one draw.
+// Transparent drawables of one style share a draw when nothing of another style drawn between
+// them overlaps them on screen, so gathering them changes no pixel.
 
 #include <functional>
 #include <memory>
@@ -150,7 +152,20 @@ class Renderer {
     int sortOrder;
     glm::vec3 sortPoint;
     uint32_t layerMask;
-    float depth = 0.f;  // filled per camera
+    // Filled per camera: distance along the view, the draw it joins, its triangles in
+    // camera-ready form (lines and billboards expanded) and the screen rectangle they cover.
+    float depth = 0.f;
+    uint32_t batch = 0;
+    uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    glm::vec4 rect{0.f};
+  };
+  // One draw of the transparent pass: items of one style (or instances of one mesh and
+  // material state), in sort order; `rect` covers them all on screen.
+  struct TransparentBatch {
+    Kind kind;  // Mesh, or Triangles for any triangle style
+    BatchStyle style;
+    const MeshItem* mesh;
+    glm::vec4 rect;
   };
   struct Hook {
     int id;
@@ -167,6 +182,8 @@ class Renderer {
   void shadowPass(const CameraSetup& camera, FrameParams& params);
   void opaquePass(const CameraSetup& camera);
   void transparentPass(const CameraSetup& camera);
+  void expandTransparent(TransparentItem& t, const CameraView& view);
+  uint32_t joinTransparentBatch(const TransparentItem& t, glm::vec2 margin);
   void runHooks(Pass pass, const CameraView* camera);
   void flushTriangles();
   void clearFrame();
@@ -193,6 +210,10 @@ class Renderer {
   std::vector<Billboard> quads_;
 
   // Scratch for grouping and merging.
+  std::vector<TransparentItem*> transparentOrder_;
+  std::vector<TransparentBatch> transparentBatches_;
+  std::vector<Vertex> expandedVertices_;
+  std::vector<uint32_t> expandedIndices_;
   std::vector<MeshInstance> instances_;
   std::vector<Vertex> batchVertices_;
   std::vector<uint32_t> batchIndices_;

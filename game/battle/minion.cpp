@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
 #include "engine/gfx/gfx.h"
 #include "engine/physics/physics.h"
 #include "engine/tween/tween.h"
-#include "engine/util/text_format.h"
 #include "game/battle/field.h"
 #include "game/battle/field_dice.h"
 #include "game/battle/game_manager.h"
@@ -58,60 +59,7 @@ void setActiveOf(const eng::Ref<C>& c, bool on) {
   if (auto* comp = c.get()) comp->object().setActive(on);
 }
 
-const glm::vec4 kOverBright{60, 60, 60, 60};
-
 }  // namespace
-
-// --- MinionLog ----------------------------------------------------------------------------------
-
-void MinionLog::Log(const std::string& text, eng::log::Level logType) {
-  Line line;
-  line.time = eng::Time::sceneTime();
-  line.text = text;
-  add(std::move(line), logType);
-}
-
-void MinionLog::Log(const char* text, glm::vec3 point) {
-  Line line;
-  line.time = eng::Time::sceneTime();
-  line.fixed = text;
-  line.point = point;
-  add(std::move(line), eng::log::Level::Info);
-}
-
-std::string MinionLog::format(const Line& line) const {
-  std::string text = line.text;
-  if (line.fixed) {
-    char p[96];
-    std::snprintf(p, sizeof p, "(%.2f, %.2f, %.2f)", line.point.x, line.point.y, line.point.z);
-    text = std::string(line.fixed) + p;
-  }
-  return eng::formatReal(line.time) + ": " + std::to_string(ID) + ":" + text + "\n";
-}
-
-void MinionLog::add(Line line, eng::log::Level logType) {
-  if (logInConsole) {
-    const std::string text = format(line);
-    if (logType == eng::log::Level::Warning)
-      eng::log::warning(text);
-    else if (logType == eng::log::Level::Info || logType == eng::log::Level::Debug)
-      eng::log::info(text);
-    else
-      eng::log::error(text);
-  }
-  if (lines_.size() >= kLines) lines_.pop_front();
-  lines_.push_back(std::move(line));
-  stale_ = true;
-}
-
-const std::string& MinionLog::currentLog() const {
-  if (stale_) {
-    text_.clear();
-    for (const Line& l : lines_) text_ += format(l);
-    stale_ = false;
-  }
-  return text_;
-}
 
 // --- life cycle ---------------------------------------------------------------------------------
 
@@ -122,6 +70,11 @@ const MinionSettings* Minion::Settings() const {
 
 void Minion::Log(const std::string& text) const {
   if (auto* log = minionLog.get()) log->Log(text);
+}
+
+eng::MeshRenderer* Minion::Mesh() const {
+  auto* holder = refHolder.get();
+  return holder ? holder->meshRenderer.get() : nullptr;
 }
 
 ObstacleAgent* Minion::Agent() const {
@@ -155,16 +108,17 @@ void Minion::Init(Faction faction_, glm::vec3, const MinionClassData* data) {
   BindAgentAndCollider(data);
   U::SetLayerAllChildren(object(), eng::Layers::index(faction_ == Faction::Player ? "PlayerMinions" : "EnemyMinions"));
   ShowDebugRanges(holder, data);
-  if (eng::Object* model = ModelObject()) meshOriginalScale = model->transform().localScale();
+  hitVisuals_.Remember(ModelObject());
   ApplySideColors(faction_, holder);
   startedChasing = true;
   HideDebugLabels(holder);
-  ResetAttackTimers(data);
+  attackTimers.Reset(data);
   HoldUntilStart();
   StandStill(data);
   if (holder)
     if (auto* animator = holder->minionAnimator.get()) animator->Init(*this);
   object().setName(object().name() + std::to_string(ID));
+  hitVisuals_.TellApartBy(object().name());
 }
 
 // The side's life bar, made under the unit's canvas.
@@ -209,12 +163,10 @@ void Minion::ShowDebugRanges(MinionRefHolder* holder, const MinionClassData* dat
 // The side's colour on the ground circle; enemies wear the side's material.
 void Minion::ApplySideColors(Faction faction_, MinionRefHolder* holder) {
   const ColorScheme* colors = R::get ? R::get->colors : nullptr;
-  if (holder) {
-    if (auto* circle = holder->factionCircle.get(); circle && colors) circle->color = colors->sideColor(faction_);
-    if (faction_ == Faction::Enemy && holder->factionMaterial)
-      if (auto* mesh = holder->meshRenderer.get()) mesh->setSharedMaterial(holder->factionMaterial);
-  }
-  originalColor = glm::vec4(1);
+  if (!holder) return;
+  if (auto* circle = holder->factionCircle.get(); circle && colors) circle->color = colors->sideColor(faction_);
+  if (faction_ == Faction::Enemy && holder->factionMaterial)
+    if (auto* mesh = Mesh()) mesh->setSharedMaterial(holder->factionMaterial);
 }
 
 // Without debug visuals, the hit point text and the detection circle stay hidden.
@@ -222,14 +174,6 @@ void Minion::HideDebugLabels(MinionRefHolder* holder) {
   if (!holder || debugVisuals()) return;
   if (auto* text = hpTxt.get()) text->object().setActive(false);
   setActiveOf(holder->radiusDetectionVisualisation, false);
-}
-
-// Both attacks ready at once.
-void Minion::ResetAttackTimers(const MinionClassData* data) {
-  attackTimers.clear();
-  if (!data) return;
-  attackTimers[&data->primaryAttackData] = 0;
-  attackTimers[&data->secondaryAttackData] = 0;
 }
 
 // Until the battle starts: no collisions, a kinematic body.
@@ -256,7 +200,7 @@ void Minion::StartGame() {
     rb->isKinematic = false;
     rb->setVelocity(glm::vec3(0));
   }
-  needToRecalculateDest = false;
+  destination_.Forget();
   startRoutine(UpdateAgentDestination(), &destinationRoutine_);
 }
 
@@ -265,37 +209,11 @@ bool Minion::targetable() const {
   return timeSinceSpawn >= (ms ? ms->invicibilityAfterSpawnComplete : 0.75f);
 }
 
-void Minion::FlashModel(bool fadeBack) {
-  auto* holder = refHolder.get();
-  auto* mesh = holder ? holder->meshRenderer.get() : nullptr;
-  if (!mesh) return;
-  for (const auto& m : mesh->materials())
-    if (m) m->color = kOverBright;
-  if (!fadeBack) return;
-  eng::Ref<eng::MeshRenderer> meshRef(mesh);
-  eng::Tween::to<glm::vec4>(
-      meshRef, [meshRef] { return meshRef ? meshRef->material().color : glm::vec4(1); },
-      [meshRef](const glm::vec4& c) {
-        if (!meshRef) return;
-        for (const auto& m : meshRef->materials())
-          if (m) m->color = c;
-      },
-      originalColor, 0.2f)
-      .setEase(eng::Ease::OutCubic)
-      .setId(HitFlashId());
-}
-
 void Minion::GetHit(int damage) {
   if (isDying || !targetable()) return;
   BattleActor::GetHit(damage);
-  eng::Tween::complete(HitFlashId());
-  FlashModel(!isDying);
-  if (isDying) return;
-  eng::Tween::complete(HitPunchId());
-  if (eng::Object* model = ModelObject()) {
-    model->transform().setLocalScale(meshOriginalScale);
-    eng::Tween::punchScale(eng::Ref<eng::Object>(model), 0.01f * meshOriginalScale, 0.2f, 10, 1).setId(HitPunchId());
-  }
+  hitVisuals_.Flash(Mesh(), !isDying);
+  if (!isDying) hitVisuals_.Punch(ModelObject());
 }
 
 void Minion::ShowLifebar(bool show) {
@@ -322,22 +240,12 @@ float Minion::GetRadius() const {
 }
 
 void Minion::GetHitByDice(FieldDice* originatigDice, int diceDamage) {
-  if (isDying || !originatigDice) return;
-  ActorHit* record = nullptr;
-  for (ActorHit& h : actorHits)
-    if (h.Actor.get() == originatigDice) {
-      if (h.Cooldown > 0) return;
-      record = &h;
-    }
+  if (isDying || !originatigDice || actorHits.Blocks(originatigDice)) return;
   GetHit(diceDamage);
   const GameSettings* gs = settings();
   GetBumped(originatigDice->transform().position(), gs ? gs->DiceBumpOnMinionsForce : 3.0f, false, false, true);
   const MinionSettings* ms = Settings();
-  const float invul = ms ? ms->invulFromSameDice : 0.5f;
-  if (record)
-    record->Cooldown = invul;
-  else
-    actorHits.emplace_back(originatigDice, invul);
+  actorHits.Restart(originatigDice, ms ? ms->invulFromSameDice : 0.5f);
 }
 
 void Minion::Die() {
@@ -347,25 +255,11 @@ void Minion::Die() {
   BattleActor::Die();
   isDying = true;
   if (auto* agent = Agent()) agent->ForceDisableAll();
-  eng::Tween::complete(HitFlashId());
-  eng::Tween::complete(HitPunchId());
-  eng::Tween::kill(HitPunchId());
   eng::Object* model = ModelObject();
-  if (model) eng::Tween::kill(eng::Ref<eng::Object>(model));
+  hitVisuals_.StopAll(model);
   if (auto* holder = refHolder.get()) setActiveOf(holder->factionCircle, false);
   ShowLifebar(false);
-  auto* holder = refHolder.get();
-  if (auto* mesh = holder ? holder->meshRenderer.get() : nullptr) {
-    eng::Ref<eng::MeshRenderer> meshRef(mesh);
-    eng::Tween::to<glm::vec4>(
-        meshRef, [meshRef] { return meshRef ? meshRef->material().color : glm::vec4(1); },
-        [meshRef](const glm::vec4& c) {
-          if (!meshRef) return;
-          for (const auto& m : meshRef->materials())
-            if (m) m->color = c;
-        },
-        kOverBright, 0.2f);
-  }
+  hitVisuals_.SwellOverBright(Mesh());
   if (!model) return;
   eng::Ref<eng::Object> modelRef(model);
   eng::Ref<Minion> self(this);
@@ -461,13 +355,8 @@ void Minion::onFixedUpdate() {
   }
   if (!IsAttacking()) ChooseMovementTarget();
   const float step = eng::Time::fixedDelta();
-  AgeHits(actorHits, step);
-  AgeHits(enemyHits, step);
-}
-
-void Minion::AgeHits(std::vector<ActorHit>& hits, float step) {
-  hits.erase(std::remove_if(hits.begin(), hits.end(), [](const ActorHit& h) { return !h.Actor; }), hits.end());
-  for (ActorHit& h : hits) h.Cooldown -= step;
+  actorHits.Age(step);
+  enemyHits.Age(step);
 }
 
 void Minion::onCollisionEnter(const eng::Collision& collision) {
@@ -483,27 +372,26 @@ void Minion::onCollisionEnter(const eng::Collision& collision) {
 
 // --- movement and bumps -------------------------------------------------------------------------
 
+// Looks for the slot at once, then whenever the schedule is due, until the unit dies or its
+// fight is over.
 eng::Routine Minion::UpdateAgentDestination() {
   if (isDying || !gameStarted) co_return;
-  RecalculateDestination();
-  double last = eng::Time::time();
   for (;;) {
-    co_await eng::wait::nextFrame;
-    if (eng::Time::time() - last > 0.3 || needToRecalculateDest) {
-      if (isDying || !gameStarted) co_return;
-      RecalculateDestination();
-      last = eng::Time::time();
-    }
+    RecalculateDestination();
+    destination_.Looked(eng::Time::time());
+    do co_await eng::wait::nextFrame;
+    while (!destination_.Due(eng::Time::time()));
+    if (isDying || !gameStarted) co_return;
   }
 }
 
 void Minion::RecalculateDestination() {
   BattleActor* target = movementTarget.get();
-  if (needToRecalculateDest && !target) needToRecalculateDest = false;
+  if (destination_.Asked() && !target) destination_.Forget();
   if (!target || !minionData) return;
   bool inRange = HasTargetInRange(target, minionData->primaryAttackData);
   if (!inRange && minionData->hasSecondaryAttack) inRange = HasTargetInRange(target, minionData->secondaryAttackData);
-  needToRecalculateDest = false;
+  destination_.Forget();
   if (inRange || IsAttacking() || beingBumped()) return;
   const glm::vec3 d = GetDestination();
   ObstacleAgent* agent = Agent();
@@ -699,61 +587,50 @@ int Minion::GetCurrentAttackValue() const {
 
 // --- attacks ------------------------------------------------------------------------------------
 
-bool Minion::IsSecondary(const MinionAttackData& attack) const {
-  return minionData && &attack == &minionData->secondaryAttackData;
-}
-
-int Minion::AttackStat() const { return minionData ? minionData->GetIntStatAtLevel(Stat::Attack, currentLevel, false) : 0; }
-
-float Minion::FirerateStat() const {
-  return minionData ? minionData->GetFloatStatAtLevel(Stat::Firerate, currentLevel, false) : 1.0f;
-}
-
-float Minion::AOERangeStat(const MinionAttackData& attack) const {
-  return minionData ? minionData->GetFloatStatAtLevel(Stat::AOERange, currentLevel, IsSecondary(attack)) : 0.0f;
-}
-
-int Minion::GetBumpAttackValue() const {
-  const int primary = AttackStat();
-  if (primary >= 0) return primary;
-  if (!minionData || !minionData->hasSecondaryAttack) return 0;
-  return minionData->GetIntStatAtLevel(Stat::Attack, currentLevel, true);
-}
+int Minion::GetBumpAttackValue() const { return Stats().BumpAttack(); }
 
 void Minion::AttackUpdate(const MinionAttackData& attack) {
-  float& timer = attackTimers[&attack];
   const bool inRange = HasTargetInRange(movementTarget.get(), attack);
   const bool ready = !IsAttacking() && !beingBumped();
   if (inRange && ready) {
     BattleActor* target = GetTargetForAttack(attack);
-    if (timer <= 0 && target && target->targetable()) {
-      faceTowards(transform(), target->transform().position());
-      lockedRotationWhenAttacking = transform().rotation();
-      if (dynamic_cast<Tower*>(target)) Move(transform().position(), target->transform().position() - transform().position());
-      if (!completedMovement()) StopMovement(false);
-      if (auto* agent = Agent()) {
-        agent->SetForward(transform().forward());
-        agent->SetUseLocalAvoidance(false);
-      }
-      if (attack.RangeType == RangeType::Range)
-        ShootProjectile(*target, attack);
-      else if (attack.RangeType == RangeType::Melee)
-        ExecuteMeleeAttack(*target, attack);
-      else
-        eng::log::info("attack type (melee/range) not defined on minion");
-      attackTimers[&attack] = FirerateStat();
+    if (attackTimers.Ready(attack) && target && target->targetable()) {
+      Strike(*target, attack);
       return;
     }
-    if (!completedMovement()) {
-      if (target) {
-        StopMovement(false);
-      } else if (BattleActor* mt = movementTarget.get()) {
-        const float stopAt = std::max(minionData->GetMovetresholdRange(), mt->GetRadius() + GetRadius());
-        if (glm::distance(transform().position(), mt->transform().position()) < stopAt) StopMovement(false);
-      }
-    }
+    if (!completedMovement()) HaltNear(target);
   }
-  attackTimers[&attack] -= eng::Time::fixedDelta();
+  attackTimers.Tick(attack, eng::Time::fixedDelta());
+}
+
+// Faces the target and holds that facing, stands, uses the attack and starts its timer again.
+void Minion::Strike(BattleActor& target, const MinionAttackData& attack) {
+  faceTowards(transform(), target.transform().position());
+  lockedRotationWhenAttacking = transform().rotation();
+  if (dynamic_cast<Tower*>(&target)) Move(transform().position(), target.transform().position() - transform().position());
+  if (!completedMovement()) StopMovement(false);
+  if (auto* agent = Agent()) {
+    agent->SetForward(transform().forward());
+    agent->SetUseLocalAvoidance(false);
+  }
+  if (attack.RangeType == RangeType::Range)
+    ShootProjectile(target, attack);
+  else if (attack.RangeType == RangeType::Melee)
+    ExecuteMeleeAttack(target, attack);
+  else
+    eng::log::info("attack type (melee/range) not defined on minion");
+  attackTimers.Restart(attack, Stats().Firerate());
+}
+
+// A unit still walking stops when it has a target, or without one once it is close enough to its
+// movement target.
+void Minion::HaltNear(const BattleActor* target) {
+  if (target) {
+    StopMovement(false);
+  } else if (BattleActor* mt = movementTarget.get()) {
+    const float stopAt = std::max(minionData->GetMovetresholdRange(), mt->GetRadius() + GetRadius());
+    if (glm::distance(transform().position(), mt->transform().position()) < stopAt) StopMovement(false);
+  }
 }
 
 void Minion::ExecuteMeleeAttack(BattleActor& target, const MinionAttackData& attack) {
@@ -822,20 +699,14 @@ eng::Routine Minion::HealerCast(eng::Ref<BattleActor> actor, const MinionAttackD
 }
 
 void Minion::ApplyMeleeAttack(BattleActor& actor, const MinionAttackData& attack) {
-  ActorHit* record = nullptr;
-  for (ActorHit& h : enemyHits)
-    if (h.Actor.get() == &actor) {
-      if (h.Cooldown > 0) return;
-      record = &h;
-    }
+  if (enemyHits.Blocks(&actor)) return;
   glm::vec3 front = transform().position() + 0.5f * transform().forward();
   front.y = 0.5f;
-  const bool ownSide = actor.faction == faction;
-  // A blow on the other side always damages: a healing stat only ever reaches allies.
-  const int value = ownSide ? AttackStat() : GetBumpAttackValue();
+  const int value = Stats().BlowValue(actor.faction == faction);
   const int selfDamage = SelfDamage(attack.percentageOfDamageToSelf, value);
 
   if (auto* tower = dynamic_cast<Tower*>(&actor)) {
+    // A tower takes the blow and the attacker recoils; no record, no knock-back.
     tower->GetHit(value);
     ShowHitFX(front, attack.AttackFX);
     if (selfDamage != 0) GetHit(selfDamage);
@@ -843,12 +714,27 @@ void Minion::ApplyMeleeAttack(BattleActor& actor, const MinionAttackData& attack
     return;
   }
   Log(object().name() + " attacks " + actor.object().name());
-  if (ownSide) {
+  DealBlow(actor, attack, value);
+  if (selfDamage != 0) GetHit(selfDamage);
+  ShowBlowFX(actor, attack, front);
+  const MinionSettings* ms = Settings();
+  enemyHits.Restart(&actor, ms ? ms->cooldownOnSameMinion : 0.2f);
+  if (attack.KnockbackForce > 0)
+    if (auto* victim = dynamic_cast<Minion*>(&actor)) {
+      victim->GetBumped(transform().position(), attack.KnockbackForce, false, false, false);
+      Log(actor.object().name() + "gets bumped by " + object().name());
+    }
+}
+
+// An ally gets the value (a heal stays a heal); on the other side an area blow reaches every unit
+// around the attacker, taken from a copy of that side's list, and a plain one the actor alone.
+void Minion::DealBlow(BattleActor& actor, const MinionAttackData& attack, int value) {
+  if (actor.faction == faction) {
     actor.GetHit(value);
     ShowHitFX(transform().position(), attack.AttackFX);
     ShowHitFX(actor.transform().position(), attack.AttackFX);
   } else if (attack.HasAoE) {
-    const float r = AOERangeStat(minionData->primaryAttackData);
+    const float r = Stats().AOERange(minionData->primaryAttackData);
     Field* field = CurrentField();
     std::vector<eng::Ref<Minion>> side;
     if (auto* list = field ? field->GetAlliedMinions(actor.faction) : nullptr) side = *list;
@@ -859,28 +745,21 @@ void Minion::ApplyMeleeAttack(BattleActor& actor, const MinionAttackData& attack
   } else {
     actor.GetHit(value);
   }
-  if (selfDamage != 0) GetHit(selfDamage);
+}
+
+// The class's own effect of a blow: on the victim for a dash, a pulse sized to the area around a
+// demon, at the attacker's front for the others.
+void Minion::ShowBlowFX(BattleActor& actor, const MinionAttackData& attack, glm::vec3 front) {
   const MinionClass cls = minionData ? minionData->Class : MinionClass::None;
   if (cls == MinionClass::Soldier || cls == MinionClass::Gobelin) {
     ShowHitFX(actor.transform().position(), attack.AttackFX);
   } else if (cls == MinionClass::Demonic) {
     if (eng::Object* fx = ShowHitFXNoUnparenting(transform().position(), attack.AttackFX))
-      fx->transform().setLocalScale(glm::vec3(AOERangeStat(minionData->primaryAttackData)));
+      fx->transform().setLocalScale(glm::vec3(Stats().AOERange(minionData->primaryAttackData)));
     ShowHitFXNoUnparenting(transform().position(), attack.AdditionalFX);
   } else {
     ShowHitFX(front, attack.AttackFX);
   }
-  const MinionSettings* ms = Settings();
-  const float cooldown = ms ? ms->cooldownOnSameMinion : 0.2f;
-  if (record)
-    record->Cooldown = cooldown;
-  else
-    enemyHits.emplace_back(&actor, cooldown);
-  if (attack.KnockbackForce > 0)
-    if (auto* victim = dynamic_cast<Minion*>(&actor)) {
-      victim->GetBumped(transform().position(), attack.KnockbackForce, false, false, false);
-      Log(actor.object().name() + "gets bumped by " + object().name());
-    }
 }
 
 MinionProjectile* Minion::ShootProjectile(BattleActor& target, const MinionAttackData& attack) {
@@ -899,10 +778,11 @@ MinionProjectile* Minion::ShootProjectile(BattleActor& target, const MinionAttac
   shot.transform().setPosition(shot.transform().position() + 0.5f * transform().forward());
   const bool allies = attack.TargetType == TargetType::AlliedMinions || attack.TargetType == TargetType::AllyTower;
   const Faction targetFaction = allies ? faction : Field::GetOppositeFaction(faction);
-  // A shot at the other side always damages: a healing stat only ever reaches allies.
-  const int damage = targetFaction == faction ? AttackStat() : GetBumpAttackValue();
+  const MinionStats stats = Stats();
   MinionProjectile* projectile = shot.getComponent<MinionProjectile>().get();
-  if (projectile) projectile->Init(this, &target, targetFaction, damage, attack.HasAoE, AOERangeStat(attack));
+  if (projectile)
+    projectile->Init(this, &target, targetFaction, stats.BlowValue(targetFaction == faction), attack.HasAoE,
+                     stats.AOERange(attack));
   return projectile;
 }
 

@@ -3,12 +3,8 @@
 // its death and the walk home after a win; walking with its agent and being
 // bumped; choosing targets; and its attacks, blows and shots.
 
-#include <functional>
-#include <map>
 #include <memory>
-#include <deque>
 #include <string>
-#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -16,6 +12,11 @@
 
 #include "engine/core/core.h"
 #include "game/battle/battle_actor.h"
+#include "game/battle/destination_schedule.h"
+#include "game/battle/hit_cooldowns.h"
+#include "game/battle/minion_attacks.h"
+#include "game/battle/minion_hit_visuals.h"
+#include "game/battle/minion_log.h"
 
 namespace eng {
 class CapsuleCollider;
@@ -52,61 +53,24 @@ class MinionRefHolder : public eng::Component {
   eng::Ref<eng::Object> UICanvas;
 };
 
-// A unit's own text log. Lines keep what they were given; their text is built when the log is
-// read (or echoed), not at every call. The last kLines lines are kept.
-class MinionLog : public eng::Component {
- public:
-  static constexpr size_t kLines = 1024;
-  int ID = 0;
-  bool logInConsole = false;
-
-  void Init() { ID = instanceId(); }
-  void Log(const std::string& text, eng::log::Level logType = eng::log::Level::Info);
-  // A fixed text followed by a point written "(x, y, z)" with two decimals.
-  void Log(const char* text, glm::vec3 point);
-  // Every line kept, oldest first: "<game seconds>: <ID>:<text>" and a line break each.
-  const std::string& currentLog() const;
-
- private:
-  struct Line {
-    double time = 0;
-    const char* fixed = nullptr;  // set: the text is fixed + point
-    glm::vec3 point{0};
-    std::string text;
-  };
-  void add(Line line, eng::log::Level logType);
-  std::string format(const Line& line) const;
-  std::deque<Line> lines_;
-  mutable std::string text_;
-  mutable bool stale_ = false;
-};
-
 class Minion : public BattleActor {
  public:
-  // A thrown die or an actor that struck recently, and the seconds left before it may again.
-  struct ActorHit {
-    eng::Ref<PhysicalActor> Actor;
-    float Cooldown = 0;
-    ActorHit(PhysicalActor* actor, float cooldown) : Actor(actor), Cooldown(cooldown) {}
-  };
-
+  // Set by the unit's template.
   eng::Ref<MinionRefHolder> refHolder;
+  // The actor it walks to, and the one its attacks aim at.
   eng::Ref<BattleActor> movementTarget;
-  std::vector<ActorHit> actorHits;
-  std::vector<ActorHit> enemyHits;
-  const MinionClassData* minionData = nullptr;
-  bool startedChasing = false;
-  std::map<const MinionAttackData*, float> attackTimers;
-  bool gameStarted = false;
-  bool init = false;
-  int currentLevel = 0;
   eng::Ref<BattleActor> currentTarget;
-  eng::Ref<eng::CapsuleCollider> capsuleCollider;
-  const MinionAttackData* attackWeAreCurrentlyTargetingFor = nullptr;
+  // Set by StartGame, cleared by the walk home after a win.
+  bool gameStarted = false;
   eng::Ref<MinionLog> minionLog;
-  float timeSinceSpawn = 0;
 
   const MinionClassData* MinionData() const { return minionData; }
+  // Cleared, the physics step leaves the unit alone.
+  bool StartedChasing() const { return startedChasing; }
+  void SetStartedChasing(bool on) { startedChasing = on; }
+  // Game seconds since StartGame; a unit is targetable after a short while.
+  float TimeSinceSpawn() const { return timeSinceSpawn; }
+  void SetTimeSinceSpawn(float seconds) { timeSinceSpawn = seconds; }
 
   // --- life cycle ---
   void Init(Faction faction, glm::vec3 originatingDicePostion, const MinionClassData* minionData);
@@ -124,7 +88,7 @@ class Minion : public BattleActor {
   void StopMovement(bool disableAgent);
   glm::vec3 GetLookAt() const;
   glm::vec3 GetDestination();
-  void ResetDestination() { needToRecalculateDest = true; }
+  void ResetDestination() { destination_.Ask(); }
   float GetPrioForDestination(glm::vec3 dest) const;
   bool isWalking() const;
   bool completedMovement() const;
@@ -173,33 +137,40 @@ class Minion : public BattleActor {
   void ShowDebugRanges(MinionRefHolder* holder, const MinionClassData* data);
   void ApplySideColors(Faction faction, MinionRefHolder* holder);
   void HideDebugLabels(MinionRefHolder* holder);
-  void ResetAttackTimers(const MinionClassData* data);
   void HoldUntilStart();
   void StandStill(const MinionClassData* data);
 
   eng::Routine UpdateAgentDestination();
   eng::Routine WinAnimRoutine();
   void RecalculateDestination();
+  // The parts of an attack update and of a blow.
+  void Strike(BattleActor& target, const MinionAttackData& attack);
+  void HaltNear(const BattleActor* target);
+  void DealBlow(BattleActor& actor, const MinionAttackData& attack, int value);
+  void ShowBlowFX(BattleActor& actor, const MinionAttackData& attack, glm::vec3 front);
   void ChooseMovementTarget();
-  void AgeHits(std::vector<ActorHit>& hits, float step);
-  bool IsSecondary(const MinionAttackData& attack) const;
-  int AttackStat() const;
-  float FirerateStat() const;
-  float AOERangeStat(const MinionAttackData& attack) const;
+  MinionStats Stats() const { return {minionData, currentLevel}; }
   const MinionSettings* Settings() const;
-  void FlashModel(bool fadeBack);
+  eng::MeshRenderer* Mesh() const;
   void ShowLifebar(bool show);
   void Log(const std::string& text) const;
-  std::string HitFlashId() const { return "HitWhiteFlash" + object().name(); }
-  std::string HitPunchId() const { return "HitPunchScale" + object().name(); }
 
-  // Set at Init and read only here: the model's colour and scale to return to after a flash or
-  // a punch, the facing held during an attack, and whether the destination is due for a new search.
-  glm::vec4 originalColor{1};
-  glm::vec3 meshOriginalScale{1};
+  const MinionClassData* minionData = nullptr;
+  int currentLevel = 0;
+  bool startedChasing = false;
+  bool init = false;
+  float timeSinceSpawn = 0;
+  eng::Ref<eng::CapsuleCollider> capsuleCollider;
+  // The attack the movement target was chosen for.
+  const MinionAttackData* attackWeAreCurrentlyTargetingFor = nullptr;
+  AttackTimers attackTimers;
+  // Thrown dice that struck it, and actors it struck, recently.
+  HitCooldowns actorHits;
+  HitCooldowns enemyHits;
+  MinionHitVisuals hitVisuals_;
+  // The facing held while an attack animation plays.
   glm::quat lockedRotationWhenAttacking{1, 0, 0, 0};
-  bool needToRecalculateDest = false;
-
+  DestinationSchedule destination_;
   eng::RoutineHandle destinationRoutine_;
 };
 

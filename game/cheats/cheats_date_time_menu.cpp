@@ -19,7 +19,7 @@ void CheatsDateTimeMenu::Show(bool instant, bool forceInstantBackground, float d
   cacheGap = DateTimeManager::GetTimeGap(store());
   if (unreadableGapText) {
     unreadableGapText->object().setActive(stored.unreadable);
-    unreadableGapText->setText("Stored offset \"" + stored.text + "\" unreadable: starting from none");
+    unreadableGapText->setText("The stored offset is unreadable, so none is set: \"" + stored.text + "\"");
   }
   RefreshDisplayedDate();
 }
@@ -80,8 +80,9 @@ CheatsDateTimeMenu& BuildCheatsDateTimeMenu(eng::Object& canvas, CheatsDateTimeM
   shown.setRichText(false);
   popup.displayedDateText = &shown;
   eng::UILabel& note =
-      kit::Text(cont, "unreadableGapText", "", 42, centre, {0, top - 475}, {860, 90}, kit::kOrange);
+      kit::Text(cont, "unreadableGapText", "", 40, centre, {0, top - 480}, {860, 110}, kit::kOrange);
   note.setRichText(false);
+  note.setWrap(true);
   note.setMinFontSize(28);
   note.setEllipsis(true);
   note.object().setActive(false);
@@ -132,7 +133,7 @@ CheatsDateTimeMenu& BuildCheatsDateTimeMenu(eng::Object& canvas, CheatsDateTimeM
                                                          .color = kit::kBlue,
                                                          .fontSize = 56});
   go.callback.addPersistent(self, &CheatsDateTimeMenu::GoToTypedDate);
-  eng::UILabel& error = kit::Text(cont, "errorMessage", std::string("Type the date as ") + kDateInputFormat, 44,
+  eng::UILabel& error = kit::Text(cont, "errorMessage", std::string("Not a date: type ") + kDateInputFormat + " (1900-2199)", 44,
                                   centre, {0, top - 1180}, {860, 80}, kit::kRed);
   error.object().setActive(false);
   popup.errorMessage = &error;

@@ -9,6 +9,8 @@
 #include "engine/text/bitmap.h"
 #include "engine/ui/ui.h"
 #include "game/ui/class_icons.h"
+#include "game/ui/kit_art.h"
+#include "game/ui/sprite_drawing.h"
 
 namespace game::menu {
 
@@ -39,11 +41,6 @@ std::string lower(std::string s) {
   return s;
 }
 
-float roundBox(glm::vec2 p, glm::vec2 half, float r) {
-  const glm::vec2 q = glm::abs(p) - half + glm::vec2(r);
-  return glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.f) - r;
-}
-
 // A die seen from above: a rounded square in the rarity's colour, lighter at the top, with a
 // dark rim and the five pips of a five.
 eng::Bitmap dieIcon(int size, glm::vec4 color) {
@@ -56,7 +53,7 @@ eng::Bitmap dieIcon(int size, glm::vec4 color) {
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       const glm::vec2 p(x + 0.5f, y + 0.5f);
-      const float d = roundBox(p - half, half - glm::vec2(inset), s * 0.2f);
+      const float d = kit::RoundBoxDistance(p - half, half - glm::vec2(inset), s * 0.2f);
       const float body = std::clamp(0.5f - d, 0.f, 1.f);
       if (body <= 0) continue;
       const float shade = 1.15f - 0.35f * (p.y / s);
@@ -98,10 +95,12 @@ void EnsureMenuArt(eng::UI& ui) {
     const std::string name = "menu_" + lower(enumName(p.cls));
     if (!ui.sprite(name)) ui.addEmojiSprite(name, p.emoji, 160);
   }
-  const std::pair<MainMenuTabType, char32_t> tabs[] = {
-      {MainMenuTabType::Squad, U'\U0001F465'}, {MainMenuTabType::Main, U'\U0001F3E0'}, {MainMenuTabType::Leagues, U'\U0001F3C6'}};
+  const std::pair<MainMenuTabType, char32_t> tabs[] = {{MainMenuTabType::Squad, U'\U0001F465'},
+                                                       {MainMenuTabType::Main, U'\U0001F3E0'}};
   for (const auto& [type, emoji] : tabs)
     if (!ui.sprite(TabIconSprite(type))) ui.addEmojiSprite(TabIconSprite(type), emoji, 128);
+  if (!ui.sprite(TabIconSprite(MainMenuTabType::Leagues)))
+    kit::AddSprite(ui, TabIconSprite(MainMenuTabType::Leagues), kit::TrophyImage(ui));
   if (!ui.sprite(kCardFrameSprite)) ui.addSprite(kCardFrameSprite, eng::art::roundedFrame(96, 96, 30, 7), glm::vec4(32));
   if (!ui.sprite(kStarSprite)) ui.addSprite(kStarSprite, eng::art::star(64), glm::vec4(0));
   if (!ui.sprite(kCheckSprite)) ui.addSprite(kCheckSprite, eng::art::check(96), glm::vec4(0));

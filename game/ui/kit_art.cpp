@@ -9,8 +9,10 @@
 
 #include "engine/text/art.h"
 #include "engine/text/bitmap.h"
-#include "engine/text/sprite_atlas.h"
 #include "engine/ui/ui.h"
+#include "game/foundation/economy_manager.h"
+#include "game/ui/class_icons.h"
+#include "game/ui/sprite_drawing.h"
 
 namespace game::kit {
 
@@ -18,51 +20,10 @@ namespace {
 
 constexpr int kIconSize = 128;
 
-// Paints a shape given by a signed distance (pixels, negative inside) over `out` with a colour,
-// a lighter top and a darker rim, so drawn icons read like the emoji beside them.
-template <class F>
-void paint(eng::Bitmap& out, glm::vec4 color, F&& dist, float rim = 5) {
-  for (int y = 0; y < out.height; ++y)
-    for (int x = 0; x < out.width; ++x) {
-      const glm::vec2 p(x + 0.5f, y + 0.5f);
-      const float d = dist(p);
-      const float a = std::clamp(0.5f - d, 0.f, 1.f) * color.a;
-      if (a <= 0) continue;
-      const float shade = 1.12f - 0.3f * (p.y / static_cast<float>(out.height));
-      glm::vec3 c = glm::min(glm::vec3(color) * shade, glm::vec3(1));
-      if (d > -rim) c *= 0.72f;  // the rim
-      const glm::vec4 under = out.rgba(x, y);
-      out.setRgba(x, y, glm::vec4(c * a, a) + under * (1 - a));
-    }
-}
-
-float segment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
-  const glm::vec2 pa = p - a, ba = b - a;
-  const float t = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.f, 1.f);
-  return glm::length(pa - ba * t);
-}
-
-float polygon(glm::vec2 p, const std::vector<glm::vec2>& v) {
-  float d = 1e9f;
-  bool inside = false;
-  const size_t n = v.size();
-  for (size_t i = 0, j = n - 1; i < n; j = i++) {
-    d = std::min(d, segment(p, v[j], v[i]));
-    if ((v[i].y > p.y) != (v[j].y > p.y) && p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
-      inside = !inside;
-  }
-  return inside ? -d : d;
-}
-
-float roundBox(glm::vec2 p, glm::vec2 half, float r) {
-  const glm::vec2 q = glm::abs(p) - half + glm::vec2(r);
-  return glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.f) - r;
-}
-
 eng::Bitmap disc(glm::vec4 color) {
   eng::Bitmap out(kIconSize, kIconSize);
   const glm::vec2 c(kIconSize * 0.5f);
-  paint(out, color, [&](glm::vec2 p) { return glm::length(p - c) - kIconSize * 0.44f; }, 9);
+  Paint(out, color, [&](glm::vec2 p) { return glm::length(p - c) - kIconSize * 0.44f; }, 9);
   return out;
 }
 
@@ -72,11 +33,11 @@ eng::Bitmap crystal(glm::vec4 color) {
   const float s = kIconSize;
   const std::vector<glm::vec2> outline = {{s * 0.5f, s * 0.04f}, {s * 0.84f, s * 0.3f}, {s * 0.76f, s * 0.78f},
                                           {s * 0.5f, s * 0.97f}, {s * 0.24f, s * 0.78f}, {s * 0.16f, s * 0.3f}};
-  paint(out, color, [&](glm::vec2 p) { return polygon(p, outline); }, 6);
+  Paint(out, color, [&](glm::vec2 p) { return PolygonDistance(p, outline); }, 6);
   // A lighter facet on the left.
   const std::vector<glm::vec2> facet = {{s * 0.5f, s * 0.1f}, {s * 0.5f, s * 0.9f}, {s * 0.27f, s * 0.74f},
                                         {s * 0.21f, s * 0.32f}};
-  paint(out, glm::vec4(1, 1, 1, 0.28f), [&](glm::vec2 p) { return polygon(p, facet); }, 0);
+  Paint(out, glm::vec4(1, 1, 1, 0.28f), [&](glm::vec2 p) { return PolygonDistance(p, facet); }, 0);
   return out;
 }
 
@@ -97,33 +58,14 @@ eng::Bitmap overlay(eng::Bitmap base, const eng::Bitmap& top, float share, float
   return base;
 }
 
-// Soft light rays from the centre, white (tinted by the image colour).
-eng::Bitmap rays(int size, int count) {
-  eng::Bitmap out(size, size);
-  const glm::vec2 c(size * 0.5f);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      const glm::vec2 d = glm::vec2(x + 0.5f, y + 0.5f) - c;
-      const float r = glm::length(d) / (size * 0.5f);
-      if (r >= 1) continue;
-      const float angle = std::atan2(d.y, d.x);
-      const float wave = 0.5f + 0.5f * std::cos(angle * static_cast<float>(count));
-      const float beam = std::clamp((wave - 0.45f) * 4.f, 0.f, 1.f);
-      const float fall = (1 - r) * (1 - r);
-      const float a = std::clamp(beam * fall * 1.2f + (1 - r) * 0.15f, 0.f, 1.f);
-      out.setRgba(x, y, glm::vec4(a));
-    }
-  return out;
-}
-
 // Two rounded bars.
 eng::Bitmap pauseBars(int size) {
   eng::Bitmap out(size, size);
   const float s = static_cast<float>(size);
   const glm::vec2 half(s * 0.11f, s * 0.34f);
-  paint(out, glm::vec4(1), [&](glm::vec2 p) {
-    const float a = roundBox(p - glm::vec2(s * 0.33f, s * 0.5f), half, s * 0.06f);
-    const float b = roundBox(p - glm::vec2(s * 0.67f, s * 0.5f), half, s * 0.06f);
+  Paint(out, glm::vec4(1), [&](glm::vec2 p) {
+    const float a = RoundBoxDistance(p - glm::vec2(s * 0.33f, s * 0.5f), half, s * 0.06f);
+    const float b = RoundBoxDistance(p - glm::vec2(s * 0.67f, s * 0.5f), half, s * 0.06f);
     return std::min(a, b);
   }, 0);
   return out;
@@ -134,7 +76,7 @@ eng::Bitmap gear(int size, int teeth) {
   eng::Bitmap out(size, size);
   const glm::vec2 c(size * 0.5f);
   const float s = static_cast<float>(size);
-  paint(out, glm::vec4(0.86f, 0.88f, 0.92f, 1), [&](glm::vec2 p) {
+  Paint(out, glm::vec4(0.86f, 0.88f, 0.92f, 1), [&](glm::vec2 p) {
     const glm::vec2 d = p - c;
     const float r = glm::length(d);
     const float angle = std::atan2(d.y, d.x);
@@ -147,43 +89,11 @@ eng::Bitmap gear(int size, int teeth) {
   return out;
 }
 
-eng::Bitmap tinted(eng::Bitmap image, glm::vec4 color) {
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) image.setRgba(x, y, image.rgba(x, y) * color);
-  return image;
-}
-
-struct Emoji {
-  eng::UI& ui;
-  // The emoji, or an empty image when the font is missing or lacks it.
-  eng::Bitmap get(char32_t cp, int height = kIconSize) const {
-    if (const eng::EmojiFont* font = ui.emoji(); font && font->has(cp)) return font->render(cp, height);
-    return {};
-  }
-};
-
-void add(eng::UI& ui, const std::string& name, const eng::Bitmap& image, glm::vec4 border = glm::vec4(0)) {
-  if (!name.empty() && !ui.sprite(name) && !image.empty()) ui.addSprite(name, image, border);
-}
-
-// The emoji, or the drawn image when there is none.
-eng::Bitmap emojiOr(const Emoji& emoji, char32_t cp, const eng::Bitmap& drawn) {
-  eng::Bitmap e = emoji.get(cp);
-  return e.empty() ? drawn : e;
-}
-
-char32_t classSymbol(CurrencyType type) {
-  switch (type) {
-    case CurrencyType::SoldierShard: return U'\u2694';
-    case CurrencyType::ArcherShard: return U'\U0001F3F9';
-    case CurrencyType::TankShard: return U'\U0001F6E1';
-    case CurrencyType::MageShard: return U'\U0001F9D9';
-    case CurrencyType::GobelinShard: return U'\U0001F47A';
-    case CurrencyType::BreakerShard: return U'\U0001F528';
-    case CurrencyType::DemonicShard: return U'\U0001F608';
-    case CurrencyType::HealerShard: return U'\U0001F49A';
-    default: return 0;
-  }
+// The class whose shards `type` counts, or None for the other currencies.
+MinionClass shardClass(CurrencyType type) {
+  for (int i = 1; i < enumCount<MinionClass>(); ++i)
+    if (EconomyManager::GetCurrencyTypeForClass(static_cast<MinionClass>(i)) == type) return static_cast<MinionClass>(i);
+  return MinionClass::None;
 }
 
 glm::vec4 shardColor(CurrencyType type) {
@@ -200,45 +110,71 @@ glm::vec4 shardColor(CurrencyType type) {
   }
 }
 
-eng::Bitmap currencyIcon(const Emoji& emoji, CurrencyType type) {
+eng::Bitmap currencyIcon(eng::UI& ui, CurrencyType type) {
   switch (type) {
-    case CurrencyType::Soft: return emojiOr(emoji, U'\U0001FA99', disc({1.0f, 0.78f, 0.2f, 1}));
-    case CurrencyType::Ingame: return emojiOr(emoji, U'\U0001F3C5', disc({0.78f, 0.80f, 0.86f, 1}));
-    case CurrencyType::Hard: return emojiOr(emoji, U'\U0001F48E', crystal({0.35f, 0.75f, 1.0f, 1}));
-    default: return overlay(crystal(shardColor(type)), emoji.get(classSymbol(type)), 0.5f, 0.5f, 0.52f);
+    case CurrencyType::Soft: return EmojiOr(ui, U'\U0001FA99', kIconSize, disc({1.0f, 0.78f, 0.2f, 1}));
+    case CurrencyType::Ingame: return EmojiOr(ui, U'\U0001F3C5', kIconSize, disc({0.78f, 0.80f, 0.86f, 1}));
+    case CurrencyType::Hard: return EmojiOr(ui, U'\U0001F48E', kIconSize, crystal({0.35f, 0.75f, 1.0f, 1}));
+    default: {
+      const MinionClass cls = shardClass(type);
+      const eng::Bitmap symbol = cls == MinionClass::None ? eng::Bitmap() : EmojiImage(ui, ClassIconEmoji(cls), kIconSize);
+      return overlay(crystal(shardColor(type)), symbol, 0.5f, 0.5f, 0.52f);
+    }
   }
+}
+
+// Rows [top, bottom) of an image (rows run top to bottom).
+eng::Bitmap rows(const eng::Bitmap& src, int top, int bottom) {
+  top = std::clamp(top, 0, src.height);
+  bottom = std::clamp(bottom, top, src.height);
+  eng::Bitmap out(src.width, bottom - top, src.format);
+  for (int y = top; y < bottom; ++y)
+    std::copy_n(src.at(0, y), static_cast<size_t>(src.width * src.channels()), out.at(0, y - top));
+  return out;
+}
+
+// The gift, its lid and bow, and its box: the lid sits above the widest band of the ribbon.
+void addGift(eng::UI& ui) {
+  if (ui.sprite(sprites::kGift) && ui.sprite(sprites::kGiftLid) && ui.sprite(sprites::kGiftBox)) return;
+  const eng::Bitmap gift = EmojiOr(ui, U'\U0001F381', 2 * kIconSize,
+                                   Multiplied(eng::art::roundedRect(kIconSize, kIconSize, 18), {0.9f, 0.3f, 0.35f, 1}));
+  const int lidSplit = static_cast<int>(std::lround(gift.height * 0.42));
+  AddSprite(ui, sprites::kGift, gift);
+  AddSprite(ui, sprites::kGiftLid, rows(gift, 0, lidSplit));
+  AddSprite(ui, sprites::kGiftBox, rows(gift, lidSplit, gift.height));
 }
 
 }  // namespace
 
+eng::Bitmap TrophyImage(eng::UI& ui) {
+  return EmojiOr(ui, U'\U0001F3C6', kIconSize, Multiplied(eng::art::star(kIconSize), {1, 0.8f, 0.2f, 1}));
+}
+
 void EnsureKitSprites(eng::UI& ui) {
   // Every scene start calls this: each image is drawn only while the atlas lacks it.
-  const Emoji emoji{ui};
   const std::pair<const char*, std::function<eng::Bitmap()>> images[] = {
-      {sprites::kLogo, [&] { return emojiOr(emoji, U'\U0001F3B2', crystal({0.9f, 0.9f, 0.95f, 1})); }},
+      {sprites::kLogo, [&] { return EmojiOr(ui, U'\U0001F3B2', kIconSize, crystal({0.9f, 0.9f, 0.95f, 1})); }},
       {sprites::kGear, [] { return gear(kIconSize, 8); }},
       {sprites::kPause, [] { return pauseBars(kIconSize); }},
-      {sprites::kGift, [&] {
-         return emojiOr(emoji, U'\U0001F381',
-                        tinted(eng::art::roundedRect(kIconSize, kIconSize, 18), {0.9f, 0.3f, 0.35f, 1}));
+      {sprites::kRays, [] { return Rays(4 * kIconSize, 12); }},
+      {sprites::kSparkle, [&] {
+         return EmojiOr(ui, U'\u2728', kIconSize, Multiplied(eng::art::star(kIconSize), {1, 0.9f, 0.4f, 1}));
        }},
-      {sprites::kRays, [] { return rays(256, 12); }},
-      {sprites::kSparkle, [&] { return emojiOr(emoji, U'\u2728', tinted(eng::art::star(kIconSize), {1, 0.9f, 0.4f, 1})); }},
-      {sprites::kStar, [] { return tinted(eng::art::star(kIconSize), {1, 0.84f, 0.3f, 1}); }},
-      {sprites::kTrophy, [&] { return emojiOr(emoji, U'\U0001F3C6', tinted(eng::art::star(kIconSize), {1, 0.8f, 0.2f, 1})); }},
+      {sprites::kStar, [] { return Multiplied(eng::art::star(kIconSize), {1, 0.84f, 0.3f, 1}); }},
+      {sprites::kTrophy, [&] { return TrophyImage(ui); }},
       {sprites::kPadlock, [&] {
-         return emojiOr(emoji, U'\U0001F512',
-                        tinted(eng::art::roundedRect(kIconSize, kIconSize, 18), {0.95f, 0.75f, 0.25f, 1}));
+         return EmojiOr(ui, U'\U0001F512', kIconSize,
+                        Multiplied(eng::art::roundedRect(kIconSize, kIconSize, 18), {0.95f, 0.75f, 0.25f, 1}));
        }},
       {sprites::kRV, [&] {
-         return emojiOr(emoji, U'\U0001F3AC',
-                        tinted(eng::art::roundedRect(kIconSize, kIconSize, 18), {0.3f, 0.3f, 0.35f, 1}));
+         return EmojiOr(ui, U'\U0001F3AC', kIconSize,
+                        Multiplied(eng::art::roundedRect(kIconSize, kIconSize, 18), {0.3f, 0.3f, 0.35f, 1}));
        }},
       {sprites::kKnob, [] {
          eng::Bitmap knob(96, 96);
          const glm::vec2 c(48);
-         paint(knob, glm::vec4(1), [&](glm::vec2 p) { return glm::length(p - c) - 44; }, 0);
-         paint(knob, glm::vec4(0.82f, 0.84f, 0.9f, 1), [&](glm::vec2 p) {
+         Paint(knob, glm::vec4(1), [&](glm::vec2 p) { return glm::length(p - c) - 44; }, 0);
+         Paint(knob, glm::vec4(0.82f, 0.84f, 0.9f, 1), [&](glm::vec2 p) {
            const float r = glm::length(p - c);
            return std::max(r - 44, 38 - r);
          }, 0);
@@ -246,16 +182,16 @@ void EnsureKitSprites(eng::UI& ui) {
        }},
   };
   for (const auto& [name, draw] : images)
-    if (!ui.sprite(name)) add(ui, name, draw());
+    if (!ui.sprite(name)) AddSprite(ui, name, draw());
+  addGift(ui);
 }
 
 void EnsureCurrencySprites(eng::UI& ui, const std::vector<Currency>& currencies) {
-  const Emoji emoji{ui};
   for (const Currency& row : currencies) {
     if (ui.sprite(row.icon) && ui.sprite(row.currencySpriteAtlasSpriteName)) continue;
-    const eng::Bitmap icon = currencyIcon(emoji, row.type);
-    add(ui, row.icon, icon);
-    add(ui, row.currencySpriteAtlasSpriteName, icon);
+    const eng::Bitmap icon = currencyIcon(ui, row.type);
+    AddSprite(ui, row.icon, icon);
+    AddSprite(ui, row.currencySpriteAtlasSpriteName, icon);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "game/ui/bank.h"
 #include "game/ui/button_cool.h"
 #include "game/ui/generic_currency_cartel.h"
+#include "game/ui/kit_art.h"
 #include "game/ui/menu_top.h"
 #include "game/ui/ui_manager.h"
 
@@ -212,14 +213,14 @@ LootScreen& LootScreen::Build(eng::Object& canvas, R& registry, int cards) {
   // The gift over its rays, in the upper half.
   eng::UIRect& giftCont = Rect(root, "giftCont", {0.5f, 0.5f}, {0, 330}, {520, 520});
   loot.giftCont = &giftCont;
-  loot.ray = &Image(giftCont.object(), "ray", kSpriteRays, {0.5f, 0.5f}, {0, 0}, {1300, 1300},
+  loot.ray = &Image(giftCont.object(), "ray", kit::sprites::kRays, {0.5f, 0.5f}, {0, 0}, {1300, 1300},
                     glm::vec4(1, 0.86f, 0.4f, 0.9f));
-  loot.gift = &Image(giftCont.object(), "gift", kSpriteGift, {0.5f, 0.5f}, {0, 0}, {480, 480});
+  loot.gift = &Image(giftCont.object(), "gift", kit::sprites::kGift, {0.5f, 0.5f}, {0, 0}, {480, 480});
   // The opened gift: the box's top edge where the closed gift's lid ends, the lid above it.
   constexpr float kLidShare = 0.42f;
-  loot.giftBottom = &Image(giftCont.object(), "giftBottom", kSpriteGiftBox, {0.5f, 0.5f},
+  loot.giftBottom = &Image(giftCont.object(), "giftBottom", kit::sprites::kGiftBox, {0.5f, 0.5f},
                            {0, -240 * kLidShare}, {480, 480 * (1 - kLidShare)});
-  loot.giftTop = &Image(giftCont.object(), "giftTop", kSpriteGiftLid, {0.5f, 0.5f},
+  loot.giftTop = &Image(giftCont.object(), "giftTop", kit::sprites::kGiftLid, {0.5f, 0.5f},
                         {0, 240 * (1 - kLidShare)}, {480, 480 * kLidShare});
   eng::Object& targetObject = Rect(giftCont.object(), "giftButton", {0.5f, 0.5f}, {0, 0}, {480, 480}).object();
   auto& target = targetObject.addComponent<eng::UIHitArea>();

@@ -12,6 +12,7 @@
 #include "game/foundation/registry.h"
 #include "game/foundation/save_manager.h"
 #include "game/ui/floating_text_manager.h"
+#include "game/ui/kit_art.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -88,7 +89,7 @@ MenuIngame& MenuIngame::Build(eng::Object& canvas) {
 
   hud.EnemyPseudo = &PlainLabel(root, "EnemyPseudo", 56, {0.5f, 1}, {0, -60}, {1000, 90}, glm::vec4(1, 0.7f, 0.7f, 1));
   hud.PlayerPseudo = &PlainLabel(root, "PlayerPseudo", 56, {0.5f, 0}, {0, 70}, {1000, 90}, glm::vec4(0.7f, 0.85f, 1, 1));
-  hud.TrophyImage = &Image(root, "TrophyImage", kSpriteTrophy, {1, 1}, {-110, -300}, {130, 130}, glm::vec4(1, 1, 1, 0));
+  hud.TrophyImage = &Image(root, "TrophyImage", kit::sprites::kTrophy, {1, 1}, {-110, -300}, {130, 130}, glm::vec4(1, 1, 1, 0));
 
   hud.floatingTextManager = &FloatingTextManager::Build(root);
   return hud;

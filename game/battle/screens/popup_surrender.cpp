@@ -12,6 +12,7 @@
 #include "game/foundation/registry.h"
 #include "game/foundation/save_manager.h"
 #include "game/ui/button_cool.h"
+#include "game/ui/kit_art.h"
 #include "game/ui/popup_ref_holder.h"
 
 namespace game {
@@ -83,7 +84,7 @@ PopupSurrender& PopupSurrender::Build(eng::Object& canvas, R& registry) {
   eng::UIRect& card = Rect(cont, "lostTrophiesCartel", {0.5f, 0.5f}, {0, 30}, {420, 130});
   auto& cardGroup = card.object().addComponent<eng::UIGroup>();
   popup.lostTrophiesCartel = &cardGroup;
-  popup.trophyType = &Image(card.object(), "trophyType", kSpriteTrophy, {0, 0.5f}, {80, 0}, {110, 110});
+  popup.trophyType = &Image(card.object(), "trophyType", kit::sprites::kTrophy, {0, 0.5f}, {80, 0}, {110, 110});
   popup.lostTrophiesText = &Label(card.object(), "lostTrophiesText", "", 72, {0.5f, 0.5f}, {50, 0}, {280, 120},
                                   glm::vec4(1, 0.45f, 0.4f, 1));
   card.object().setActive(false);

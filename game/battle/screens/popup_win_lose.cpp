@@ -18,6 +18,7 @@
 #include "game/ui/bank.h"
 #include "game/ui/button_cool.h"
 #include "game/ui/filling_bar_with_text.h"
+#include "game/ui/kit_art.h"
 #include "game/ui/loading_screen.h"
 #include "game/ui/menu_top.h"
 #include "game/ui/popup_ref_holder.h"
@@ -181,13 +182,13 @@ FinalResultsPlayerUI& buildRow(eng::Object& parent, const std::string& name, flo
   eng::Object& t = tweenable.object();
   eng::UIImage& bg = Image(t, "panel", "", {0.5f, 0.5f}, {0, 0}, {820, 250}, color);
   bg.setCornerRadius(40);
-  row.panelLeagueIcon = &Image(t, "panelLeagueIcon", kSpriteTrophy, {0, 0.5f}, {110, 0}, {160, 160});
+  row.panelLeagueIcon = &Image(t, "panelLeagueIcon", kit::sprites::kTrophy, {0, 0.5f}, {110, 0}, {160, 160});
   // The name keeps clear of the trophy icons on both sides: a long one is drawn smaller, then cut.
   row.playerName = &PlainLabel(t, "playerName", 64, {0.5f, 0.5f}, {-15, 55}, {380, 90});
   row.playerName->setMinFontSize(44);
   row.playerName->setEllipsis(true);
   row.playerLeague = &Label(t, "playerLeague", "", 42, {0.5f, 0.5f}, {20, -10}, {480, 60}, glm::vec4(1, 1, 1, 0.75f));
-  row.gainsLeagueIcon = &Image(t, "gainsLeagueIcon", kSpriteTrophy, {1, 0.5f}, {-190, 40}, {70, 70});
+  row.gainsLeagueIcon = &Image(t, "gainsLeagueIcon", kit::sprites::kTrophy, {1, 0.5f}, {-190, 40}, {70, 70});
   row.playerGains = &Label(t, "playerGains", "", 60, {1, 0.5f}, {-90, 40}, {130, 80}, glm::vec4(1, 0.92f, 0.5f, 1));
   // One mark per round; a match has one, the row keeps room for three.
   for (int i = 0; i < 3; ++i) {

@@ -195,6 +195,31 @@ TEST_F(RenderTest, WorldTextDrawsGlyphsFromTheFontAtlasInItsColour) {
   EXPECT_TRUE(nearColor(pixel(img, pixelOf({0, 1.6f, 5})), {0, 0, 0})) << "above the label";
 }
 
+TEST_F(RenderTest, GatheredTransparentDrawsBlendAsIfDrawnOneByOneBackToFront) {
+  camera({0, 0, 0}, {0, 0, 0});
+  const uint8_t white[4] = {255, 255, 255, 255};
+  auto texA = Texture::create(1, 1, TextureFormat::Rgba8, white), texB = Texture::create(1, 1, TextureFormat::Rgba8, white);
+  auto sprite = [&](glm::vec3 at, float size, const std::shared_ptr<Texture>& tex, glm::vec4 color) {
+    Object& o = Object::create("Sprite");
+    o.transform().setPosition(at);
+    SpriteRenderer& s = o.addComponent<SpriteRenderer>();
+    s.setTexture(tex);
+    s.pixelsPerUnit = 1.f / size;
+    s.color = color;
+  };
+  // Far to near in the middle: red (A), green (B), blue (A); a yellow A on the left between
+  // green and blue, clear of both, so it can share the red one's draw.
+  sprite({0, 0, 9}, 2, texA, {1, 0, 0, 0.5f});
+  sprite({0, 0, 8}, 2, texB, {0, 1, 0, 0.5f});
+  sprite({-2, 0, 7.5f}, 1, texA, {1, 1, 0, 0.5f});
+  sprite({0, 0, 7}, 2, texA, {0, 0, 1, 0.5f});
+  const Image img = frame();
+
+  EXPECT_EQ(graphics->renderer().stats().drawCallsByPass[static_cast<int>(Pass::Transparent)], 3);
+  EXPECT_TRUE(nearColor(pixel(img, pixelOf({0, 0, 7})), {0.125f, 0.25f, 0.5f})) << "red, then green, then blue";
+  EXPECT_TRUE(nearColor(pixel(img, pixelOf({-2, 0, 7.5f})), {0.5f, 0.5f, 0})) << "the yellow one";
+}
+
 TEST(DebugUi, F1TogglesThePanelsOverTheFrame) {
   log::setEcho(false);
   Engine engine;

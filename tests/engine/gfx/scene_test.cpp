@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "tests/engine/gfx/gfx_fixture.h"
 
@@ -221,6 +222,73 @@ TEST_F(NullGfxTest, SpritesSortBackToFrontByOrderAndMergeIntoOneDraw) {
   EXPECT_FLOAT_EQ(t[0]->vertices[4].color.a, 0.6f);
   EXPECT_FLOAT_EQ(t[0]->vertices[8].color.a, 0.3f);
   EXPECT_EQ(t[1]->textureId, top.texture()->id());
+}
+
+TEST_F(NullGfxTest, TransparentItemsOfOneStyleShareADrawOnlyPastItemsTheyDoNotOverlap) {
+  // Far to near: an A sprite, a B sprite, an A sprite (A and B differ in texture).
+  struct Case {
+    const char* name;
+    float farA, b, nearA;  // x of each, at z 10, 8 and 6
+    std::vector<char> draws;
+  };
+  const Case cases[] = {
+      {"all apart: the near A joins the far one", -3, 0, 3, {'A', 'B'}},
+      {"B over the near A: drawn between the two", -3, 0, 0, {'A', 'B', 'A'}},
+      {"B over the far A only: the near A may still join", 0, 0, 3, {'A', 'B'}},
+      {"all over each other", 0, 0, 0, {'A', 'B', 'A'}},
+  };
+  auto texA = Texture::create(4, 4, TextureFormat::Rgba8), texB = Texture::create(4, 4, TextureFormat::Rgba8);
+  camera({0, 0, 0}, {0, 0, 0});
+  for (const Case& c : cases) {
+    std::vector<Object*> made;
+    for (auto [x, z, tex] : {std::tuple{c.farA, 10.f, texA}, {c.b, 8.f, texB}, {c.nearA, 6.f, texA}}) {
+      Object& o = Object::create("Sprite");
+      o.transform().setPosition({x, 0, z});
+      SpriteRenderer& s = o.addComponent<SpriteRenderer>();
+      s.setTexture(tex);
+      s.pixelsPerUnit = 4.f;  // 1 x 1 unit
+      s.color = {1, 1, 1, z / 10};
+      made.push_back(&o);
+    }
+    engine.tick();
+    std::vector<char> got;
+    for (const DrawRecord* r : inPass(Pass::Transparent)) got.push_back(r->textureId == texA->id() ? 'A' : 'B');
+    EXPECT_EQ(got, c.draws) << c.name;
+    // Within a draw the far sprite still comes first.
+    const auto t = inPass(Pass::Transparent);
+    if (!t.empty() && t[0]->vertices.size() == 8u) {
+      EXPECT_FLOAT_EQ(t[0]->vertices[0].color.a, 1.f) << c.name;
+      EXPECT_FLOAT_EQ(t[0]->vertices[4].color.a, 0.6f) << c.name;
+    }
+    for (Object* o : made) destroy(*o);
+    engine.tick();
+  }
+}
+
+TEST_F(NullGfxTest, TransparentMeshesOfOneMeshAndMaterialAreInstancedOthersNever) {
+  camera({0, 10, 0}, {90, 0, 0});
+  auto quad = Mesh::plane(1, 1);
+  auto glass = Material::create("Glass", {0.2f, 0.4f, 1, 0.5f});
+  auto smoke = Material::create("Smoke", {1, 1, 1, 0.5f});
+  glass->blend = BlendMode::Alpha;
+  smoke->blend = BlendMode::Additive;
+  for (int i = 0; i < 4; ++i) meshObject("Pane", quad, glass, {i * 1.5f - 3, 0, 0});
+  meshObject("Puff", quad, smoke, {0, 0, 2});
+  meshObject("Other", Mesh::plane(1, 1), glass, {0, 0, -2});
+  engine.tick();
+  const auto t = inPass(Pass::Transparent);
+  ASSERT_EQ(t.size(), 3u) << "the panes, the puff (another blend) and the pane of another mesh";
+  int panes = 0;
+  for (const DrawRecord* r : t) {
+    if (r->instanceCount == 4) {
+      ++panes;
+      EXPECT_EQ(r->meshId, quad->id());
+      EXPECT_EQ(r->blend, BlendMode::Alpha);
+    } else {
+      EXPECT_EQ(r->instanceCount, 1);
+    }
+  }
+  EXPECT_EQ(panes, 1);
 }
 
 // --- particles -------------------------------------------------------------------------------

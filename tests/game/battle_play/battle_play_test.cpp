@@ -104,7 +104,7 @@ struct Battle : ::testing::Test {
     m.Init(faction, at, data);
     CurrentField()->GetAlliedMinions(faction)->push_back(&m);
     m.StartGame();
-    m.timeSinceSpawn = 1;
+    m.SetTimeSinceSpawn(1);
     if (faction == Faction::Enemy) obj.transform().setRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
     return m;
   }
@@ -514,7 +514,7 @@ TEST_F(Battle, AttackMotionsCallBackOnTimeAndEndIdle) {
   float x = -3;
   for (const Motion& motion : motions) {
     Minion& m = spawn(MinionClass::Soldier, Faction::Player, {x += 2, 0, -5});
-    m.startedChasing = false;  // keeps the physics step from changing the state meanwhile
+    m.SetStartedChasing(false);  // keeps the physics step from changing the state meanwhile
     MinionAnimator& a = animatorOf(m);
     double halfAt = -1, doneAt = -1;
     const double t0 = eng::Time::time();
@@ -538,7 +538,7 @@ TEST_F(Battle, AttackMotionsCallBackOnTimeAndEndIdle) {
 TEST_F(Battle, AnInterruptedDashDealsNoBlowAndBringsTheModelBack) {
   startQuietMatch();
   Minion& m = spawn(MinionClass::Soldier, Faction::Player, {0, 0, -5});
-  m.startedChasing = false;
+  m.SetStartedChasing(false);
   MinionAnimator& a = animatorOf(m);
   bool blow = false;
   a.DoAttackAnim({0, 0, 1}, nullptr, [&] { blow = true; });
@@ -563,7 +563,7 @@ TEST_F(Battle, AnInterruptedDashDealsNoBlowAndBringsTheModelBack) {
 TEST_F(Battle, WalkingLoopsAndTheSameStateKeepsThem) {
   startQuietMatch();
   Minion& m = spawn(MinionClass::Soldier, Faction::Player, {0, 0, -5});
-  m.startedChasing = false;
+  m.SetStartedChasing(false);
   MinionAnimator& a = animatorOf(m);
   a.SetState(MinionState::Walking);
   tickSeconds(0.3);
@@ -650,7 +650,7 @@ TEST_F(Battle, ShotsHealHitAnAreaAndLeaveTheArena) {
   startQuietMatch();
   auto frozen = [this](MinionClass c, Faction f, glm::vec3 at) -> Minion& {
     Minion& m = spawn(c, f, at);
-    m.startedChasing = false;  // stands and does nothing of its own
+    m.SetStartedChasing(false);  // stands and does nothing of its own
     return m;
   };
   // A heal mends the first ally it touches, never above its maximum.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -78,8 +80,79 @@ TEST(DateOffset, TheConstantFormReadsBackAndBadTextIsNoOffset) {
     EXPECT_EQ(ParseTimeSpan(c.text), c.span) << c.text;
   }
   for (const char* bad : {"", "2", "24:00:00", "00:60:00", "1:2", "a.00:00:00", "00:00:00.", "00:00:00.12345678",
-                          "--01:00:00", "00:00:00x"})
+                          "--01:00:00", "00:00:00x", "10675200.00:00:00", "99999999.23:59:59.9999999"})
     EXPECT_FALSE(ParseTimeSpan(bad)) << bad;
+  EXPECT_EQ(ParseTimeSpan("10675199.02:48:05.4775807"), TimeSpan::max()) << "the largest span";
+}
+
+TEST(DateOffset, TypedDatesAreReadStrictlyInLocalTime) {
+  struct Case {
+    const char* text;
+    const char* shown;  // nullptr: refused
+  };
+  const Case cases[] = {{"2027-03-04 05:06", "2027-03-04 05:06:00"},
+                        {"2027-03-04 05:06:07", "2027-03-04 05:06:07"},
+                        {"2028-02-29 23:59:59", "2028-02-29 23:59:59"},
+                        {"1900-01-01 00:00", "1900-01-01 00:00:00"},
+                        {"2199-12-31 23:59", "2199-12-31 23:59:00"},
+                        {"2027-02-29 10:00", nullptr},
+                        {"2100-02-29 10:00", nullptr},
+                        {"2027-04-31 10:00", nullptr},
+                        {"2027-13-01 10:00", nullptr},
+                        {"2027-00-10 10:00", nullptr},
+                        {"2027-01-01 24:00", nullptr},
+                        {"2027-01-01 10:60", nullptr},
+                        {"2027-01-01 10:00:60", nullptr},
+                        {"1899-12-31 23:59", nullptr},
+                        {"2200-01-01 00:00", nullptr},
+                        {"2027-1-01 10:00", nullptr},
+                        {"2027/01/01 10:00", nullptr},
+                        {"2027-01-01T10:00", nullptr},
+                        {" 2027-01-01 10:00", nullptr},
+                        {"2027-01-01 10:00 ", nullptr},
+                        {"2027-01-01 +1:00", nullptr},
+                        {"2027-01-01", nullptr},
+                        {"", nullptr}};
+  for (const Case& c : cases) {
+    const std::optional<DateTime> moment = ParseLocalDateTime(c.text);
+    EXPECT_EQ(moment.has_value(), c.shown != nullptr) << c.text;
+    if (moment && c.shown) {
+      EXPECT_EQ(FormatLocalDateTime(*moment), c.shown);
+    }
+  }
+}
+
+TEST(DateOffset, ATimeSkippedByAClockChangeIsRefused) {
+  if (!std::filesystem::exists("/usr/share/zoneinfo/Europe/Paris")) GTEST_SKIP() << "no zone data";
+  const char* old = std::getenv("TZ");
+  const std::string saved = old ? old : "";
+  ::setenv("TZ", "Europe/Paris", 1);
+  ::tzset();
+  EXPECT_FALSE(ParseLocalDateTime("2027-03-28 02:30")) << "the clocks jump from 02:00 to 03:00";
+  ASSERT_TRUE(ParseLocalDateTime("2027-03-28 03:30"));
+  EXPECT_EQ(FormatLocalDateTime(*ParseLocalDateTime("2027-03-28 03:30")), "2027-03-28 03:30:00");
+  EXPECT_EQ(*ParseLocalDateTime("2027-03-28 03:00") - *ParseLocalDateTime("2027-03-28 01:00"), std::chrono::hours(1));
+  if (old)
+    ::setenv("TZ", saved.c_str(), 1);
+  else
+    ::unsetenv("TZ");
+  ::tzset();
+}
+
+TEST(DateOffset, TodayIsTheOffsetDateAtMidnight) {
+  eng::log::setEcho(false);
+  const std::string dir = (std::filesystem::temp_directory_path() / ("dice_today_" + std::to_string(::getpid()))).string();
+  std::filesystem::create_directories(dir);
+  {
+    eng::Preferences prefs(dir + "/prefs.json");
+    for (int days : {0, 3, -40}) {
+      DateTimeManager::SetTimeGap(prefs, std::chrono::duration_cast<TimeSpan>(std::chrono::days(days)));
+      const std::string now = FormatLocalDateTime(DateTimeManager::GetNowDateTime(prefs));
+      const std::string today = FormatLocalDateTime(DateTimeManager::GetTodayDateTime(prefs));
+      EXPECT_EQ(today, now.substr(0, 10) + " 00:00:00") << days;
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(DateOffset, TheOffsetIsKeptAcrossARestartAndAnUnreadableOneIsZero) {

@@ -1,14 +1,17 @@
 // The date-offset popup driven by taps: steps, reset, a typed date, Validate (stored and the scene
-// reloaded) and closing (nothing stored); a stored offset that cannot be read.
+// reloaded) and closing (nothing stored); a stored offset that cannot be read. The log console.
 
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/gfx/debug_ui.h"
+#include "engine/gfx/graphics.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/ui.h"
 #include "game/cheats/cheats_date_time_menu.h"
+#include "game/cheats/debug_console.h"
 #include "tests/game/ui/kit_fixture.h"
 
 namespace game::test {
@@ -90,7 +93,9 @@ TEST_F(DateTimeMenuTest, StepsResetTypedDatesValidateAndClose) {
     EXPECT_NEAR(secondsOf(menu->cacheGap), c.gapSeconds, c.tolerance);
     EXPECT_EQ(errorShown(), c.error);
     EXPECT_EQ(w.prefs->hasKey("DateGap"), c.storedAfter != nullptr);
-    if (c.storedAfter) EXPECT_EQ(w.prefs->getString("DateGap"), c.storedAfter);
+    if (c.storedAfter) {
+      EXPECT_EQ(w.prefs->getString("DateGap"), c.storedAfter);
+    }
     EXPECT_EQ(reloads, c.reloads);
     frames(20);
     menu->Hide(true);
@@ -136,6 +141,37 @@ TEST_F(DateTimeMenuTest, StepsStopAtTheLargestOffset) {
   EXPECT_EQ(menu->cacheGap, kMaxTimeGap);
   press("OnClickValidateButton");
   EXPECT_EQ(DateTimeManager::GetTimeGap(*w.prefs), kMaxTimeGap) << "the largest offset reads back";
+}
+
+// The log console is a debug panel: shown where panels exist, a note and nothing else elsewhere.
+TEST(DebugConsole, OpensAPanelOfTheLogOrWritesANote) {
+  eng::log::setEcho(false);
+  {
+    eng::log::Capture log;
+    EXPECT_FALSE(InstantiateDebugConsole(nullptr)) << "headless: no debug panels";
+    EXPECT_EQ(log.count(eng::log::Level::Info, "The log console needs the debug panels"), 1u);
+  }
+  eng::Engine engine;
+  eng::GraphicsConfig config;
+  config.window.backend = eng::DisplayBackend::Offscreen;
+  config.window.size = {320, 480};
+  eng::Graphics& g = engine.addService<eng::Graphics>(config);
+  if (!g.ok() || !g.debugUi()) GTEST_SKIP() << "no GL here: " << g.error();
+  eng::DebugUi& ui = *g.debugUi();
+  eng::log::Capture log;
+  const bool opened = InstantiateDebugConsole(&ui);
+  EXPECT_EQ(opened, ui.available());
+  EXPECT_EQ(ui.hasPanel(kDebugConsoleName), opened);
+  EXPECT_EQ(ui.visible(), opened);
+  EXPECT_EQ(log.count(eng::log::Level::Info, "The log console needs"), opened ? 0u : 1u);
+  if (!opened) return;
+  eng::log::info("a line for the console");
+  engine.tick();
+  engine.tick();
+  EXPECT_TRUE(InstantiateDebugConsole(&ui)) << "a second time shows the same console";
+  ui.setVisible(false);
+  EXPECT_TRUE(InstantiateDebugConsole(&ui));
+  EXPECT_TRUE(ui.visible()) << "instantiating shows it again";
 }
 
 }  // namespace
