@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "game/foundation/content.h"
@@ -33,60 +34,57 @@ void checkAttack(std::vector<std::string>& out, const std::string& where, const 
     }
 }
 
-}  // namespace
 
-std::vector<std::string> Content::validate() const {
-  std::vector<std::string> out;
-  const GameSettings* gs = gameSettings();
-  if (!gs) {
-    out.push_back("GameSettings/GameSettings.json: missing");
-    return out;
-  }
-  const std::string gsFile = "GameSettings/GameSettings.json";
-  if (gs->levels.empty()) out.push_back(gsFile + ": /levels is empty");
-  if (gs->fakePseudos.empty()) out.push_back(gsFile + ": /fakePseudos is empty");
-  if (gs->diceStyleSprites.empty()) out.push_back(gsFile + ": /diceStyleSprites is empty");
-  if (gs->diceRarityTemplates.empty()) out.push_back(gsFile + ": /diceRarityTemplates is empty");
-  if (gs->MinDifferentTypesOfShardsOnWin > gs->MaxDifferentTypesOfShardsOnWin)
-    out.push_back(gsFile + ": MinDifferentTypesOfShardsOnWin is above MaxDifferentTypesOfShardsOnWin");
-  if (!(gs->BaseRoundTime > 0)) out.push_back(gsFile + ": /BaseRoundTime must be above 0");
-  if (gs->UseZones && gs->EffectZones.empty()) out.push_back(gsFile + ": /EffectZones is empty while UseZones is on");
-  if (gs->PlayerLifebar.empty()) out.push_back(gsFile + ": /PlayerLifebar missing");
-  if (gs->EnemyLifebar.empty()) out.push_back(gsFile + ": /EnemyLifebar missing");
-  if (!colorScheme()) out.push_back("ColorScheme/ColorScheme.json: missing");
+const std::string kSettingsFile = "GameSettings/GameSettings.json";
 
-  // Classes: one per MinionClass, the first four exactly the starting ones.
-  if (gs->AvailableMinions.size() < 4) out.push_back(gsFile + ": /AvailableMinions needs at least four classes");
+// The game's own settings: the lists it cannot do without and the amounts that must be positive.
+void checkGameSettings(std::vector<std::string>& out, const GameSettings& gs) {
+  if (gs.levels.empty()) out.push_back(kSettingsFile + ": /levels is empty");
+  if (gs.fakePseudos.empty()) out.push_back(kSettingsFile + ": /fakePseudos is empty");
+  if (gs.diceStyleSprites.empty()) out.push_back(kSettingsFile + ": /diceStyleSprites is empty");
+  if (gs.diceRarityTemplates.empty()) out.push_back(kSettingsFile + ": /diceRarityTemplates is empty");
+  if (gs.MinDifferentTypesOfShardsOnWin > gs.MaxDifferentTypesOfShardsOnWin)
+    out.push_back(kSettingsFile + ": MinDifferentTypesOfShardsOnWin is above MaxDifferentTypesOfShardsOnWin");
+  if (!(gs.BaseRoundTime > 0)) out.push_back(kSettingsFile + ": /BaseRoundTime must be above 0");
+  if (gs.UseZones && gs.EffectZones.empty())
+    out.push_back(kSettingsFile + ": /EffectZones is empty while UseZones is on");
+  if (gs.PlayerLifebar.empty()) out.push_back(kSettingsFile + ": /PlayerLifebar missing");
+  if (gs.EnemyLifebar.empty()) out.push_back(kSettingsFile + ": /EnemyLifebar missing");
+}
+
+// Classes: one per MinionClass, the first four exactly the starting ones. Returns the starting
+// classes (those unlocked at dice progression 0).
+std::vector<MinionClass> checkClassList(std::vector<std::string>& out, const GameSettings& gs) {
+  if (gs.AvailableMinions.size() < 4) out.push_back(kSettingsFile + ": /AvailableMinions needs at least four classes");
   std::set<MinionClass> classes;
-  for (const auto* c : gs->AvailableMinions) {
+  for (const auto* c : gs.AvailableMinions) {
     if (c->Class == MinionClass::None) out.push_back(classFile(*c) + ": /Class must not be None");
     if (!classes.insert(c->Class).second)
-      out.push_back(gsFile + ": /AvailableMinions lists " + enumName(c->Class) + " twice");
+      out.push_back(kSettingsFile + ": /AvailableMinions lists " + enumName(c->Class) + " twice");
   }
   for (int v = 1; v < enumCount<MinionClass>(); ++v)
     if (!classes.count(static_cast<MinionClass>(v)))
-      out.push_back(gsFile + ": /AvailableMinions has no " + enumName(static_cast<MinionClass>(v)));
+      out.push_back(kSettingsFile + ": /AvailableMinions has no " + enumName(static_cast<MinionClass>(v)));
   std::vector<MinionClass> starting, firstFour;
-  for (size_t i = 0; i < gs->AvailableMinions.size(); ++i) {
-    const auto* c = gs->AvailableMinions[i];
+  for (size_t i = 0; i < gs.AvailableMinions.size(); ++i) {
+    const auto* c = gs.AvailableMinions[i];
     if (c->unlockAtDiceProgression == 0) starting.push_back(c->Class);
     if (i < 4) firstFour.push_back(c->Class);
   }
-  {
-    auto a = starting, b = firstFour;
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    if (a != b)
-      out.push_back(gsFile + ": the first four AvailableMinions must be exactly the classes with "
-                             "unlockAtDiceProgression 0");
-  }
+  auto a = starting, b = firstFour;
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  if (a != b)
+    out.push_back(kSettingsFile + ": the first four AvailableMinions must be exactly the classes with "
+                           "unlockAtDiceProgression 0");
+  return starting;
+}
 
-  const LeagueSettings* ls = gs->leagueSettings;
-  const std::string lsFile = "LeagueSettings/" + (ls ? ls->name : std::string("?")) + ".json";
-
-  // Dice: unique IDs of 0 or more, each default die of its class.
+// Dice: unique IDs of 0 or more, faces that match the count and show the die's own class.
+void checkDice(std::vector<std::string>& out,
+               const std::map<std::string, std::unique_ptr<DiceCustomizationData>>& dice) {
   std::map<int, std::string> ids;
-  for (const auto& [name, d] : allDice()) {
+  for (const auto& [name, d] : dice) {
     const std::string f = "DiceCustomizationData/" + name + ".json";
     if (d->ID < 0) out.push_back(f + ": /ID must be 0 or more");
     auto [it, fresh] = ids.emplace(d->ID, name);
@@ -99,8 +97,12 @@ std::vector<std::string> Content::validate() const {
                     std::to_string(d->NbFaces));
     if (!(d->DiceCooldownModifier > 0)) out.push_back(f + ": /DiceCooldownModifier must be above 0");
   }
+}
 
-  for (const auto* c : gs->AvailableMinions) {
+// Each class: its dice of its own class, its currency, positive amounts, and curves covering
+// every level with hit points above 0.
+void checkClasses(std::vector<std::string>& out, const GameSettings& gs) {
+  for (const auto* c : gs.AvailableMinions) {
     const std::string f = classFile(*c);
     if (!c->defaultDice) out.push_back(f + ": /defaultDice missing");
     else if (c->defaultDice->minionType != c->Class) out.push_back(f + ": /defaultDice belongs to another class");
@@ -110,103 +112,136 @@ std::vector<std::string> Content::validate() const {
       out.push_back(f + ": /CorrespondingCurrency must be the class's shard currency");
     if (!(c->Speed > 0)) out.push_back(f + ": /Speed must be above 0");
     if (!(c->BaseDiceCooldown > 0)) out.push_back(f + ": /BaseDiceCooldown must be above 0");
-    checkCurve(out, f + ": /hpCurve", c->hpCurve, gs->LevelMax);
-    checkAttack(out, f + ": /primaryAttackData", c->primaryAttackData, gs->LevelMax);
-    if (c->hasSecondaryAttack) checkAttack(out, f + ": /secondaryAttackData", c->secondaryAttackData, gs->LevelMax);
-    for (int l = 1; l <= gs->LevelMax; ++l)
+    checkCurve(out, f + ": /hpCurve", c->hpCurve, gs.LevelMax);
+    checkAttack(out, f + ": /primaryAttackData", c->primaryAttackData, gs.LevelMax);
+    if (c->hasSecondaryAttack) checkAttack(out, f + ": /secondaryAttackData", c->secondaryAttackData, gs.LevelMax);
+    for (int l = 1; l <= gs.LevelMax; ++l)
       if (c->GetIntStatAtLevel(Stat::HP, l, false) <= 0) {
         out.push_back(f + ": /hpCurve must stay above 0 (level " + std::to_string(l) + ")");
         break;
       }
   }
+}
 
-  if (!gs->minionSettings) {
-    out.push_back(gsFile + ": /minionSettings missing");
-  } else {
-    const MinionSettings& ms = *gs->minionSettings;
-    const std::string f = "MinionSettings/" + ms.name + ".json";
-    const std::pair<const char*, float> amounts[] = {
-        {"chaseSpeed", ms.chaseSpeed},
-        {"attackMoveMultiplier", ms.attackMoveMultiplier},
-        {"invulFromSameDice", ms.invulFromSameDice},
-        {"cooldownOnSameMinion", ms.cooldownOnSameMinion},
-        {"minionVelocityClamp", ms.minionVelocityClamp},
-        {"maxBumpForce", ms.maxBumpForce},
-        {"invicibilityAfterSpawnComplete", ms.invicibilityAfterSpawnComplete},
-    };
-    for (const auto& [key, value] : amounts)
-      if (!(value >= 0)) out.push_back(f + ": /" + key + " must be 0 or more");
+// The unit tuning: every amount 0 or more.
+void checkMinionSettings(std::vector<std::string>& out, const GameSettings& gs) {
+  if (!gs.minionSettings) {
+    out.push_back(kSettingsFile + ": /minionSettings missing");
+    return;
   }
+  const MinionSettings& ms = *gs.minionSettings;
+  const std::string f = "MinionSettings/" + ms.name + ".json";
+  const std::pair<const char*, float> amounts[] = {
+      {"chaseSpeed", ms.chaseSpeed},
+      {"attackMoveMultiplier", ms.attackMoveMultiplier},
+      {"invulFromSameDice", ms.invulFromSameDice},
+      {"cooldownOnSameMinion", ms.cooldownOnSameMinion},
+      {"minionVelocityClamp", ms.minionVelocityClamp},
+      {"maxBumpForce", ms.maxBumpForce},
+      {"invicibilityAfterSpawnComplete", ms.invicibilityAfterSpawnComplete},
+  };
+  for (const auto& [key, value] : amounts)
+    if (!(value >= 0)) out.push_back(f + ": /" + key + " must be 0 or more");
+}
 
-  // Leagues: thresholds rising from 0, each class unlocked by exactly one league.
+// Leagues: thresholds rising from 0, each class unlocked by exactly one league, the starting
+// classes by the first, and a dice unlock order free of repeats and of dice every player has.
+void checkLeagues(std::vector<std::string>& out, const GameSettings& gs, const std::vector<MinionClass>& starting) {
+  const LeagueSettings* ls = gs.leagueSettings;
   if (!ls) {
-    out.push_back(gsFile + ": /leagueSettings missing");
-  } else {
-    if (ls->leagues.empty()) out.push_back(lsFile + ": /leagues is empty");
-    else if (ls->leagues.front()->trophyThreshold != 0) out.push_back(lsFile + ": the first league's threshold must be 0");
+    out.push_back(kSettingsFile + ": /leagueSettings missing");
+    return;
+  }
+  const std::string lsFile = "LeagueSettings/" + ls->name + ".json";
+  if (ls->leagues.empty()) out.push_back(lsFile + ": /leagues is empty");
+  else if (ls->leagues.front()->trophyThreshold != 0)
+    out.push_back(lsFile + ": the first league's threshold must be 0");
+  for (const auto* l : ls->leagues)
+    if (!(l->difficultyMultiplier >= 0))
+      out.push_back("LeagueData/" + l->fullName + ".json: /difficultyMultiplier must be 0 or more");
+  for (size_t i = 1; i < ls->leagues.size(); ++i)
+    if (ls->leagues[i]->trophyThreshold <= ls->leagues[i - 1]->trophyThreshold)
+      out.push_back(lsFile + ": /leagues/" + std::to_string(i) + " (" + ls->leagues[i]->fullName +
+                    ") must have a higher threshold than the league before it");
+  for (int v = 1; v < enumCount<MinionClass>(); ++v) {
+    const auto mc = static_cast<MinionClass>(v);
+    int n = 0;
     for (const auto* l : ls->leagues)
-      if (!(l->difficultyMultiplier >= 0))
-        out.push_back("LeagueData/" + l->fullName + ".json: /difficultyMultiplier must be 0 or more");
-    for (size_t i = 1; i < ls->leagues.size(); ++i)
-      if (ls->leagues[i]->trophyThreshold <= ls->leagues[i - 1]->trophyThreshold)
-        out.push_back(lsFile + ": /leagues/" + std::to_string(i) + " (" + ls->leagues[i]->fullName +
-                      ") must have a higher threshold than the league before it");
-    for (int v = 1; v < enumCount<MinionClass>(); ++v) {
-      const auto mc = static_cast<MinionClass>(v);
-      int n = 0;
-      for (const auto* l : ls->leagues)
-        n += static_cast<int>(std::count(l->minionShardsUnlocked.begin(), l->minionShardsUnlocked.end(), mc));
-      if (n != 1)
-        out.push_back(lsFile + ": " + enumName(mc) + " is unlocked by " + std::to_string(n) +
-                      " leagues (exactly one expected)");
-    }
-    for (const MinionClass mc : starting)
-      if (!ls->leagues.empty() &&
-          std::count(ls->leagues.front()->minionShardsUnlocked.begin(),
-                     ls->leagues.front()->minionShardsUnlocked.end(), mc) == 0)
-        out.push_back(lsFile + ": the starting class " + enumName(mc) + " must be unlocked by the first league");
-    if (ls->newDiceEveryXReward < 1) out.push_back(lsFile + ": /newDiceEveryXReward must be 1 or more");
-    if (ls->subrewardEveryXTrophy < 1) out.push_back(lsFile + ": /subrewardEveryXTrophy must be 1 or more");
-    std::set<const DiceCustomizationData*> seen;
-    for (const auto* d : ls->diceUnlockOrder) {
-      if (!seen.insert(d).second) out.push_back(lsFile + ": /diceUnlockOrder lists " + d->name + " twice");
-      for (const auto* c : gs->AvailableMinions) {
-        if (c->defaultDice == d) out.push_back(lsFile + ": /diceUnlockOrder lists the default die " + d->name);
-        if (std::count(c->alwaysUnlockedDices.begin(), c->alwaysUnlockedDices.end(), d))
-          out.push_back(lsFile + ": /diceUnlockOrder lists the always-unlocked die " + d->name);
-      }
+      n += static_cast<int>(std::count(l->minionShardsUnlocked.begin(), l->minionShardsUnlocked.end(), mc));
+    if (n != 1)
+      out.push_back(lsFile + ": " + enumName(mc) + " is unlocked by " + std::to_string(n) +
+                    " leagues (exactly one expected)");
+  }
+  for (const MinionClass mc : starting)
+    if (!ls->leagues.empty() &&
+        std::count(ls->leagues.front()->minionShardsUnlocked.begin(),
+                   ls->leagues.front()->minionShardsUnlocked.end(), mc) == 0)
+      out.push_back(lsFile + ": the starting class " + enumName(mc) + " must be unlocked by the first league");
+  if (ls->newDiceEveryXReward < 1) out.push_back(lsFile + ": /newDiceEveryXReward must be 1 or more");
+  if (ls->subrewardEveryXTrophy < 1) out.push_back(lsFile + ": /subrewardEveryXTrophy must be 1 or more");
+  std::set<const DiceCustomizationData*> seen;
+  for (const auto* d : ls->diceUnlockOrder) {
+    if (!seen.insert(d).second) out.push_back(lsFile + ": /diceUnlockOrder lists " + d->name + " twice");
+    for (const auto* c : gs.AvailableMinions) {
+      if (c->defaultDice == d) out.push_back(lsFile + ": /diceUnlockOrder lists the default die " + d->name);
+      if (std::count(c->alwaysUnlockedDices.begin(), c->alwaysUnlockedDices.end(), d))
+        out.push_back(lsFile + ": /diceUnlockOrder lists the always-unlocked die " + d->name);
     }
   }
+}
 
-  // Economy: one row per currency with a unique save key and a known gain sound.
-  const EconomyGlobalConfig* eco = economyConfig();
-  const SoundTable* sounds = soundTable();
-  if (!sounds) out.push_back("SoundTable/SoundTable.json: missing");
+// Economy: one row per currency with a unique save key and a known gain sound.
+void checkEconomy(std::vector<std::string>& out, const EconomyGlobalConfig* eco, const SoundTable* sounds) {
   if (!eco) {
     out.push_back("EconomyGlobalConfig/EconomyGlobalConfig.json: missing");
-  } else {
-    const std::string f = "EconomyGlobalConfig/" + eco->name + ".json";
-    std::set<std::string> keys;
-    for (int v = 0; v < enumCount<CurrencyType>(); ++v) {
-      const auto type = static_cast<CurrencyType>(v);
-      const auto n = std::count_if(eco->currenciesSetup.begin(), eco->currenciesSetup.end(),
-                                   [&](const Currency& c) { return c.type == type; });
-      if (n != 1) out.push_back(f + ": " + enumName(type) + " has " + std::to_string(n) + " rows (exactly one expected)");
-    }
-    for (const auto& c : eco->currenciesSetup) {
-      if (!keys.insert(c.saveKey).second) out.push_back(f + ": the save key " + c.saveKey + " is used twice");
-      if (c.soundWhenGained.empty()) out.push_back(f + ": " + enumName(c.type) + " has no gain sound");
-      else if (sounds && !sounds->dicoSFX.contains(c.soundWhenGained) && !sounds->dicoLoops.contains(c.soundWhenGained))
-        out.push_back(f + ": the gain sound " + c.soundWhenGained + " of " + enumName(c.type) + " is not in the sound table");
-      if (c.currencySpriteAtlasSpriteName.empty()) out.push_back(f + ": " + enumName(c.type) + " has no glyph name");
-    }
-    if (eco->LootsEconomyDatas.empty()) out.push_back(f + ": /LootsEconomyDatas is empty");
-    if (eco->CostsEconomyDatas.empty()) out.push_back(f + ": /CostsEconomyDatas is empty");
+    return;
   }
-  if (sounds)
-    for (const auto* dict : {&sounds->dicoSFX, &sounds->dicoLoops})
-      for (const auto& [name, s] : *dict)
-        if (s.clips.empty()) out.push_back("SoundTable/" + sounds->name + ".json: " + name + " has no clips");
+  const std::string f = "EconomyGlobalConfig/" + eco->name + ".json";
+  std::set<std::string> keys;
+  for (int v = 0; v < enumCount<CurrencyType>(); ++v) {
+    const auto type = static_cast<CurrencyType>(v);
+    const auto n = std::count_if(eco->currenciesSetup.begin(), eco->currenciesSetup.end(),
+                                 [&](const Currency& c) { return c.type == type; });
+    if (n != 1) out.push_back(f + ": " + enumName(type) + " has " + std::to_string(n) + " rows (exactly one expected)");
+  }
+  for (const auto& c : eco->currenciesSetup) {
+    if (!keys.insert(c.saveKey).second) out.push_back(f + ": the save key " + c.saveKey + " is used twice");
+    if (c.soundWhenGained.empty()) out.push_back(f + ": " + enumName(c.type) + " has no gain sound");
+    else if (sounds && !sounds->dicoSFX.contains(c.soundWhenGained) && !sounds->dicoLoops.contains(c.soundWhenGained))
+      out.push_back(f + ": the gain sound " + c.soundWhenGained + " of " + enumName(c.type) + " is not in the sound table");
+    if (c.currencySpriteAtlasSpriteName.empty()) out.push_back(f + ": " + enumName(c.type) + " has no glyph name");
+  }
+  if (eco->LootsEconomyDatas.empty()) out.push_back(f + ": /LootsEconomyDatas is empty");
+  if (eco->CostsEconomyDatas.empty()) out.push_back(f + ": /CostsEconomyDatas is empty");
+}
+
+// Every sound has clips.
+void checkSounds(std::vector<std::string>& out, const SoundTable& sounds) {
+  for (const auto* dict : {&sounds.dicoSFX, &sounds.dicoLoops})
+    for (const auto& [name, s] : *dict)
+      if (s.clips.empty()) out.push_back("SoundTable/" + sounds.name + ".json: " + name + " has no clips");
+}
+
+}  // namespace
+
+std::vector<std::string> Content::validate() const {
+  std::vector<std::string> out;
+  const GameSettings* gs = gameSettings();
+  if (!gs) {
+    out.push_back(kSettingsFile + ": missing");
+    return out;
+  }
+  checkGameSettings(out, *gs);
+  if (!colorScheme()) out.push_back("ColorScheme/ColorScheme.json: missing");
+  const std::vector<MinionClass> starting = checkClassList(out, *gs);
+  checkDice(out, allDice());
+  checkClasses(out, *gs);
+  checkMinionSettings(out, *gs);
+  checkLeagues(out, *gs, starting);
+  const SoundTable* sounds = soundTable();
+  if (!sounds) out.push_back("SoundTable/SoundTable.json: missing");
+  checkEconomy(out, economyConfig(), sounds);
+  if (sounds) checkSounds(out, *sounds);
   return out;
 }
 

@@ -12,12 +12,12 @@
 #include "game/menu/main_menu_sub_screen.h"
 #include "game/menu/main_menu_tab.h"
 #include "game/menu/main_menu_tab_bar.h"
-#include "game/menu/league_art.h"
 #include "game/menu/menu_rules.h"
 #include "game/menu/unit_tooltip_popup.h"
 #include "game/ui/bank.h"
 #include "game/ui/button_cool.h"
 #include "game/ui/info_message.h"
+#include "game/ui/league_art.h"
 #include "game/ui/loading_screen.h"
 #include "game/ui/menu_top.h"
 #include "game/ui/popup_settings.h"
@@ -26,7 +26,7 @@ namespace game {
 
 void MainMenu::Init() {
   if (eng::UI* ui = eng::UI::current())
-    if (R::get && R::get->GS && R::get->GS->leagueSettings) menu::EnsureLeagueArt(*ui, *R::get->GS->leagueSettings);
+    if (R::get && R::get->GS && R::get->GS->leagueSettings) EnsureLeagueArt(*ui, *R::get->GS->leagueSettings);
   ratioWidth = menu::PageWidth(eng::Screen::width(), eng::Screen::height());
   if (auto* pager = horizontalScroll.get()) pager->Init();
   if (auto* bar = tabBar.get()) bar->Init();

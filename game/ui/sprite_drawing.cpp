@@ -54,20 +54,6 @@ eng::Bitmap Multiplied(eng::Bitmap image, glm::vec4 color) {
   return image;
 }
 
-eng::Bitmap Recoloured(const eng::Bitmap& image, glm::vec3 tint) {
-  eng::Bitmap out = image;
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) {
-      const glm::vec4 c = image.rgba(x, y);
-      if (c.a <= 0) continue;
-      const glm::vec3 straight = glm::vec3(c) / c.a;
-      const float luma = glm::dot(straight, glm::vec3(0.299f, 0.587f, 0.114f));
-      const glm::vec3 rgb = glm::clamp(tint * (0.35f + 1.1f * luma), 0.f, 1.f);
-      out.setRgba(x, y, glm::vec4(rgb * c.a, c.a));
-    }
-  return out;
-}
-
 eng::Bitmap EmojiImage(eng::UI& ui, char32_t codepoint, int height) {
   if (const eng::EmojiFont* font = ui.emoji(); font && font->has(codepoint)) return font->render(codepoint, height);
   return {};

@@ -1,7 +1,7 @@
 #pragma once
 // Drawing helpers shared by the game's sprite makers (the kit, the battle's screens, the menu):
 // shapes by signed distance, painted with a lighter top and a darker rim; emoji of the colour
-// font; recolouring; and adding an image to the UI atlas only while it lacks the name.
+// font; tinting; and adding an image to the UI atlas only while it lacks the name.
 
 #include <algorithm>
 #include <string>
@@ -47,8 +47,6 @@ eng::Bitmap Rays(int size, int count);
 
 // Every pixel multiplied by `color`.
 eng::Bitmap Multiplied(eng::Bitmap image, glm::vec4 color);
-// The image recoloured: its shading kept, its hue `tint`.
-eng::Bitmap Recoloured(const eng::Bitmap& image, glm::vec3 tint);
 
 // The emoji `height` pixels high, or an empty image when the font is missing or lacks it.
 eng::Bitmap EmojiImage(eng::UI& ui, char32_t codepoint, int height);

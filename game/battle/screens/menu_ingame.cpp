@@ -13,6 +13,7 @@
 #include "game/foundation/save_manager.h"
 #include "game/ui/floating_text_manager.h"
 #include "game/ui/kit_art.h"
+#include "game/ui/league_art.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -40,7 +41,7 @@ void MenuIngame::Init() {
   if (auto* texts = floatingTextManager.get()) texts->Init();
   const GameSettings* gs = R::get ? R::get->GS : nullptr;
   if (const LeagueSettings* leagues = gs ? gs->leagueSettings : nullptr) {
-    EnsureLeagueIcons(*leagues);
+    if (eng::UI* ui = eng::UI::current()) EnsureLeagueArt(*ui, *leagues);
     if (const LeagueData* league = leagues->GetCurrentLeague())
       if (auto* image = TrophyImage.get()) {
         image->setSprite(league->icon);

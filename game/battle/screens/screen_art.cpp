@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include <glm/glm.hpp>
 
 #include "engine/text/art.h"
 #include "engine/text/bitmap.h"
 #include "engine/ui/ui.h"
-#include "game/foundation/league_settings.h"
 #include "game/ui/kit_art.h"
 #include "game/ui/sprite_drawing.h"
 
@@ -57,18 +55,6 @@ eng::Bitmap emptyMark(int size) {
   return out;
 }
 
-glm::vec3 leagueTint(const std::string& iconName) {
-  struct Tint { const char* key; glm::vec3 color; };
-  static const Tint tints[] = {
-      {"pebble", {0.62f, 0.62f, 0.6f}},  {"bronze", {0.8f, 0.5f, 0.28f}}, {"silver", {0.8f, 0.84f, 0.9f}},
-      {"gold", {1.0f, 0.78f, 0.2f}},     {"platinum", {0.6f, 0.9f, 0.9f}}, {"emerald", {0.3f, 0.85f, 0.45f}},
-      {"diamond", {0.45f, 0.7f, 1.0f}},  {"master", {0.72f, 0.45f, 1.0f}}, {"legend", {1.0f, 0.35f, 0.3f}},
-  };
-  for (const Tint& t : tints)
-    if (iconName.find(t.key) != std::string::npos) return t.color;
-  return {1.0f, 0.78f, 0.2f};
-}
-
 }  // namespace
 
 void EnsureBattleScreenArt() {
@@ -83,17 +69,6 @@ void EnsureBattleScreenArt() {
   kit::AddSprite(*ui, kSpriteRoundVictory, kit::EmojiImage(*ui, kStar, 96));
   kit::AddSprite(*ui, kSpriteRoundDefeat, kit::EmojiImage(*ui, kCross, 96));
   kit::AddSprite(*ui, kSpriteUnlocked, kit::EmojiImage(*ui, kUnlock, 96));
-}
-
-void EnsureLeagueIcons(const LeagueSettings& leagues) {
-  eng::UI* ui = eng::UI::current();
-  if (!ui) return;
-  eng::Bitmap trophy;
-  for (const LeagueData* league : leagues.leagues) {
-    if (!league || league->icon.empty() || ui->sprite(league->icon)) continue;
-    if (trophy.empty()) trophy = kit::TrophyImage(*ui);
-    kit::AddSprite(*ui, league->icon, kit::Recoloured(trophy, leagueTint(league->icon)));
-  }
 }
 
 }  // namespace game

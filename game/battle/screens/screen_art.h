@@ -2,7 +2,7 @@
 // The artwork of the battle's screens, added to the UI atlas once: emoji of the
 // colour font for the hand and the round marks, and shapes drawn by code for the
 // highlight circle and the ornaments. The gift, the rays and the trophy are the kit's
-// (`kit::sprites`).
+// (`kit::sprites`); the league icons are the leagues' (`EnsureLeagueArt`).
 
 namespace game {
 
@@ -14,12 +14,7 @@ inline constexpr const char* kSpriteRoundVictory = "screen_round_victory";
 inline constexpr const char* kSpriteRoundDefeat = "screen_round_defeat";
 inline constexpr const char* kSpriteRoundEmpty = "screen_round_empty";
 
-struct LeagueSettings;
-
 // Adds every sprite above, and the kit's, when missing. Safe to call again.
 void EnsureBattleScreenArt();
-// Adds each league's trophy icon (its `icon` name: the trophy tinted in the
-// league's colour) when missing.
-void EnsureLeagueIcons(const LeagueSettings& leagues);
 
 }  // namespace game

@@ -1,11 +1,11 @@
-#include "game/menu/league_art.h"
+#include "game/ui/league_art.h"
 
 #include <string>
 
 #include "engine/ui/ui.h"
 #include "game/foundation/league_settings.h"
 
-namespace game::menu {
+namespace game {
 
 namespace {
 
@@ -40,4 +40,4 @@ void EnsureLeagueArt(eng::UI& ui, const LeagueSettings& leagues) {
   }
 }
 
-}  // namespace game::menu
+}  // namespace game
