@@ -27,6 +27,12 @@ void addSourceGeometry(NavSource& source, nav::BuildInput& in) {
     } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(c)) {
       const float d = 2.f * capsule->radius;
       in.addBox(toWorld, c->center, {d, std::max(capsule->height, d), d}, walkable);
+    } else if (auto* plane = dynamic_cast<PlaneCollider*>(c)) {
+      const glm::vec2 h = plane->size * 0.5f;
+      std::vector<glm::vec3> verts;
+      for (const glm::vec2 corner : {glm::vec2(-h.x, -h.y), glm::vec2(-h.x, h.y), glm::vec2(h.x, h.y), glm::vec2(h.x, -h.y)})
+        verts.push_back(glm::vec3(toWorld * glm::vec4(c->center + glm::vec3(corner.x, 0.f, corner.y), 1.f)));
+      in.add(verts, {0, 1, 2, 0, 2, 3}, walkable);
     } else if (auto* mc = dynamic_cast<MeshCollider*>(c); mc && mc->mesh) {
       std::vector<glm::vec3> verts;
       verts.reserve(mc->mesh->vertices.size());

@@ -97,6 +97,13 @@ phys::ShapeDesc CapsuleCollider::shape() const {
   return s;
 }
 
+phys::ShapeDesc PlaneCollider::shape() const {
+  phys::ShapeDesc s;
+  s.type = phys::ShapeType::Plane;
+  s.size = {size.x, 0.f, size.y};
+  return s;
+}
+
 phys::ShapeDesc MeshCollider::shape() const {
   phys::ShapeDesc s;
   s.type = phys::ShapeType::Mesh;

@@ -151,6 +151,16 @@ class MeshCollider : public Collider {
   phys::ShapeDesc shape() const override;
 };
 
+// The object's xz plane facing +y, bounded to `size` (x by z): a floor. Static and solid it
+// collides as a plane; on a body or as a trigger it is a thin box.
+class PlaneCollider : public Collider {
+ public:
+  glm::vec2 size{10.f};
+
+ protected:
+  phys::ShapeDesc shape() const override;
+};
+
 // What a collision hook receives: the other party and the contact of this step.
 class Collision {
  public:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 #include <btBulletDynamicsCommon.h>
 
 namespace eng::phys {
@@ -16,6 +17,7 @@ constexpr float kTriggerTouch = 0.f;    // a trigger pair only when overlapping
 constexpr float kMaxQueryDistance = 1e4f;
 constexpr float kMinExtent = 1e-4f;
 constexpr float kHullMargin = 0.01f;
+constexpr float kSlabHalfThickness = 0.5f;
 
 btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -36,6 +38,103 @@ Pose inverse(const Pose& p) {
 float combineSqrt(float v) { return std::sqrt(std::max(v, 0.f)); }
 
 float maxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
+
+// The xz plane facing +y, bounded to a rectangle of half extents `half` (y unused): its pairs form
+// over the rectangle only, and queries see two triangles clipped to it. Convex shapes other than
+// boxes collide with the plane itself.
+class BoundedPlaneShape : public btStaticPlaneShape {
+ public:
+  explicit BoundedPlaneShape(const btVector3& half)
+      : btStaticPlaneShape(btVector3(0, 1, 0), 0),
+        half_(half.x(), 0, half.z()),
+        slab_(btVector3(half.x(), kSlabHalfThickness, half.z())) {}
+
+  void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override {
+    btTransformAabb(half_, kPlaneAabbMargin, t, aabbMin, aabbMax);
+  }
+
+  void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const override {
+    const btScalar x0 = std::max(aabbMin.x(), -half_.x()), x1 = std::min(aabbMax.x(), half_.x());
+    const btScalar z0 = std::max(aabbMin.z(), -half_.z()), z1 = std::min(aabbMax.z(), half_.z());
+    if (x0 > x1 || z0 > z1) return;
+    btVector3 tri[3] = {{x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}};
+    callback->processTriangle(tri, 0, 0);
+    tri[1] = {x1, 0, z1};
+    tri[2] = {x1, 0, z0};
+    callback->processTriangle(tri, 0, 1);
+  }
+
+  // The box under the rectangle that boxes meet, and its pose for the plane's pose `t`.
+  const btBoxShape& slab() const { return slab_; }
+  static btTransform slabPose(const btTransform& t) { return t * btTransform(btQuaternion::getIdentity(), btVector3(0, -kSlabHalfThickness, 0)); }
+
+ private:
+  static constexpr btScalar kPlaneAabbMargin = 0.05f;
+  btVector3 half_;
+  btBoxShape slab_;
+};
+
+// A box against a bounded plane, met as a box against the slab under the plane with Bullet's
+// box-box detector: its face contacts keep a tumbling die rolling and settling as on a box floor,
+// where the plane's one deepest point a step lets it slide and roll much farther.
+class BoxOnPlane : public btActivatingCollisionAlgorithm {
+ public:
+  BoxOnPlane(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0,
+             const btCollisionObjectWrapper* w1)
+      : btActivatingCollisionAlgorithm(ci, w0, w1) {
+    if (m_dispatcher->needsCollision(w0->getCollisionObject(), w1->getCollisionObject()))
+      manifold_ = m_dispatcher->getNewManifold(w0->getCollisionObject(), w1->getCollisionObject());
+  }
+  ~BoxOnPlane() override {
+    if (manifold_) m_dispatcher->releaseManifold(manifold_);
+  }
+
+  void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                        const btDispatcherInfo& info, btManifoldResult* result) override {
+    if (!manifold_) return;
+    result->setPersistentManifold(manifold_);
+    btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+    input.m_maximumDistanceSquared = BT_LARGE_FLOAT;
+    input.m_transformA = transformOf(w0);
+    input.m_transformB = transformOf(w1);
+    btBoxBoxDetector detector(&boxOf(w0), &boxOf(w1));
+    detector.getClosestPoints(input, *result, info.m_debugDraw);
+    result->refreshContactPoints();
+  }
+
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&, btManifoldResult*) override {
+    return 1;
+  }
+
+  void getAllContactManifolds(btManifoldArray& manifolds) override {
+    if (manifold_) manifolds.push_back(manifold_);
+  }
+
+  struct CreateFunc : btCollisionAlgorithmCreateFunc {
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper* w0,
+                                                   const btCollisionObjectWrapper* w1) override {
+      void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(BoxOnPlane));
+      return new (mem) BoxOnPlane(ci, w0, w1);
+    }
+  };
+
+ private:
+  // Every plane of the world is bounded.
+  static const BoundedPlaneShape* planeOf(const btCollisionObjectWrapper* w) {
+    const btCollisionShape* s = w->getCollisionShape();
+    return s->getShapeType() == STATIC_PLANE_PROXYTYPE ? static_cast<const BoundedPlaneShape*>(s) : nullptr;
+  }
+  static const btBoxShape& boxOf(const btCollisionObjectWrapper* w) {
+    if (const BoundedPlaneShape* plane = planeOf(w)) return plane->slab();
+    return *static_cast<const btBoxShape*>(w->getCollisionShape());
+  }
+  static btTransform transformOf(const btCollisionObjectWrapper* w) {
+    return planeOf(w) ? BoundedPlaneShape::slabPose(w->getWorldTransform()) : w->getWorldTransform();
+  }
+
+  btPersistentManifold* manifold_ = nullptr;
+};
 
 }  // namespace
 
@@ -149,6 +248,11 @@ bool hitAccepted(const Collider* c, LayerMask mask, QueryTriggers triggers) {
 }  // namespace
 
 struct World::Impl {
+  Impl() {
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, STATIC_PLANE_PROXYTYPE, &boxOnPlane);
+    dispatcher.registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxOnPlane);
+  }
+  BoxOnPlane::CreateFunc boxOnPlane;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
@@ -576,6 +680,14 @@ void Collider::rebuildShape() {
       const float r = std::max(std::abs(shape_.radius) * maxAbs(s.x, s.z), kMinExtent);
       const float h = std::abs(shape_.height * s.y);
       btShape_ = std::make_unique<btCapsuleShape>(r, std::max(h - 2.f * r, 0.f));
+      break;
+    }
+    case ShapeType::Plane: {
+      const glm::vec3 half = glm::max(glm::abs(shape_.size * s) * 0.5f, glm::vec3(kMinExtent));
+      if (!body_ && !trigger_)
+        btShape_ = std::make_unique<BoundedPlaneShape>(bt(half));
+      else
+        btShape_ = std::make_unique<btBoxShape>(btVector3(half.x, kMinExtent, half.z));
       break;
     }
     case ShapeType::Mesh: {

@@ -36,7 +36,7 @@ struct Pose {
   glm::quat rotation{1.f, 0.f, 0.f, 0.f};
 };
 
-enum class ShapeType : uint8_t { Box, Sphere, Capsule, Mesh };
+enum class ShapeType : uint8_t { Box, Sphere, Capsule, Mesh, Plane };
 
 struct MeshData {
   std::vector<glm::vec3> vertices;
@@ -44,9 +44,12 @@ struct MeshData {
 };
 
 // Shape in the collider's own frame. `scale` is the collider's world scale, baked into the shape.
+// A plane is the frame's xz plane facing +y, bounded to its rectangle (pairs form and queries hit
+// only over it); static and solid, it collides as a plane, cheaper than a box. On a body or as a
+// trigger it is a thin box of the same rectangle.
 struct ShapeDesc {
   ShapeType type = ShapeType::Box;
-  glm::vec3 size{1.f};   // box: full extents
+  glm::vec3 size{1.f};   // box: full extents; plane: x and z the extents of its rectangle
   float radius = 0.5f;   // sphere, capsule
   float height = 2.f;    // capsule: total height along y, caps included
   std::shared_ptr<const MeshData> mesh;  // mesh: a convex hull on a body, triangles when static

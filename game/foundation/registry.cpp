@@ -36,6 +36,8 @@ int R::levelsCount() const {
 void R::onWake() {
   if (!get) get = this;
   if (auto* engine = eng::Engine::current()) engine->setTargetFrameRate(60);
+  // A scale forced by the cheats lasts for the scene it was set in: each scene starts at 1.
+  RestoreTimeScale();
   SaveManager& s = saves();
   s.LoadLevelInfoSafely(currentLevel, currentLevelGlobal, gameLoop, maxLevelGlobal);
   hasMusic = s.CheckIfHasMusic();

@@ -373,9 +373,8 @@ void buildArena(const ArenaLook& look) {
   eng::Object& ground = child(root, "Ground");
   ground.setLayer(eng::Layers::index("Ground"));
   ground.addComponent<eng::NavSource>().walkable = true;
-  auto& floor = ground.addComponent<eng::BoxCollider>();
-  floor.size = glm::vec3(10, 1, 20);
-  floor.center = glm::vec3(0, -0.5f, 0);
+  auto& floor = ground.addComponent<eng::PlaneCollider>();
+  floor.size = glm::vec2(10, 20);
   floor.material.friction = 0.8f;
   addMesh(ground, eng::Mesh::plane(10, 20), material(std::string("Ground") + look.name, look.ground));
   eng::Object& lane = child(ground, "Lane", glm::vec3(0, 0.005f, 0));

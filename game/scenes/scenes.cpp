@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/gfx/graphics.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
+#include "game/cheats/cheats_menu.h"
 #include "game/foundation/economy_manager.h"
 #include "game/foundation/event_manager.h"
 #include "game/foundation/haptic_manager.h"
@@ -70,6 +72,9 @@ void buildLoadingScene() {
   cover.startsVisible = true;
   cover.autoLoadSceneID = eng::sceneIndex("MainMenu");
   BuildLoadingScreen(cover);
+  // The first scene holds the run's cheats menu, kept across every later scene.
+  eng::Graphics* graphics = eng::Graphics::current();
+  CheatsMenu::Build(c.gameSettings(), manager, graphics ? graphics->debugUi() : nullptr);
 }
 
 bool registerScenes(std::string& error) {
@@ -81,6 +86,7 @@ bool registerScenes(std::string& error) {
   }
   installBattleScene();
   installMenuScene();
+  installCheatsMenu();
   eng::registerScene(0, "Loading", buildLoadingScene);
   eng::registerScene(1, "MainMenu", [] {
     if (buildMainMenuScene) buildMainMenuScene();

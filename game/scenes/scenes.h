@@ -28,7 +28,7 @@ eng::Object& buildRegistryObject(Mode mode);
 inline void (*buildMainMenuScene)() = nullptr;
 inline void (*buildGameScene)() = nullptr;
 
-// The loading scene: the SaveManager and the boot cover, which loads the
+// The loading scene: the SaveManager, the cheats menu and the boot cover, which loads the
 // menu scene, or the battle scene for a new player.
 void buildLoadingScene();
 

@@ -200,6 +200,41 @@ TEST_F(Loot, TheGiftOpensOnceRevealsAndCreditsEachCardAndUnlocksNewClasses) {
   EXPECT_TRUE(ui().menuWinLoose->object().activeSelf()) << "the result popup follows";
 }
 
+// One card per reward, from the entrance to the continue button: none empty, none left over. A
+// case per count of rewards a win can give (the screen shows once per match).
+class LootCards : public Loot, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(LootCards, OneCardPerReward) {
+  const size_t count = GetParam();
+  StartBattle(true);
+  const CurrencyType kinds[] = {CurrencyType::SoldierShard, CurrencyType::ArcherShard, CurrencyType::TankShard,
+                                CurrencyType::MageShard};
+  std::vector<CurrencyWithAmount> rewards;
+  for (size_t i = 0; i < count; ++i) rewards.emplace_back(kinds[i], static_cast<int>(i) + 2);
+  const auto shown = [this] {
+    std::vector<GenericCurrencyCartel*> cards;
+    for (auto& card : loot().rewardsCartels)
+      if (card->object().activeInHierarchy()) cards.push_back(card.get());
+    return cards;
+  };
+  ShowLoot(rewards);
+  ASSERT_EQ(loot().rewardsCartels.size(), 4u) << "the scene holds a card for the most shard kinds of a win";
+  EXPECT_EQ(shown().size(), count) << "at the entrance";
+  WaitFor("giftButton", 2);
+  Tap("giftButton");
+  WaitFor("buttonContinue", 5);
+  const std::vector<GenericCurrencyCartel*> cards = shown();
+  ASSERT_EQ(cards.size(), count) << "once opened";
+  for (size_t i = 0; i < count; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(cards[i], loot().rewardsCartels[i].get()) << "the first cards, in reward order";
+    EXPECT_TRUE(cards[i]->icon->object().activeSelf() && cards[i]->quantityText->object().activeSelf());
+    EXPECT_EQ(cards[i]->quantityText->text(), std::to_string(rewards[i].amount));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RewardCounts, LootCards, ::testing::Values(1, 2, 3, 4));
+
 TEST_F(Loot, MoreRewardsThanCardsAreAllCredited) {
   StartBattle(true);
   std::vector<CurrencyWithAmount> rewards;
