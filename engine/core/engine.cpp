@@ -203,6 +203,10 @@ uint64_t Time::frameCount() {
   auto* w = detail::worldOrNull();
   return w ? w->frame : 0;
 }
+uint64_t Time::fixedStepCount() {
+  auto* w = detail::worldOrNull();
+  return w ? w->physicsSteps : 0;
+}
 float Time::timeScale() {
   auto* w = detail::worldOrNull();
   return w ? w->timeScale : 1.f;

@@ -24,6 +24,9 @@ class Time {
   static float fixedDelta();
   // Frames begun since the engine started (the first tick is frame 1).
   static uint64_t frameCount();
+  // Fixed steps whose physics has run since the engine started; the same through one step's fixed
+  // updates.
+  static uint64_t fixedStepCount();
   // Global time scale, >= 0 (a negative value becomes 0 with a warning). Survives scene loads.
   static float timeScale();
   static void setTimeScale(float scale);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 
 #include "engine/physics/physics.h"
 #include "engine/tween/tween.h"
@@ -262,13 +264,21 @@ glm::vec3 Field::GetPositionForTarget(BattleActor& target, glm::vec3 currentDest
 
   const float ownRadius = from.GetRadius();
   const int slots = ownRadius > 0 ? std::max(1, static_cast<int>(std::floor(2 * 3.14159265f * contact / ownRadius))) : 1;
+  // Every spot lies on the circle of the offset's length around the target: only the claims near
+  // that circle can clash with one.
+  CollectClaimsNearRing(from.faction, from, targetPos, glm::length(glm::vec2(offset.x, offset.z)));
   for (int i = 0; i < slots; ++i) {
     const float angle = 360.0f / static_cast<float>(slots) * static_cast<float>(i);
     for (const float sign : {-1.0f, 1.0f}) {
       const glm::vec3 candidate =
           targetPos + glm::angleAxis(glm::radians(sign * angle), glm::vec3(0, 1, 0)) * offset;
-      Minion* other = nullptr;
-      if (AlreadyAMinionIn(candidate, from.faction, &from, &other)) {
+      // The first unit in list order whose destination clashes, as AlreadyAMinionIn finds it.
+      const auto clash = std::find_if(claims_.begin(), claims_.end(), [&](const DestinationClaim& c) {
+        return glm::distance(c.at, candidate) < c.reach;
+      });
+      if (clash != claims_.end()) {
+        if (from.minionLog) from.minionLog->Log("Already a minion in ", candidate);
+        Minion* other = clash->minion;
         if (other->GetPrioForDestination(candidate) > from.GetPrioForDestination(candidate)) continue;
         other->ResetDestination();
         return candidate;
@@ -278,6 +288,54 @@ glm::vec3 Field::GetPositionForTarget(BattleActor& target, glm::vec3 currentDest
   }
   if (from.minionLog) from.minionLog->Log("Already a Minion in all positions, returning startingPoint");
   return targetPos + offset;
+}
+
+void Field::CollectClaimsNearRing(Faction faction, const Minion& from, glm::vec3 center, float ringRadius) {
+  claims_.clear();
+  auto* list = GetAlliedMinions(faction);
+  if (!list) {
+    eng::log::error("AlreadyAMinionIn needs Player or Enemy", this);
+    return;
+  }
+  const float excludeRadius = from.GetRadius();
+  // Covers the rounding of a spot turned about the center.
+  const float slack = 1e-3f + 1e-4f * ringRadius;
+  for (auto& ref : *list) {
+    Minion* m = ref.get();
+    if (!m || !m->gameStarted || m == &from) continue;
+    const glm::vec3 dest = m->GetAgentDestination();
+    const float reach = m->GetRadius() + excludeRadius;
+    // A spot nearer than `reach` in 3D is nearer in x and z, so the claim's distance from the
+    // center differs from the circle's radius by less than `reach`.
+    const float fromCenter = glm::length(glm::vec2(dest.x - center.x, dest.z - center.z));
+    if (std::fabs(fromCenter - ringRadius) > reach + slack) continue;
+    claims_.push_back({dest, reach, m});
+  }
+}
+
+const UnitGrid* Field::MinionsByPosition(Faction faction) {
+  const std::vector<eng::Ref<Minion>>* list = GetAlliedMinions(faction);
+  if (!list) return nullptr;
+  SideGrid& side = sideGrids_[faction == Faction::Player ? 0 : 1];
+  const bool fixed = eng::Time::inFixedStep();
+  const uint64_t frame = eng::Time::frameCount();
+  const uint64_t step = eng::Time::fixedStepCount();
+  if (fixed && side.built && side.frame == frame && side.step == step && side.list == list->data() &&
+      side.count == list->size())
+    return &side.grid;
+  side.grid.clear();
+  const glm::vec3 none(std::numeric_limits<float>::quiet_NaN());
+  for (const auto& ref : *list) {
+    const Minion* m = ref.get();
+    side.grid.add(m ? m->transform().position() : none);
+  }
+  side.grid.build();
+  side.built = fixed;
+  side.frame = frame;
+  side.step = step;
+  side.list = list->data();
+  side.count = list->size();
+  return &side.grid;
 }
 
 bool Field::AlreadyAMinionIn(glm::vec3 worldPos, Faction lookAtFaction, const Minion* exclude, Minion** otherMinion) {

@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/core.h"
+#include "game/battle/unit_grid.h"
 #include "game/foundation/enums.h"
 
 namespace game {
@@ -86,8 +87,34 @@ class Field : public eng::Component {
   bool AlreadyAMinionIn(glm::vec3 worldPos, Faction lookAtFaction, const Minion* exclude, Minion** otherMinion);
   float GetMinionPriority(const Minion& minion) const;
 
+  // The units of a side's list by position, each point's index its place in the list (an emptied
+  // place has no point). Built once per fixed step and shared by every search of that step, as
+  // nothing moves a unit during the fixed updates; outside fixed steps, built at each call.
+  // Nothing for a side other than Player or Enemy.
+  const UnitGrid* MinionsByPosition(Faction faction);
+
  private:
+  // A destination another unit of the side holds, and how near a spot must be to clash with it.
+  struct DestinationClaim {
+    glm::vec3 at{0};
+    float reach = 0;
+    Minion* minion = nullptr;
+  };
+  struct SideGrid {
+    UnitGrid grid;
+    bool built = false;
+    uint64_t frame = 0;
+    uint64_t step = 0;
+    const void* list = nullptr;
+    size_t count = 0;
+  };
+  // The claims of `faction` that can clash with a spot on the circle of `ringRadius` around
+  // `center` (in x and z), in list order, into claims_.
+  void CollectClaimsNearRing(Faction faction, const Minion& from, glm::vec3 center, float ringRadius);
+
   bool overtimeStarted_ = false;
+  SideGrid sideGrids_[2];
+  std::vector<DestinationClaim> claims_;
 };
 
 }  // namespace game

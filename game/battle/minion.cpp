@@ -520,19 +520,17 @@ BattleActor* Minion::GetTargetForAttack(const MinionAttackData& attack) {
       break;
     case TargetType::AllEnemies:
     case TargetType::EnemyMinions: {
-      std::vector<Minion*> candidates;
-      std::vector<glm::vec3> points;
-      if (auto* list = field->GetOppositeMinions(faction))
-        for (const auto& r : *list)
-          if (Minion* m = r.get(); m && !m->isDying) {
-            candidates.push_back(m);
-            points.push_back(m->transform().position());
-          }
-      const int best = NearestIndex(points, here);
+      // The nearest live enemy within the detection radius, the first listed of equals.
+      const auto* list = field->GetOppositeMinions(faction);
+      const UnitGrid* grid = list ? field->MinionsByPosition(Field::GetOppositeFaction(faction)) : nullptr;
+      const int best = grid ? grid->nearest(here, attack.DetectionRadius, [list](int i) {
+        const Minion* m = (*list)[static_cast<size_t>(i)].get();
+        return m && !m->isDying;
+      })
+                            : -1;
       if (best >= 0) {
-        Minion* nearest = candidates[static_cast<size_t>(best)];
-        if (glm::distance(points[static_cast<size_t>(best)], here) < attack.DetectionRadius &&
-            nearest != currentTarget.get()) {
+        Minion* nearest = (*list)[static_cast<size_t>(best)].get();
+        if (nearest != currentTarget.get()) {
           currentTarget = nearest;
           Log(object().name() + " changed attack target for " + nearest->object().name());
         }
@@ -541,18 +539,17 @@ BattleActor* Minion::GetTargetForAttack(const MinionAttackData& attack) {
       break;
     }
     case TargetType::AlliedMinions: {
-      std::vector<Minion*> candidates;
-      std::vector<glm::vec3> points;
+      // The nearest live ally (a damaged one for a heal), the first listed of equals.
       const bool heal = attack.BaselineAttackStat <= 0;
-      if (auto* list = field->GetAlliedMinions(faction))
-        for (const auto& r : *list)
-          if (Minion* m = r.get(); m && !m->isDying && m != this && !(heal && m->IsFullHealth())) {
-            candidates.push_back(m);
-            points.push_back(m->transform().position());
-          }
-      const int best = NearestIndex(points, here);
+      const auto* list = field->GetAlliedMinions(faction);
+      const UnitGrid* grid = field->MinionsByPosition(faction);
+      const int best = grid ? grid->nearest(here, [list, heal, this](int i) {
+        const Minion* m = (*list)[static_cast<size_t>(i)].get();
+        return m && !m->isDying && m != this && !(heal && m->IsFullHealth());
+      })
+                            : -1;
       if (best < 0) return nullptr;
-      Minion* nearest = candidates[static_cast<size_t>(best)];
+      Minion* nearest = (*list)[static_cast<size_t>(best)].get();
       if (!HasTargetInRange(nearest, attack)) return nullptr;
       if (nearest != currentTarget.get()) Log(object().name() + " changed target for " + nearest->object().name());
       currentTarget = nearest;

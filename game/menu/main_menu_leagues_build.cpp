@@ -48,12 +48,7 @@ MainMenuLeagueOneRewardElement& MainMenuLeagues::BuildCartel(eng::Object& parent
   eng::Object& root = eng::Object::create("rewardCartel", &parent);
   eng::uiRect(root).setSizeDelta({kCardWidth - 60, kCartelHeight});
   sized(root, kCartelHeight);
-  root.addComponent<eng::UIHitArea>();
-  auto& tap = root.addComponent<eng::UIButton>();
-  auto& base = root.addComponent<ButtonBase>();
-  base.button = tap;
-  tap.onClick.addPersistent(eng::Ref<ButtonBase>(&base), &ButtonBase::ClickFeedback);
-  tap.onClick.addPersistent(eng::Ref<ButtonBase>(&base), &ButtonBase::OnClick);
+  ButtonBase& base = ButtonBase::BuildOn(root);
   auto& cartel = root.addComponent<MainMenuLeagueOneRewardElement>();
   cartel.page = eng::Ref<MainMenuLeagues>(this);
   base.callback.addPersistent(eng::Ref<MainMenuLeagueOneRewardElement>(&cartel), &MainMenuLeagueOneRewardElement::OnClickReward);

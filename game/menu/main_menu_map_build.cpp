@@ -7,7 +7,6 @@
 #include "game/menu/menu_layout.h"
 #include "game/menu/squad_composition.h"
 #include "game/ui/better_fill_bar.h"
-#include "game/ui/button_base.h"
 #include "game/ui/button_cool.h"
 #include "game/ui/gradient_ui_background.h"
 #include "game/ui/kit_look.h"
@@ -16,34 +15,7 @@ namespace game {
 
 namespace {
 
-constexpr glm::vec2 kPreviewCard{235, 300};
-constexpr glm::vec4 kCardColor{0.30f, 0.42f, 0.70f, 1};
 constexpr glm::vec4 kGold{1.0f, 0.80f, 0.25f, 1};
-
-MainMenuSquadCard& previewCard(eng::Object& parent, int slot, const eng::Ref<MainMenu>& shell) {
-  eng::Object& root = eng::Object::create("slot" + std::to_string(slot), &parent);
-  eng::uiRect(root).setSizeDelta(kPreviewCard);
-  root.addComponent<eng::UIHitArea>();
-  auto& tap = root.addComponent<eng::UIButton>();
-  auto& base = root.addComponent<ButtonBase>();
-  base.button = tap;
-  tap.onClick.addPersistent(eng::Ref<ButtonBase>(&base), &ButtonBase::ClickFeedback);
-  tap.onClick.addPersistent(eng::Ref<ButtonBase>(&base), &ButtonBase::OnClick);
-  auto& card = root.addComponent<MainMenuSquadCard>();
-  card.mainMenu = shell;
-  card.itemButton = base;
-  base.callback.addPersistent(eng::Ref<MainMenuSquadCard>(&card), &MainMenuSquadCard::OnMinionCardClicked);
-  eng::Object& back = menu::Fill(root, "enabledGradient");
-  kit::Panel(back, kCardColor, 28).object().getComponent<eng::UIImage>()->raycastTarget = false;
-  card.enabledGradient = back;
-  card.portrait = menu::Picture(root, "portrait", "", {0.5f, 1}, {0, -14}, {130, 130});
-  card.nameText = menu::Text(root, "nameText", {0.5f, 1}, {0, -150}, {226, 46}, {.text = "Unit", .size = 36});
-  eng::Object& level = menu::Place(root, "level", {0, 1}, {8, -8}, {64, 64});
-  kit::Panel(level, kGold, 32).object().getComponent<eng::UIImage>()->raycastTarget = false;
-  card.levelText = menu::Text(menu::Fill(level, "levelText"), {.text = "1", .size = 34, .color = {0.25f, 0.15f, 0.05f, 1}, .shadow = false});
-  card.diceImage = menu::Picture(root, "diceImage", "", {0.5f, 0}, {0, 14}, {90, 90});
-  return card;
-}
 
 }  // namespace
 
@@ -73,15 +45,12 @@ MainMenuMap& MainMenuMap::Build(eng::Object& content, const eng::Ref<MainMenu>& 
   map.nextLeagueImage = menu::Picture(row, "nextLeagueImage", "", {1, 0.5f}, {-30, 0}, {140, 140});
   menu::Picture(row, "trophy", "tab_leagues", {0, 0.5f}, {40, 0}, {110, 110});
 
-  eng::Object& squadRow = menu::Place(page, "menuMapSquadComp", {0.5f, 1}, {0, -1110}, {1020, kPreviewCard.y});
-  auto& layout = squadRow.addComponent<eng::UIHorizontalLayout>();
-  layout.spacing = 20;
-  layout.childAlignment = eng::ChildAlignment::MiddleCenter;
-  layout.forceExpandWidth = false;
-  layout.forceExpandHeight = false;
-  auto& composition = squadRow.addComponent<SquadComposition>();
-  for (int i = 0; i < 4; ++i) composition.unitsInSquadCards.emplace_back(&previewCard(squadRow, i, shell));
-  map.menuMapSquadComp = composition;
+  map.menuMapSquadComp = SquadComposition::Build(page,
+                                                 {.name = "menuMapSquadComp", .top = -1110, .width = 1020, .spacing = 20,
+                                                  .card = {.size = {235, 300}, .portraitTop = -14, .portraitSize = 130,
+                                                           .nameTop = -150, .nameSize = {226, 46}, .nameFontSize = 36,
+                                                           .levelSize = 64, .levelFontSize = 34, .dieWithFaces = false}},
+                                                 shell);
 
   ButtonCool& squadButton = ButtonCool::Build(page, {.name = "squadButton", .label = "Squad", .anchor = {0.5f, 0},
                                                     .position = {0, 380}, .size = {420, 130}, .color = kit::kBlue,

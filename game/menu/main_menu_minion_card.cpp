@@ -16,7 +16,6 @@
 #include "game/menu/main_menu_squad.h"
 #include "game/menu/menu_rules.h"
 #include "game/menu/squad_composition.h"
-#include "game/menu/unit_tooltip_popup.h"
 #include "game/ui/better_fill_bar.h"
 #include "game/ui/button_base.h"
 #include "game/ui/button_purchase.h"
@@ -125,23 +124,13 @@ bool MainMenuMinionCard::CheckCanUpgrade() {
 void MainMenuMinionCard::SetLocked() {
   unlocked = false;
   setActive(xpBar, false);
-  if (auto* l = levelText.get())
-    if (auto* p = l->object().parent()) p->setActive(false);
-  if (auto* g = enabledGradient.get()) g->setActive(false);
-  if (auto* g = disabledGradient.get()) g->setActive(true);
-  for (auto& grey : visualsToGreyOut)
-    if (auto* g = grey.get()) g->setEnabled(true);
+  ShowLockLook(false);
 }
 
 void MainMenuMinionCard::SetUnlocked() {
   unlocked = true;
   if (data && SaveManager::get->GetMinionLevel(data->Class) < levelMax()) setActive(xpBar, true);
-  if (auto* l = levelText.get())
-    if (auto* p = l->object().parent()) p->setActive(true);
-  if (auto* g = enabledGradient.get()) g->setActive(true);
-  if (auto* g = disabledGradient.get()) g->setActive(false);
-  for (auto& grey : visualsToGreyOut)
-    if (auto* g = grey.get()) g->setEnabled(false);
+  ShowLockLook(true);
 }
 
 void MainMenuMinionCard::fadeOverlay() {
@@ -167,7 +156,7 @@ void MainMenuMinionCard::ShowUnitTooltip() {
   const bool replacing = squad && squad->IsReplacingUnits;
   if (replacing) return;
   if (unlocked) {
-    if (UnitTooltipPopup* popup = mainMenu ? mainMenu->unitPopup.get() : nullptr) popup->ShowMinionDetails(data);
+    OpenUnitPopup();
     return;
   }
   completeChain(panelOverlay);

@@ -8,9 +8,9 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/core.h"
+#include "game/menu/menu_unit_card.h"
 
 namespace eng {
-class UIGreyOut;
 class UIGroup;
 class UIImage;
 class UILabel;
@@ -20,45 +20,29 @@ class UIParticleEmitter;
 namespace game {
 
 class BetterFillBar;
-class ButtonBase;
 class ButtonPurchase;
-class MainMenu;
-class Notification;
-struct MinionClassData;
 
-class MainMenuMinionCard : public eng::Component {
+class MainMenuMinionCard : public MenuUnitCard {
  public:
-  eng::Ref<eng::UILabel> nameText;
-  eng::Ref<eng::UIImage> portrait;
   eng::Ref<eng::UIImage> checkmark;
   eng::Ref<eng::UIImage> classIcon;
   eng::Ref<eng::UIImage> outline;
-  eng::Ref<eng::UILabel> levelText;
-  eng::Ref<eng::Object> enabledGradient;
-  eng::Ref<eng::Object> disabledGradient;
-  eng::Ref<Notification> notification;
-  eng::Ref<ButtonBase> itemButton;
   eng::Ref<BetterFillBar> xpBar;
   eng::Ref<eng::UIGroup> xpBarCanvas;
-  std::vector<eng::Ref<eng::UIGreyOut>> visualsToGreyOut;
   eng::Ref<ButtonPurchase> upgradeButton;
   eng::Ref<eng::UIImage> panelOverlay;
   eng::Ref<eng::UILabel> lvlupStatsLabelsText;
   eng::Ref<eng::UILabel> lvlupStatsArrowsText;
   eng::Ref<eng::UILabel> lvlupStatsValuesText;
   eng::Ref<eng::UILabel> overlayUnlockText;
-  const MinionClassData* data = nullptr;
   glm::vec4 inUseColor{0.45f, 0.85f, 0.35f, 1};
   glm::vec4 notUsedColor{1, 1, 1, 0.85f};
   glm::vec4 notUnlockedColor{0.35f, 0.35f, 0.40f, 1};
   eng::Ref<eng::UIParticleEmitter> lvlUpFX;
   float lvlUpPanelbaseOpacity = 0.75f;
-  int indexInSkinList = 0;
   int currentUpgradePrice = 0;
   bool canUpgrade = false;
   std::vector<eng::Ref<eng::UILabel>> allTexts;
-  bool unlocked = false;
-  eng::Ref<MainMenu> mainMenu;  // the shell, set on the template
 
   // Fills or refreshes the card for a class.
   void Init(const MinionClassData* data);
@@ -69,8 +53,6 @@ class MainMenuMinionCard : public eng::Component {
   void SetLocked();
   void SetUnlocked();
   void OnSkinSelect() {}
-  void HighlightAndCheck() {}
-  void Deselect() {}
 
   void onStart() override;
 

@@ -22,54 +22,16 @@ namespace game {
 namespace {
 
 constexpr glm::vec2 kUnitCard{250, 390};
-constexpr glm::vec2 kSquadCard{245, 330};
-constexpr glm::vec4 kCardColor{0.30f, 0.42f, 0.70f, 1};
 constexpr glm::vec4 kGold{1.0f, 0.80f, 0.25f, 1};
-
-// A tappable card root: its whole rectangle is a ButtonBase.
-ButtonBase& tappable(eng::Object& root) {
-  root.addComponent<eng::UIHitArea>();
-  auto& tap = root.addComponent<eng::UIButton>();
-  auto& base = root.addComponent<ButtonBase>();
-  base.button = tap;
-  tap.onClick.addPersistent(eng::Ref<ButtonBase>(&base), &ButtonBase::ClickFeedback);
-  tap.onClick.addPersistent(eng::Ref<ButtonBase>(&base), &ButtonBase::OnClick);
-  return base;
-}
-
-eng::UIGreyOut& greyable(eng::Component& graphic) {
-  auto& g = graphic.object().addComponent<eng::UIGreyOut>();
-  g.setEnabled(false);
-  return g;
-}
-
-eng::Object& backgrounds(eng::Object& root, eng::Ref<eng::Object>& enabled, eng::Ref<eng::Object>& disabled) {
-  eng::Object& on = kit::Fill(root, "enabledGradient");
-  kit::Panel(on, kCardColor, 28);
-  on.getComponent<eng::UIImage>()->raycastTarget = false;
-  eng::Object& off = kit::Fill(root, "disabledGradient");
-  kit::Panel(off, kit::kGrey, 28);
-  off.getComponent<eng::UIImage>()->raycastTarget = false;
-  off.setActive(false);
-  enabled = on;
-  disabled = off;
-  return on;
-}
-
-eng::UILabel& levelBadge(eng::Object& root, glm::vec2 anchor, glm::vec2 position) {
-  eng::Object& level = menu::Place(root, "level", anchor, position, {70, 70});
-  kit::Panel(level, kGold, 35).object().getComponent<eng::UIImage>()->raycastTarget = false;
-  return menu::Text(kit::Fill(level, "levelText"), {.text = "1", .size = 38, .color = {0.25f, 0.15f, 0.05f, 1}, .shadow = false});
-}
 
 MainMenuMinionCard& buildUnitCardTemplate(eng::Object& parent, const eng::Ref<MainMenu>& shell) {
   eng::Object& root = menu::Place(parent, "availableMinionCardTemplate", {0.5f, 0.5f}, {0, 0}, kUnitCard);
   root.setActive(false);
-  ButtonBase& tap = tappable(root);
+  ButtonBase& tap = ButtonBase::BuildOn(root);
   auto& card = root.addComponent<MainMenuMinionCard>();
   card.mainMenu = shell;
   card.itemButton = tap;
-  backgrounds(root, card.enabledGradient, card.disabledGradient);
+  card.BuildBackgrounds(root, true);
   eng::UIImage& outline = menu::Picture(root, "outline", menu::kCardFrameSprite, {0.5f, 0.5f}, {0, 0}, kUnitCard + 12.0f);
   outline.setType(eng::ImageType::Sliced);
   outline.setPreserveAspect(false);
@@ -77,9 +39,10 @@ MainMenuMinionCard& buildUnitCardTemplate(eng::Object& parent, const eng::Ref<Ma
   card.portrait = menu::Picture(root, "portrait", "", {0.5f, 1}, {0, -24}, {150, 150});
   card.classIcon = menu::Picture(root, "classIcon", "", {0, 1}, {12, -12}, {58, 58});
   card.checkmark = menu::Picture(root, "checkmark", menu::kCheckSprite, {1, 1}, {-12, -14}, {54, 54}, {0.45f, 0.95f, 0.40f, 1});
-  for (auto* g : {card.portrait.get(), card.classIcon.get()}) card.visualsToGreyOut.emplace_back(&greyable(*g));
+  card.GreyOutWhenLocked(*card.portrait);
+  card.GreyOutWhenLocked(*card.classIcon);
   card.nameText = menu::Text(root, "nameText", {0.5f, 1}, {0, -180}, {240, 52}, {.text = "Unit", .size = 40});
-  card.levelText = levelBadge(root, {0, 1}, {10, -118});
+  card.levelText = menu::LevelBadge(root, {0, 1}, {10, -118}, 70, 38);
   eng::Object& bar = menu::Place(root, "xpBar", {0.5f, 1}, {0, -240}, {214, 30});
   bar.addComponent<eng::UIImage>().setCornerRadius(15);
   bar.getComponent<eng::UIImage>()->setColor(kit::kTrack);
@@ -129,27 +92,6 @@ MainMenuMinionCard& buildUnitCardTemplate(eng::Object& parent, const eng::Ref<Ma
   return card;
 }
 
-MainMenuSquadCard& buildSquadCard(eng::Object& parent, int slot, const eng::Ref<MainMenu>& shell) {
-  eng::Object& root = eng::Object::create("slot" + std::to_string(slot), &parent);
-  eng::uiRect(root).setSizeDelta(kSquadCard);
-  ButtonBase& tap = tappable(root);
-  auto& card = root.addComponent<MainMenuSquadCard>();
-  card.mainMenu = shell;
-  card.itemButton = tap;
-  tap.callback.addPersistent(eng::Ref<MainMenuSquadCard>(&card), &MainMenuSquadCard::OnMinionCardClicked);
-  backgrounds(root, card.enabledGradient, card.disabledGradient);
-  card.portrait = menu::Picture(root, "portrait", "", {0.5f, 1}, {0, -16}, {128, 128});
-  card.nameText = menu::Text(root, "nameText", {0.5f, 1}, {0, -146}, {236, 48}, {.text = "Unit", .size = 38});
-  card.levelText = levelBadge(root, {0, 1}, {8, -8});
-  card.diceImageOutline = menu::Picture(root, "diceImageOutline", "", {0, 0}, {8, 12}, {84, 84}, {0, 0, 0, 0.5f});
-  card.diceImage = menu::Picture(root, "diceImage", "", {0, 0}, {12, 16}, {76, 76});
-  eng::UILabel& faces = menu::Text(root, "diceFacesValuesText", {1, 0}, {-8, 14}, {150, 116}, {.size = 30});
-  faces.setLineSpacing(1.1f);
-  card.diceFacesValuesText = faces;
-  for (auto* g : {card.portrait.get(), card.diceImage.get()}) card.visualsToGreyOut.emplace_back(&greyable(*g));
-  return card;
-}
-
 eng::UIGridLayout& buildGrid(eng::Object& parent, const std::string& name, const std::string& title) {
   eng::Object& o = eng::Object::create(name, &parent);
   eng::UIRect& r = eng::uiRect(o);
@@ -177,15 +119,7 @@ MainMenuSquad& MainMenuSquad::Build(eng::Object& content, const eng::Ref<MainMen
   squad.type = MainMenuTabType::Squad;
   squad.mainMenu = shell;
   menu::Text(page, "squadTitle", {0.5f, 1}, {0, -14}, {900, 70}, {.text = "Your squad", .size = 56});
-  eng::Object& top = menu::Place(page, "topSquad", {0.5f, 1}, {0, -96}, {1040, kSquadCard.y});
-  auto& row = top.addComponent<eng::UIHorizontalLayout>();
-  row.spacing = 17;
-  row.childAlignment = eng::ChildAlignment::MiddleCenter;
-  row.forceExpandWidth = false;
-  row.forceExpandHeight = false;
-  auto& composition = top.addComponent<SquadComposition>();
-  for (int i = 0; i < 4; ++i) composition.unitsInSquadCards.emplace_back(&buildSquadCard(top, i, shell));
-  squad.topSquad = composition;
+  squad.topSquad = SquadComposition::Build(page, {}, shell);
   eng::UILabel& hint = menu::Text(page, "selectUnitToReplaceText", {0.5f, 1}, {0, -450}, {1000, 80},
                                   {.text = "Tap the squad card to replace", .size = 46, .color = kGold});
   hint.object().setActive(false);

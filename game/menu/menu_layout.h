@@ -37,6 +37,8 @@ inline eng::Object& Fill(eng::Object& parent, const std::string& name, glm::vec4
 // A placed label.
 eng::UILabel& Text(eng::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                    const TextDef& def);
+// A card's level: a gold disc of diameter `size` holding `levelText` ("1" until set).
+eng::UILabel& LevelBadge(eng::Object& parent, glm::vec2 anchor, glm::vec2 position, float size, float fontSize);
 // A placed image of a sprite (or a plain rounded rectangle when the sprite is empty).
 eng::UIImage& Picture(eng::Object& parent, const std::string& name, const std::string& sprite, glm::vec2 anchor,
                       glm::vec2 position, glm::vec2 size, glm::vec4 color = glm::vec4(1), float cornerRadius = 0);

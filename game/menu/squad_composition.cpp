@@ -14,7 +14,6 @@
 #include "game/menu/main_menu_minion_card.h"
 #include "game/menu/main_menu_squad.h"
 #include "game/menu/menu_rules.h"
-#include "game/menu/unit_tooltip_popup.h"
 
 namespace game {
 
@@ -41,7 +40,7 @@ void MainMenuSquadCard::OnMinionCardClicked() {
   MainMenuSquad* squad = mainMenu ? mainMenu->squad.get() : nullptr;
   if (!data) return;
   if (!squad || !squad->IsReplacingUnits) {
-    if (UnitTooltipPopup* popup = mainMenu ? mainMenu->unitPopup.get() : nullptr) popup->ShowMinionDetails(data);
+    OpenUnitPopup();
     return;
   }
   MainMenuMinionCard* chosen = squad->cardSelected.get();
@@ -56,24 +55,6 @@ void MainMenuSquadCard::OnMinionCardClicked() {
   EventManager* events = R::get ? R::get->eventManager.get() : nullptr;
   if (events && events->onSquadChange.hasListeners()) events->onSquadChange.invoke();
   squad->EndReplace();
-}
-
-void MainMenuSquadCard::SetLocked() {
-  if (auto* l = levelText.get())
-    if (auto* p = l->object().parent()) p->setActive(false);
-  if (auto* g = enabledGradient.get()) g->setActive(false);
-  if (auto* g = disabledGradient.get()) g->setActive(true);
-  for (auto& grey : visualsToGreyOut)
-    if (auto* g = grey.get()) g->setEnabled(true);
-}
-
-void MainMenuSquadCard::SetUnlocked() {
-  if (auto* l = levelText.get())
-    if (auto* p = l->object().parent()) p->setActive(true);
-  if (auto* g = enabledGradient.get()) g->setActive(true);
-  if (auto* g = disabledGradient.get()) g->setActive(false);
-  for (auto& grey : visualsToGreyOut)
-    if (auto* g = grey.get()) g->setEnabled(false);
 }
 
 void SquadComposition::Init() {

@@ -7,6 +7,16 @@
 
 namespace game {
 
+ButtonBase& ButtonBase::BuildOn(eng::Object& object) {
+  object.addComponent<eng::UIHitArea>();
+  auto& tap = object.addComponent<eng::UIButton>();
+  auto& base = object.addComponent<ButtonBase>();
+  base.button = tap;
+  tap.onClick.addPersistent(eng::Ref<ButtonBase>(&base), &ButtonBase::ClickFeedback);
+  tap.onClick.addPersistent(eng::Ref<ButtonBase>(&base), &ButtonBase::OnClick);
+  return base;
+}
+
 void ButtonBase::Init() {
   if (isInit) return;
   rectTransform = &eng::uiRect(object());

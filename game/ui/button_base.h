@@ -34,6 +34,10 @@ class ButtonBase : public eng::Component {
   // The pulses' manager; the registry's when not set at Init.
   eng::Ref<HapticManager> haptics;
 
+  // Makes the whole rectangle of `object` a plain button: a hit area, the toolkit button and a
+  // ButtonBase, whose tap gives the click feedback and then invokes `callback`.
+  static ButtonBase& BuildOn(eng::Object& object);
+
   void onWake() override { Init(); }
   // Once: takes the rect, the toolkit button and the label and icon visibility.
   virtual void Init();
