@@ -23,6 +23,9 @@ struct PackedInstance {
 };
 static_assert(sizeof(PackedInstance) == 29 * sizeof(float));
 
+// The mesh shader's per-vertex colour attribute.
+constexpr GLuint kVertexColor = 11;
+
 struct GlMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   uint32_t version = 0;
@@ -175,6 +178,8 @@ class GlDevice final : public Device {
     batchIndices_.create(GL_ELEMENT_ARRAY_BUFFER, 128 * 1024);  // recorded in the VAO
     for (int i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
     glBindVertexArray(0);
+    // Meshes without colours read the generic value of their colour attribute.
+    glVertexAttrib4f(kVertexColor, 1.f, 1.f, 1.f, 1.f);
 
     if (!createShadowMap(error)) return false;
     glFrontFace(GL_CW);  // our world is left-handed: outward faces turn clockwise on screen
@@ -476,16 +481,30 @@ class GlDevice final : public Device {
     } else {
       glBindVertexArray(gm.vao);
     }
+    // Colours, when the mesh has them, follow the other attributes in the same buffer.
+    const bool colored = !mesh.colors.empty();
     std::vector<float> data;
-    data.reserve(mesh.positions.size() * 8);
+    data.reserve(mesh.positions.size() * (colored ? 12 : 8));
     for (size_t i = 0; i < mesh.positions.size(); ++i) {
       const glm::vec3& p = mesh.positions[i];
       const glm::vec3 n = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
       const glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.f);
       data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
     }
+    const size_t colorsAt = data.size() * sizeof(float);
+    if (colored)
+      for (size_t i = 0; i < mesh.positions.size(); ++i) {
+        const glm::vec4 c = i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.f);
+        data.insert(data.end(), {c.r, c.g, c.b, c.a});
+      }
     glBindBuffer(GL_ARRAY_BUFFER, gm.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    if (colored) {
+      glEnableVertexAttribArray(kVertexColor);
+      glVertexAttribPointer(kVertexColor, 4, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<void*>(colorsAt));
+    } else {
+      glDisableVertexAttribArray(kVertexColor);
+    }
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);

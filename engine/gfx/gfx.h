@@ -13,6 +13,7 @@
 #include "engine/gfx/particles.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/sprite_renderer.h"
+#include "engine/gfx/static_batch.h"
 #include "engine/gfx/texture.h"
 #include "engine/gfx/view.h"
 #include "engine/gfx/world_text.h"

@@ -96,7 +96,7 @@ Mesh::Mesh() : id_(detail::nextResourceId()) {}
 Mesh::~Mesh() { detail::releaseMesh(id_); }
 Mesh::Mesh(const Mesh& o)
     : name(o.name), positions(o.positions), normals(o.normals), uvs(o.uvs), indices(o.indices),
-      submeshes(o.submeshes), id_(detail::nextResourceId()), bounds_(o.bounds_) {}
+      colors(o.colors), submeshes(o.submeshes), id_(detail::nextResourceId()), bounds_(o.bounds_) {}
 Mesh& Mesh::operator=(const Mesh& o) {
   if (this != &o) {
     name = o.name;
@@ -104,6 +104,7 @@ Mesh& Mesh::operator=(const Mesh& o) {
     normals = o.normals;
     uvs = o.uvs;
     indices = o.indices;
+    colors = o.colors;
     submeshes = o.submeshes;
     bounds_ = o.bounds_;
     ++version_;
@@ -119,6 +120,7 @@ Submesh Mesh::submesh(int i) const {
 void Mesh::changed() {
   normals.resize(positions.size(), glm::vec3(0, 1, 0));
   uvs.resize(positions.size(), glm::vec2(0.f));
+  if (!colors.empty()) colors.resize(positions.size(), glm::vec4(1.f));
   if (positions.empty()) {
     bounds_ = {};
   } else {
@@ -255,29 +257,54 @@ MeshBuilder& MeshBuilder::nextSubmesh() {
 
 MeshBuilder& MeshBuilder::add(const Mesh& mesh, const glm::mat4& transform, bool newSubmesh) {
   if (newSubmesh) openSubmesh_ = false;
-  const uint32_t base = static_cast<uint32_t>(mesh_.positions.size());
+  append(mesh, 0, static_cast<uint32_t>(mesh.indices.size()), transform, glm::vec4(1.f));
+  return *this;
+}
+
+MeshBuilder& MeshBuilder::addSubmesh(const Mesh& mesh, int submesh, const glm::mat4& transform, glm::vec4 color) {
+  const Submesh sm = mesh.submesh(submesh);
+  append(mesh, sm.firstIndex, sm.indexCount, transform, color);
+  return *this;
+}
+
+void MeshBuilder::append(const Mesh& mesh, uint32_t firstIndex, uint32_t indexCount, const glm::mat4& transform,
+                         glm::vec4 color) {
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
   const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.f;
-  for (size_t i = 0; i < mesh.positions.size(); ++i) {
+  if ((color != glm::vec4(1.f) || !mesh.colors.empty()) && !colored_) {
+    mesh_.colors.assign(mesh_.positions.size(), glm::vec4(1.f));
+    colored_ = true;
+  }
+  // Where each source vertex went (only the ones the indices use are copied).
+  constexpr uint32_t kUnused = ~0u;
+  std::vector<uint32_t> at(mesh.positions.size(), kUnused);
+  auto vertex = [&](uint32_t i) {
+    if (at[i] != kUnused) return at[i];
+    at[i] = static_cast<uint32_t>(mesh_.positions.size());
     mesh_.positions.push_back(glm::vec3(transform * glm::vec4(mesh.positions[i], 1.f)));
     const glm::vec3 n = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
     const glm::vec3 tn = normalMatrix * n;
     mesh_.normals.push_back(glm::length(tn) > 0.f ? glm::normalize(tn) : n);
     mesh_.uvs.push_back(i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.f));
-  }
+    if (colored_) mesh_.colors.push_back(color * (i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.f)));
+    return at[i];
+  };
   if (!openSubmesh_) {
     mesh_.submeshes.push_back({static_cast<uint32_t>(mesh_.indices.size()), 0});
     openSubmesh_ = true;
   }
-  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-    const uint32_t a = base + mesh.indices[t], b = base + mesh.indices[t + 1], c = base + mesh.indices[t + 2];
+  const uint32_t end = std::min<uint32_t>(firstIndex + indexCount, static_cast<uint32_t>(mesh.indices.size()));
+  // A whole mesh keeps all its vertices, in their order.
+  if (firstIndex == 0 && end == mesh.indices.size())
+    for (uint32_t i = 0; i < mesh.positions.size(); ++i) vertex(i);
+  for (uint32_t t = firstIndex; t + 2 < end; t += 3) {
+    const uint32_t a = vertex(mesh.indices[t]), b = vertex(mesh.indices[t + 1]), c = vertex(mesh.indices[t + 2]);
     if (mirrored)
       mesh_.indices.insert(mesh_.indices.end(), {a, c, b});
     else
       mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
   }
   mesh_.submeshes.back().indexCount = static_cast<uint32_t>(mesh_.indices.size()) - mesh_.submeshes.back().firstIndex;
-  return *this;
 }
 
 std::shared_ptr<Mesh> MeshBuilder::build(std::string name) {

@@ -39,6 +39,8 @@ class Mesh {
   std::vector<glm::vec3> normals;
   std::vector<glm::vec2> uvs;
   std::vector<uint32_t> indices;
+  // Per-vertex colours, multiplied into the draw's colour; empty means white.
+  std::vector<glm::vec4> colors;
   // Empty means one submesh over all indices.
   std::vector<Submesh> submeshes;
 
@@ -77,13 +79,19 @@ class MeshBuilder {
  public:
   // Appends `mesh` moved by `transform`; into the current submesh, or a new one when asked.
   MeshBuilder& add(const Mesh& mesh, const glm::mat4& transform = glm::mat4(1.f), bool newSubmesh = false);
+  // Appends one submesh of `mesh` (only the vertices it uses), its vertices tinted by `color`.
+  // The built mesh has vertex colours when any part was tinted or had colours of its own.
+  MeshBuilder& addSubmesh(const Mesh& mesh, int submesh, const glm::mat4& transform, glm::vec4 color);
   // Starts a new submesh for the next adds.
   MeshBuilder& nextSubmesh();
   std::shared_ptr<Mesh> build(std::string name = "merged");
 
  private:
+  void append(const Mesh& mesh, uint32_t firstIndex, uint32_t indexCount, const glm::mat4& transform, glm::vec4 color);
+
   Mesh mesh_;
   bool openSubmesh_ = false;
+  bool colored_ = false;
 };
 
 // A transform from translation, rotation (Euler degrees in the game's order) and scale.

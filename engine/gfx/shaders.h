@@ -28,6 +28,7 @@ layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec3 aNormal0;
 layout(location = 9) in vec3 aNormal1;
 layout(location = 10) in vec3 aNormal2;
+layout(location = 11) in vec4 aVertexColor;  // white unless the mesh has colours
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vNormal;
@@ -39,7 +40,7 @@ void main() {
   vec4 world = model * vec4(aPosition, 1.0);
   vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
   vUv = aUv;
-  vColor = aColor;
+  vColor = aColor * aVertexColor;
   vLightPos = uLightViewProj * world;
   gl_Position = uViewProj * world;
 }

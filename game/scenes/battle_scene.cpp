@@ -68,7 +68,6 @@ void buildSceneries() {
   const Look looks[] = {{"Level/Forest", {0.28f, 0.45f, 0.24f, 1}, {0.2f, 0.5f, 0.25f, 1}, {0.45f, 0.32f, 0.2f, 1}},
                         {"Level/Hills", {0.5f, 0.55f, 0.3f, 1}, {0.55f, 0.5f, 0.45f, 1}, {0.35f, 0.55f, 0.3f, 1}},
                         {"Level/Dusk", {0.25f, 0.25f, 0.35f, 1}, {0.45f, 0.4f, 0.7f, 1}, {0.3f, 0.3f, 0.4f, 1}}};
-  // The props share their meshes, so each kind draws in one instanced call.
   const auto rock = eng::Mesh::roundedBox(glm::vec3(1.4f, 0.9f, 1.1f), 0.3f);
   const auto trunkMesh = eng::Mesh::cylinder(0.18f, 1.0f);
   const auto crownMesh = eng::Mesh::cone(0.9f, 2.0f);
@@ -95,6 +94,8 @@ void buildSceneries() {
         addMesh(crown, crownMesh, look.a);
       }
     }
+    // Nothing of the scenery moves: it draws as one mesh.
+    eng::combineStatic(root);
     ++index;
   }
 }

@@ -348,11 +348,7 @@ void buildWall(eng::Object& parent, const std::string& name, glm::vec3 center, g
   eng::Object& wall = child(parent, name, center);
   auto& box = wall.addComponent<eng::BoxCollider>();
   box.size = size;
-  // Walls of one size share their mesh (one instanced draw per size).
-  static std::vector<std::pair<glm::vec3, std::shared_ptr<eng::Mesh>>> meshes;
-  auto known = std::find_if(meshes.begin(), meshes.end(), [&](const auto& m) { return m.first == size; });
-  if (known == meshes.end()) known = meshes.insert(meshes.end(), {size, eng::Mesh::roundedBox(size, 0.08f)});
-  addMesh(wall, known->second, std::move(mat));
+  addMesh(wall, eng::Mesh::roundedBox(size, 0.08f), std::move(mat));
   wall.setLayer(eng::Layers::index("Borders"));
   wall.addComponent<eng::NavSource>().walkable = false;
 }
@@ -396,6 +392,10 @@ void buildArena(const ArenaLook& look) {
   buildWall(borders, "Right", {5.25f, 0.3f, 0}, {0.5f, 1.0f, 20.5f}, wallMat);
   buildWall(borders, "Near", {0, 0.1f, -10.25f}, {11, 0.6f, 0.5f}, wallMat);
   buildWall(borders, "Far", {0, 0.1f, 10.25f}, {11, 0.6f, 0.5f}, wallMat);
+  // The ground and the borders never move: each draws as one mesh (the ground's marks on its layer).
+  U::SetLayerAllChildren(ground, ground.layer());
+  eng::combineStatic(ground);
+  eng::combineStatic(borders);
 
   // Both sides: tower, hand and aim display, told apart by the colour scheme.
   const glm::vec4 playerColor = sideColor(Faction::Player), enemyColor = sideColor(Faction::Enemy);

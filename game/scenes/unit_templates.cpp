@@ -227,6 +227,7 @@ void buildUnit(const UnitLook& look) {
 
 // --- shots --------------------------------------------------------------------------------------
 
+// A null mesh: the shot's model draws nothing of its own.
 template <class P>
 P& buildShot(const std::string& name, std::shared_ptr<eng::Mesh> mesh, glm::vec4 color, const std::string& hitFX) {
   eng::Object& root = eng::Templates::create(name);
@@ -242,7 +243,7 @@ P& buildShot(const std::string& name, std::shared_ptr<eng::Mesh> mesh, glm::vec4
   root.setLayer(eng::Layers::index("Projectiles"));
   eng::Object& model = child(root, "Model");
   model.setLayer(root.layer());
-  addMesh(model, std::move(mesh), material(name, color));
+  if (mesh) addMesh(model, std::move(mesh), material(name, color));
   if (!hitFX.empty()) shot.hitFX = &addFX(root, "HitFX", hitFX);
   return shot;
 }
@@ -253,22 +254,27 @@ void buildShots() {
     glm::vec4 tint;
   };
   const Side sides[] = {{"Player", {0.6f, 0.85f, 1, 1}}, {"Enemy", {1, 0.6f, 0.5f, 1}}};
+  // Both sides' shots of a kind share the mesh, so they draw together.
+  const auto arrow = eng::Mesh::box(glm::vec3(0.05f, 0.05f, 0.4f));
+  const auto towerArrow = eng::Mesh::box(glm::vec3(0.06f, 0.06f, 0.45f));
+  const auto holy = eng::Mesh::sphere(0.12f, 12, 8);
+  const auto fireballGlow = eng::Mesh::sphere(0.18f, 16, 10);
   for (const Side& side : sides) {
     const std::string s = side.name;
     if (!eng::Templates::find("Projectile/Arrow" + s))
-      buildShot<MinionProjectile>("Projectile/Arrow" + s, eng::Mesh::box(glm::vec3(0.05f, 0.05f, 0.4f)),
+      buildShot<MinionProjectile>("Projectile/Arrow" + s, arrow,
                                   glm::mix(glm::vec4(0.8f, 0.7f, 0.5f, 1), side.tint, 0.3f), "FX/ArrowHit");
     if (!eng::Templates::find("Projectile/TowerArrow" + s))
-      buildShot<MinionProjectile>("Projectile/TowerArrow" + s, eng::Mesh::box(glm::vec3(0.06f, 0.06f, 0.45f)),
-                                  side.tint, "FX/ArrowHit");
+      buildShot<MinionProjectile>("Projectile/TowerArrow" + s, towerArrow, side.tint, "FX/ArrowHit");
     if (!eng::Templates::find("Projectile/Holy" + s))
-      buildShot<MinionProjectile>("Projectile/Holy" + s, eng::Mesh::sphere(0.12f, 12, 8),
+      buildShot<MinionProjectile>("Projectile/Holy" + s, holy,
                                   glm::mix(glm::vec4(1, 0.95f, 0.6f, 1), side.tint, 0.25f), "FX/HolyHit");
     if (!eng::Templates::find("Projectile/Fireball" + s)) {
-      auto& fireball = buildShot<MageProjectile>("Projectile/Fireball" + s, eng::Mesh::sphere(0.05f, 8, 6),
-                                                 glm::vec4(1, 0.5f, 0.2f, 1), "FX/FireballHit");
+      // The glow, shown from the throw on, wraps the fireball whole: it is all that draws.
+      auto& fireball = buildShot<MageProjectile>("Projectile/Fireball" + s, nullptr, glm::vec4(1, 0.5f, 0.2f, 1),
+                                                 "FX/FireballHit");
       eng::Object& visuals = child(fireball.object(), "Visuals");
-      addMesh(visuals, eng::Mesh::sphere(0.18f, 16, 10),
+      addMesh(visuals, fireballGlow,
               material("Fireball" + s, glm::mix(glm::vec4(1, 0.45f, 0.1f, 1), side.tint, 0.2f)));
       visuals.setActive(false);
       fireball.visuals = visuals;

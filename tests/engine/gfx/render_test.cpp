@@ -220,6 +220,35 @@ TEST_F(RenderTest, GatheredTransparentDrawsBlendAsIfDrawnOneByOneBackToFront) {
   EXPECT_TRUE(nearColor(pixel(img, pixelOf({-2, 0, 7.5f})), {0.5f, 0.5f, 0})) << "the yellow one";
 }
 
+TEST_F(RenderTest, MergedStaticSceneryLooksAsItsPartsDid) {
+  camera({0, 12, -6}, {60, 0, 0});
+  light(glm::normalize(glm::vec3(1, -2, 0.5f)));
+  Object& root = Object::create("Scenery");
+  root.transform().setPosition({0.5f, 0, 0});
+  auto part = [&](std::shared_ptr<Mesh> mesh, glm::vec4 color, glm::vec3 at, glm::vec3 euler) {
+    Object& o = Object::create("Part", &root);
+    o.transform().setLocalPosition(at);
+    o.transform().setLocalEulerAngles(euler);
+    MeshRenderer& r = o.addComponent<MeshRenderer>();
+    r.mesh = std::move(mesh);
+    r.setSharedMaterial(Material::create("Part", color));
+  };
+  part(Mesh::plane(20, 20), {0.5f, 0.6f, 0.4f, 1}, {0, 0, 0}, {0, 0, 0});
+  part(Mesh::box({1, 2, 1}), {0.8f, 0.2f, 0.2f, 1}, {-1.5f, 1, 0}, {0, 30, 0});
+  part(Mesh::sphere(0.8f), {0.2f, 0.3f, 0.9f, 1}, {1.5f, 0.8f, 1}, {0, 0, 0});
+  part(Mesh::cone(0.6f, 1.5f), {0.9f, 0.8f, 0.2f, 1}, {0, 0.75f, 3}, {0, 0, 20});
+  const Image parts = frame();
+  ASSERT_GT(combineStatic(root), 0);
+  const Image merged = frame();
+
+  EXPECT_EQ(graphics->renderer().stats().drawCallsByPass[static_cast<int>(Pass::Opaque)], 1);
+  EXPECT_EQ(graphics->renderer().stats().drawCallsByPass[static_cast<int>(Pass::Shadow)], 1);
+  // The vertices move on the CPU now, so an edge pixel may round the other way, by a step.
+  int off = 0;
+  for (size_t i = 0; i < parts.pixels.size(); ++i) off += std::abs(parts.pixels[i] - merged.pixels[i]) > 1;
+  EXPECT_LE(off, 4) << "of " << parts.pixels.size() << " channel values";
+}
+
 TEST(DebugUi, F1TogglesThePanelsOverTheFrame) {
   log::setEcho(false);
   Engine engine;

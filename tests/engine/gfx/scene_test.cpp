@@ -291,6 +291,70 @@ TEST_F(NullGfxTest, TransparentMeshesOfOneMeshAndMaterialAreInstancedOthersNever
   EXPECT_EQ(panes, 1);
 }
 
+TEST_F(NullGfxTest, StaticSceneryMergesIntoOneMeshPerWayOfDrawingAndKeepsItsColours) {
+  camera({0, 20, 0}, {90, 0, 0});
+  light({0, -1, 0});
+  Object& root = Object::create("Scenery");
+  root.transform().setPosition({1, 0, 0});
+  auto box = Mesh::box();
+  auto red = Material::create("Red", {1, 0, 0, 1}), blue = Material::create("Blue", {0, 0, 1, 1});
+  auto unlit = Material::create("Unlit", {0, 1, 0, 1});
+  unlit->lit = false;
+  auto glass = Material::create("Glass", {1, 1, 1, 0.5f});
+  glass->blend = BlendMode::Alpha;
+  auto part = [&](const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> m, glm::vec3 at) -> MeshRenderer& {
+    Object& o = Object::create(name, &root);
+    o.transform().setLocalPosition(at);
+    MeshRenderer& r = o.addComponent<MeshRenderer>();
+    r.mesh = std::move(mesh);
+    r.setSharedMaterial(std::move(m));
+    return r;
+  };
+  MeshRenderer& a = part("A", box, red, {-2, 0, 0});
+  part("B", box, blue, {2, 0, 0});
+  part("C", Mesh::sphere(), red, {0, 0, 2});
+  part("Unlit", box, unlit, {0, 0, -2});
+  part("NoShadow", box, red, {0, 0, 4}).castShadows = false;
+  MeshRenderer& window = part("Window", box, glass, {0, 2, 0});
+  const Object* aObject = &a.object();
+
+  EXPECT_EQ(combineStatic(root), 5) << "all but the transparent one";
+  EXPECT_FALSE(a.enabled());
+  EXPECT_EQ(a.mesh, nullptr) << "the merged part lets its mesh go";
+  EXPECT_TRUE(window.enabled());
+  std::vector<MeshRenderer*> batches;
+  for (Object* c : root.children())
+    if (c->name() == "StaticBatch") batches.push_back(c->getComponent<MeshRenderer>().get());
+  ASSERT_EQ(batches.size(), 3u) << "lit with shadows, unlit, lit without casting";
+  const Mesh& lit = *batches[0]->mesh;
+  EXPECT_TRUE(batches[0]->castShadows);
+  EXPECT_EQ(lit.positions.size(), box->positions.size() * 2 + Mesh::sphere()->positions.size());
+  ASSERT_EQ(lit.colors.size(), lit.positions.size());
+  // The parts keep their places (under the root) and colours.
+  int reds = 0, blues = 0;
+  for (size_t i = 0; i < lit.positions.size(); ++i) {
+    if (lit.colors[i] == glm::vec4(0, 0, 1, 1)) {
+      ++blues;
+      EXPECT_NEAR(lit.positions[i].x, 2.f, 0.5f + 1e-5f);
+    }
+    reds += lit.colors[i] == glm::vec4(1, 0, 0, 1);
+  }
+  EXPECT_EQ(blues, static_cast<int>(box->positions.size()));
+  EXPECT_EQ(reds, static_cast<int>(box->positions.size() + Mesh::sphere()->positions.size()));
+  EXPECT_FALSE(batches[1]->sharedMaterial()->lit);
+  EXPECT_FALSE(batches[2]->castShadows);
+  EXPECT_EQ(aObject->name(), "A") << "the objects stay";
+
+  engine.tick();
+  EXPECT_EQ(inPass(Pass::Opaque).size(), 3u);
+  for (const DrawRecord* r : inPass(Pass::Shadow)) EXPECT_NE(r->meshId, batches[2]->mesh->id());
+  EXPECT_EQ(inPass(Pass::Transparent).size(), 1u);
+  for (const DrawRecord* r : inPass(Pass::Opaque)) {
+    ASSERT_EQ(r->instanceCount, 1);
+    EXPECT_EQ(glm::vec3(r->instances[0].model[3]), glm::vec3(1, 0, 0)) << "drawn where the root is";
+  }
+}
+
 // --- particles -------------------------------------------------------------------------------
 
 class ParticleTest : public NullGfxTest {
