@@ -54,8 +54,9 @@ class BoundedPlaneShape : public btStaticPlaneShape {
   }
 
   void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const override {
-    const btScalar x0 = std::max(aabbMin.x(), -half_.x()), x1 = std::min(aabbMax.x(), half_.x());
-    const btScalar z0 = std::max(aabbMin.z(), -half_.z()), z1 = std::min(aabbMax.z(), half_.z());
+    // Padded, so that a straight-down ray's flat box still meets triangles of some area.
+    const btScalar x0 = std::max(aabbMin.x() - kQueryPad, -half_.x()), x1 = std::min(aabbMax.x() + kQueryPad, half_.x());
+    const btScalar z0 = std::max(aabbMin.z() - kQueryPad, -half_.z()), z1 = std::min(aabbMax.z() + kQueryPad, half_.z());
     if (x0 > x1 || z0 > z1) return;
     btVector3 tri[3] = {{x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}};
     callback->processTriangle(tri, 0, 0);
@@ -70,6 +71,7 @@ class BoundedPlaneShape : public btStaticPlaneShape {
 
  private:
   static constexpr btScalar kPlaneAabbMargin = 0.05f;
+  static constexpr btScalar kQueryPad = 0.5f;
   btVector3 half_;
   btBoxShape slab_;
 };

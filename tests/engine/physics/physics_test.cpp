@@ -323,5 +323,108 @@ TEST_F(PhysicsTest, ScaledObjectsScaleTheirShapes) {
   EXPECT_NEAR(d.transform().position().y, 0.5f, 0.03f);
 }
 
+// Counts the stays it hears; Probe above takes none.
+struct StayCounter : Component {
+  int collisionStays = 0;
+  int triggerStays = 0;
+  void onCollisionStay(const Collision&) override { ++collisionStays; }
+  void onTriggerStay(Collider&) override { ++triggerStays; }
+};
+
+TEST_F(PhysicsTest, StaysReachTheComponentsThatTakeThemBesideOnesThatDoNot) {
+  ground();
+  Object& d = die({0, 0.5f, 0});
+  d.addComponent<Probe>("root", &lines);
+  StayCounter& stays = d.addComponent<StayCounter>();
+  Object& zone = Object::create("Zone");
+  zone.transform().setPosition({0, 0.5f, 0});
+  auto& trigger = zone.addComponent<SphereCollider>();
+  trigger.radius = 2;
+  trigger.isTrigger = true;
+  frames(20);
+  EXPECT_GE(stays.collisionStays, 18) << "each step after the first while resting";
+  EXPECT_GE(stays.triggerStays, 18);
+  EXPECT_EQ(count("root enter Ground"), 1);
+}
+
+TEST_F(PhysicsTest, UnchangedCollidersKeepTheirPoseAndChangedOnesFollow) {
+  Object& wall = Object::create("Wall");
+  wall.transform().setPosition({2, 1, 0});
+  auto& box = wall.addComponent<BoxCollider>();
+  box.center = {0, 0.5f, 0};
+  Object& d = die({0, 3, 0});
+  d.children()[0]->getComponent<BoxCollider>()->center = {0.25f, 0, 0};
+  frames(2);
+  ASSERT_NE(box.native(), nullptr);
+  const phys::Pose first = box.native()->worldPose();
+  EXPECT_NEAR(first.position.y, 1.5f, 1e-5f);
+  frames(10);
+  EXPECT_EQ(box.native()->worldPose().position, first.position) << "not moved, not pushed again";
+  const phys::Collider& model = *d.children()[0]->getComponent<BoxCollider>()->native();
+  EXPECT_NEAR(model.localPose().position.x, 0.25f, 1e-5f) << "a child collider sits at its centre on the body";
+
+  box.size = {1, 3, 1};  // a field alone, the transform unchanged
+  frames(1);
+  EXPECT_EQ(box.native()->shape().size, glm::vec3(1, 3, 1));
+  wall.transform().setPosition({2, 2, 0});
+  frames(1);
+  EXPECT_NEAR(box.native()->worldPose().position.y, 2.5f, 1e-5f);
+  wall.transform().setLocalScale({2, 2, 2});
+  frames(1);
+  EXPECT_NEAR(box.native()->worldPose().position.y, 3.f, 1e-5f) << "the centre scales with the object";
+  EXPECT_EQ(box.native()->shape().scale, glm::vec3(2));
+
+  // On the body's own object the collider sits at its centre, scaled.
+  Object& m = Object::create("Minion");
+  m.transform().setPosition({-3, 0, 0});
+  m.transform().setLocalScale({1, 2, 1});
+  m.addComponent<Rigidbody>();
+  auto& capsule = m.addComponent<CapsuleCollider>();
+  capsule.center = {0, 0.5f, 0};
+  frames(1);
+  EXPECT_NEAR(capsule.native()->localPose().position.y, 1.f, 1e-6f);
+}
+
+TEST_F(PhysicsTest, ABodyAtRestSleepsThroughItsOwnPoseWrittenBackAndWakesWhenADieHitsIt) {
+  Object& g = Object::create("Ground");
+  g.addComponent<PlaneCollider>().size = {20, 20};
+  Object& m = Object::create("Minion");
+  m.transform().setPosition({0, 0, 0});
+  Rigidbody& rb = m.addComponent<Rigidbody>();
+  rb.freezeRotation = {true, false, true};
+  auto& capsule = m.addComponent<CapsuleCollider>();
+  capsule.radius = 0.3f;
+  capsule.height = 1.2f;
+  capsule.center = {0, 0.6f, 0};
+  bool slept = false;
+  for (int i = 0; i < 300 && !slept; ++i) {
+    // As the navigation does each step: the transform written where it already is.
+    m.transform().setPosition(m.transform().position());
+    frames(1);
+    slept = rb.isSleeping();
+  }
+  ASSERT_TRUE(slept);
+  const glm::vec3 rest = m.transform().position();
+  frames(20);
+  EXPECT_TRUE(rb.isSleeping());
+  EXPECT_EQ(m.transform().position(), rest);
+
+  Object& d = die({0.1f, 3, 0});
+  d.getComponent<Rigidbody>()->setVelocity({0, -6, 0});
+  bool woke = false;
+  for (int i = 0; i < 60 && !woke; ++i) {
+    frames(1);
+    woke = !rb.isSleeping();
+  }
+  EXPECT_TRUE(woke) << "the die's hit wakes it";
+  frames(30);
+  EXPECT_GT(glm::distance(m.transform().position(), rest), 1e-3f) << "and pushes it";
+
+  m.transform().setPosition({4, 0, 0});
+  frames(1);
+  EXPECT_FALSE(rb.isSleeping()) << "moved by code";
+  EXPECT_NEAR(m.transform().position().x, 4.f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace eng

@@ -589,5 +589,108 @@ TEST(PhysicsShapes, MeshIsAHullOnABodyAndTrianglesWhenStatic) {
   EXPECT_NEAR(hit->point.y, 1.25f, 1e-3f);
 }
 
+// --- the bounded plane ---------------------------------------------------------------------------
+
+ShapeDesc plane(float x, float z) {
+  ShapeDesc s;
+  s.type = ShapeType::Plane;
+  s.size = {x, 0.f, z};
+  return s;
+}
+
+ShapeDesc capsule(float r, float h) {
+  ShapeDesc s;
+  s.type = ShapeType::Capsule;
+  s.radius = r;
+  s.height = h;
+  return s;
+}
+
+// A world whose floor is a 10 x 20 plane at y = 0 instead of the ground box.
+struct PlaneScene : Scene {
+  PlaneScene() {
+    ground->setShape(plane(10, 20));
+    ground->attach(nullptr, {});
+  }
+};
+
+struct PlaneRestCase {
+  const char* name;
+  ShapeDesc shape;
+  glm::vec3 start;
+  float restY;  // of the body's origin; below -1 when it falls past the rectangle
+  friend void PrintTo(const PlaneRestCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PlaneRest : public ::testing::TestWithParam<PlaneRestCase> {};
+
+TEST_P(PlaneRest, BodiesRestOnTheRectangleAndFallBesideIt) {
+  PlaneScene scene;
+  const PlaneRestCase c = GetParam();
+  BodySettings upright;
+  upright.freezeRotation = {true, false, true};
+  auto [body, col] = scene.addBody(c.shape, {c.start}, upright);
+  EventLog log;
+  for (int i = 0; i < 150; ++i) {
+    scene.world.step(kDt);
+    log.take(scene.world);
+  }
+  if (c.restY < -1.f) {
+    EXPECT_LT(body->pose().position.y, -1.f);
+    EXPECT_EQ(log.count(ContactKind::Enter, col, scene.ground.get()), 0);
+    return;
+  }
+  EXPECT_NEAR(body->pose().position.y, c.restY, 0.02f);
+  EXPECT_EQ(log.count(ContactKind::Enter, col, scene.ground.get()), 1);
+  EXPECT_EQ(log.count(ContactKind::Exit, col, scene.ground.get()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, PlaneRest,
+    ::testing::Values(PlaneRestCase{"Box", box({1, 1, 1}), {1, 1.5f, 2}, 0.5f},
+                      PlaneRestCase{"Sphere", sphere(0.3f), {-4.5f, 1, 9.5f}, 0.3f},
+                      PlaneRestCase{"Capsule", capsule(0.3f, 1.2f), {0, 1, -9}, 0.6f},
+                      PlaneRestCase{"SphereBesideTheRectangle", sphere(0.3f), {5.6f, 1, 0}, -2.f},
+                      PlaneRestCase{"BoxBeyondItsEnd", box({1, 1, 1}), {0, 1.5f, 11}, -2.f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PhysicsPlane, ThrownDieRestsWhereItWouldOnABoxFloor) {
+  // The plane's boxes meet the slab under it as they met a box floor of that size.
+  auto throwDie = [](Scene& scene) {
+    auto [die, col] = scene.addBody(box({0.5f, 0.5f, 0.5f}), {{-2, 2, -3}, euler(20, 10, 35)});
+    die->setVelocity({3, 1, 4});
+    die->setAngularVelocity({4, -2, 5});
+    scene.steps(250);
+    return die->pose();
+  };
+  Scene boxFloor;
+  boxFloor.ground->setShape(box({10, 1, 20}));
+  boxFloor.ground->attach(nullptr, {{0, -0.5f, 0}});
+  PlaneScene planeFloor;
+  const Pose onBox = throwDie(boxFloor);
+  const Pose onPlane = throwDie(planeFloor);
+  EXPECT_NEAR(onPlane.position.y, 0.25f, 0.02f) << "resting on a face";
+  EXPECT_LT(glm::distance(onBox.position, onPlane.position), 0.05f);
+  EXPECT_EQ(faceUp({onBox.position, onBox.rotation}), faceUp({onPlane.position, onPlane.rotation}));
+}
+
+TEST(PhysicsPlane, QueriesHitThePlaneWithinItsRectangleOnly) {
+  PlaneScene scene;
+  scene.world.step(kDt);
+  auto down = scene.world.raycast({2, 3, 5}, {0, -1, 0}, 10.f);
+  ASSERT_TRUE(down.has_value());
+  EXPECT_EQ(down->collider, scene.ground.get());
+  EXPECT_NEAR(down->distance, 3.f, 1e-4f);
+  EXPECT_NEAR(down->normal.y, 1.f, 1e-4f);
+  auto slanted = scene.world.raycast({-6, 2, 0}, {1, -1, 0}, 10.f);
+  ASSERT_TRUE(slanted.has_value()) << "enters the rectangle from beside it";
+  EXPECT_NEAR(slanted->point.x, -4.f, 1e-3f);
+  EXPECT_FALSE(scene.world.raycast({6, 3, 0}, {0, -1, 0}, 10.f).has_value()) << "beside the rectangle";
+  EXPECT_FALSE(scene.world.raycast({-8, 2, 0}, {1, -1, 0}, 10.f).has_value()) << "meets the plane beside it";
+  auto sweep = scene.world.sphereCast({0, 2, -9}, 0.25f, {0, -1, 0}, 10.f);
+  ASSERT_TRUE(sweep.has_value());
+  EXPECT_NEAR(sweep->distance, 1.75f, 0.02f);
+}
+
 }  // namespace
 }  // namespace eng::phys
