@@ -148,6 +148,10 @@ long runLoop(Runtime& rt, const Options& options) {
     rt.window->pumpEvents();
     rt.engine->tick();
     ++frames;
+    if (frames == 1 && rt.window->hasGl()) {
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - rt.started).count();
+      eng::log::info("first frame drawn " + std::to_string(static_cast<int>(ms)) + " ms after the start");
+    }
   }
   return frames;
 }

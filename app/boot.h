@@ -2,6 +2,7 @@
 // Start-up shared by the executable and tests: opens the window (or the headless stand-in),
 // builds the engine with its services and scenes, and runs the frame loop.
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@ struct Runtime {
   std::unique_ptr<eng::Window> window;
   std::unique_ptr<eng::Engine> engine;
   std::string error;  // set when boot failed; window and engine are then null
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
   explicit operator bool() const { return engine != nullptr; }
 };
 

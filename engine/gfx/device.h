@@ -135,7 +135,8 @@ class Device {
   // Keeps the records of the frame (null device); on by default, benchmarks turn it off.
   void setRecording(bool on) { recording_ = on; }
 
-  static constexpr int kShadowMapSize = 2048;
+  // 1024 texels over the shadow distance keep unit shadows crisp; the map is 4 MiB, not 16.
+  static constexpr int kShadowMapSize = 1024;
 
  protected:
   Device() = default;

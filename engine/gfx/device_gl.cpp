@@ -556,7 +556,7 @@ class GlDevice final : public Device {
     const bool whole = fresh || t.needsFullUpload() || gt.width != t.width() || gt.height != t.height() ||
                        gt.format != t.format();
     if (whole) {
-      glTexImage2D(GL_TEXTURE_2D, 0, internal, t.width(), t.height(), 0, format, GL_UNSIGNED_BYTE, t.pixels().data());
+      glTexImage2D(GL_TEXTURE_2D, 0, internal, t.width(), t.height(), 0, format, GL_UNSIGNED_BYTE, t.data());
       const GLint filter = t.filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -574,7 +574,7 @@ class GlDevice final : public Device {
         glPixelStorei(GL_UNPACK_ROW_LENGTH, t.width());
         glPixelStorei(GL_UNPACK_SKIP_PIXELS, d.x);
         glPixelStorei(GL_UNPACK_SKIP_ROWS, d.y);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, d.x, d.y, d.z, d.w, format, GL_UNSIGNED_BYTE, t.pixels().data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, d.x, d.y, d.z, d.w, format, GL_UNSIGNED_BYTE, t.data());
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
         glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);

@@ -80,7 +80,7 @@ const std::shared_ptr<Texture>& Texture::white() {
 }
 
 void Texture::update(int x, int y, int w, int h, const void* data) {
-  if (!data || w <= 0 || h <= 0) return;
+  if (!data || w <= 0 || h <= 0 || external_) return;
   const int bpp = bytesPerTexel();
   const auto* src = static_cast<const uint8_t*>(data);
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);
@@ -91,6 +91,13 @@ void Texture::update(int x, int y, int w, int h, const void* data) {
     uint8_t* to = pixels_.data() + (static_cast<size_t>(row) * width_ + x0) * bpp;
     std::memcpy(to, from, static_cast<size_t>(x1 - x0) * bpp);
   }
+  changed(x0, y0, x1 - x0, y1 - y0);
+}
+
+void Texture::changed(int x, int y, int w, int h) {
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
+  if (x0 >= x1 || y0 >= y1) return;
   if (dirty_.z == 0) {
     dirty_ = {x0, y0, x1 - x0, y1 - y0};
   } else {
@@ -104,8 +111,29 @@ void Texture::update(int x, int y, int w, int h, const void* data) {
 void Texture::resize(int width, int height, const void* pixels) {
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
+  external_ = nullptr;
   pixels_.assign(static_cast<size_t>(width_) * height_ * bytesPerTexel(), 0);
   if (pixels && width > 0 && height > 0) std::memcpy(pixels_.data(), pixels, pixels_.size());
+  fullDirty_ = true;
+  ++version_;
+}
+
+std::shared_ptr<Texture> Texture::over(int width, int height, TextureFormat format, const uint8_t* pixels) {
+  std::shared_ptr<Texture> t(new Texture(0, 0, format));
+  t->repoint(width, height, pixels);
+  return t;
+}
+
+void Texture::repoint(int width, int height, const uint8_t* pixels) {
+  if (!pixels || width <= 0 || height <= 0) {
+    resize(width, height);
+    return;
+  }
+  width_ = width;
+  height_ = height;
+  external_ = pixels;
+  pixels_.clear();
+  pixels_.shrink_to_fit();
   fullDirty_ = true;
   ++version_;
 }
@@ -114,20 +142,31 @@ namespace {
 
 struct AtlasEntry {
   std::shared_ptr<Texture> texture;
+  uint64_t owner = 0;  // the atlas's id, so that a new atlas at a freed one's address starts afresh
   const uint8_t* data = nullptr;
   uint32_t revision = 0;
 };
 std::map<const void*, AtlasEntry> g_atlases;
 
-Texture& syncAtlas(const void* key, const Bitmap& bitmap, uint32_t revision) {
+// `dirty` gives the block changed since the last sync (zero size: not known, all of it).
+template <class Dirty>
+Texture& syncAtlas(const void* key, uint64_t owner, const Bitmap& bitmap, uint32_t revision, Dirty dirty) {
   AtlasEntry& e = g_atlases[key];
+  if (e.owner != owner) e = AtlasEntry{nullptr, owner};
   const TextureFormat format = bitmap.format == Bitmap::Format::Alpha8 ? TextureFormat::Alpha8 : TextureFormat::Rgba8;
   const uint8_t* data = bitmap.pixels.empty() ? nullptr : bitmap.pixels.data();
   if (!e.texture || e.texture->format() != format) {
-    e.texture = Texture::create(bitmap.width, bitmap.height, format, data);
-  } else if (e.revision != revision || e.data != data || e.texture->width() != bitmap.width ||
-             e.texture->height() != bitmap.height) {
-    e.texture->resize(bitmap.width, bitmap.height, data);
+    e.texture = Texture::over(bitmap.width, bitmap.height, format, data);
+    dirty();
+  } else if (e.data != data || e.texture->width() != bitmap.width || e.texture->height() != bitmap.height) {
+    e.texture->repoint(bitmap.width, bitmap.height, data);
+    dirty();
+  } else if (e.revision != revision) {
+    const glm::ivec4 d = dirty();
+    if (d.z > 0 && d.w > 0)
+      e.texture->changed(d.x, d.y, d.z, d.w);
+    else
+      e.texture->repoint(bitmap.width, bitmap.height, data);
   } else {
     return *e.texture;
   }
@@ -140,16 +179,18 @@ Texture& syncAtlas(const void* key, const Bitmap& bitmap, uint32_t revision) {
 
 Texture& atlasTexture(const Font& font) {
   if (const SpriteAtlas* shared = font.sharedAtlas()) return atlasTexture(*shared);
-  return syncAtlas(&font, font.atlas(), font.revision());
+  return syncAtlas(&font, 0, font.atlas(), font.revision(), [] { return glm::ivec4(0); });
 }
-Texture& atlasTexture(const SpriteAtlas& atlas) { return syncAtlas(&atlas, atlas.pixels(), atlas.revision()); }
+Texture& atlasTexture(const SpriteAtlas& atlas) {
+  return syncAtlas(&atlas, atlas.id(), atlas.pixels(), atlas.revision(), [&] { return atlas.takeDirtyRect(); });
+}
 void forgetAtlasTexture(const void* atlas) { g_atlases.erase(atlas); }
 
 uint8_t Texture::alphaAt(int x, int y) const {
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   const size_t i = static_cast<size_t>(y) * width_ + x;
-  return format_ == TextureFormat::Alpha8 ? pixels_[i] : pixels_[i * 4 + 3];
+  return format_ == TextureFormat::Alpha8 ? data()[i] : data()[i * 4 + 3];
 }
 
 }  // namespace eng

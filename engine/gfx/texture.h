@@ -1,8 +1,9 @@
 #pragma once
 // CPU images and textures. A Texture keeps its pixels on the CPU and is uploaded by the device
 // when first drawn, and again after each change; so textures can be made before any device
-// exists (and headless, where none is uploaded at all). Texture coordinate (0, 0) is the
-// top-left texel, (1, 1) the bottom-right one.
+// exists (and headless, where none is uploaded at all). An atlas's texture reads the atlas's own
+// pixels instead of a copy. Texture coordinate (0, 0) is the top-left texel, (1, 1) the
+// bottom-right one.
 
 #include <cstdint>
 #include <memory>
@@ -53,11 +54,18 @@ class Texture {
   int height() const { return height_; }
   TextureFormat format() const { return format_; }
   int bytesPerTexel() const { return format_ == TextureFormat::Rgba8 ? 4 : 1; }
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  // width * height * bytesPerTexel() bytes, rows from the top.
+  const uint8_t* data() const { return external_ ? external_ : pixels_.data(); }
   // Copies a w x h block (rows from the top, tightly packed) to (x, y); clipped to the texture.
   void update(int x, int y, int w, int h, const void* data);
-  // Replaces size and pixels (an atlas that grows).
+  // Replaces size and pixels.
   void resize(int width, int height, const void* pixels = nullptr);
+
+  // A texture over pixels kept elsewhere (an atlas's bitmap), which must outlive it or be
+  // repointed: it holds no copy. `changed` marks a block of them changed, `repoint` all of them.
+  static std::shared_ptr<Texture> over(int width, int height, TextureFormat format, const uint8_t* pixels);
+  void changed(int x, int y, int w, int h);
+  void repoint(int width, int height, const uint8_t* pixels);
   // Alpha 0..255 of a texel; coordinates (from the top left) are clamped into the texture.
   uint8_t alphaAt(int x, int y) const;
 
@@ -83,7 +91,8 @@ class Texture {
   int width_;
   int height_;
   TextureFormat format_;
-  std::vector<uint8_t> pixels_;
+  std::vector<uint8_t> pixels_;      // empty when over external pixels
+  const uint8_t* external_ = nullptr;
   mutable glm::ivec4 dirty_{0};
   mutable bool fullDirty_ = true;
 };
@@ -92,7 +101,8 @@ class Font;
 class SpriteAtlas;
 
 // The texture showing a text atlas (glyphs as Alpha8 distances, sprites as premultiplied RGBA),
-// kept in step with the atlas's revision. Valid while the atlas lives.
+// kept in step with the atlas's revision: one per atlas, over the atlas's pixels, re-uploaded
+// only where they changed. Valid while the atlas lives.
 Texture& atlasTexture(const Font& font);
 Texture& atlasTexture(const SpriteAtlas& atlas);
 // Drops the texture of an atlas that is going away.

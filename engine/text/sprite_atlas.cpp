@@ -52,7 +52,7 @@ glm::ivec2 SpriteAtlas::place(const Bitmap& image) {
   return {x0, y0};
 }
 
-glm::ivec4 SpriteAtlas::takeDirtyRect() {
+glm::ivec4 SpriteAtlas::takeDirtyRect() const {
   const glm::ivec4 r(dirtyLo_, glm::max(dirtyHi_ - dirtyLo_, glm::ivec2(0)));
   dirtyLo_ = dirtyHi_ = glm::ivec2(0);
   return r;

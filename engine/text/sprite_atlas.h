@@ -39,8 +39,9 @@ class SpriteAtlas {
   uint32_t revision() const { return revision_; }
   // Process-unique, never reused (for caches keyed by atlas).
   uint64_t id() const { return id_; }
-  // The pixels changed since the last call (x, y, width, height; zero size when none), then clears it.
-  glm::ivec4 takeDirtyRect();
+  // The pixels changed since the last call (x, y, width, height; zero size when none), then clears
+  // it. Its one reader is the atlas's texture.
+  glm::ivec4 takeDirtyRect() const;
   size_t count() const { return sprites_.size(); }
 
  private:
@@ -51,7 +52,7 @@ class SpriteAtlas {
   const AtlasSprite* white_ = nullptr;
   uint32_t revision_ = 1;
   uint64_t id_;
-  glm::ivec2 dirtyLo_{0}, dirtyHi_{0};
+  mutable glm::ivec2 dirtyLo_{0}, dirtyHi_{0};
 };
 
 // Colour emoji from a bitmap emoji font (one fixed strike), rendered to premultiplied RGBA.

@@ -81,7 +81,7 @@ UIDrawStats UI::submit(Device& device, DrawState& s, const glm::mat4& transform,
   UIDrawStats st;
   st.quads = s.quads;
   st.graphics = s.graphics;
-  const Texture* tex = texture().get();
+  const Texture* tex = &texture();
   for (const Batch& b : s.batches) {
     if (b.indexCount == 0) continue;
     TriangleBatch tb;

@@ -91,6 +91,7 @@ UI::UI(UISettings settings) : settings_(std::move(settings)) {
 
 UI::~UI() {
   detach();
+  forgetAtlasTexture(atlas_.get());
   if (g_ui == this) g_ui = nullptr;
 }
 
@@ -142,30 +143,8 @@ const AtlasSprite* UI::shadowSprite(float radius, float blur, glm::vec2 offset, 
   return addSprite(key, image, border);
 }
 
-const std::shared_ptr<Texture>& UI::texture() {
-  syncTexture();
-  return texture_;
-}
-
-void UI::syncTexture() {
-  const Bitmap& px = atlas_->pixels();
-  if (!texture_) {
-    texture_ = Texture::create(px.width, px.height, TextureFormat::Rgba8, px.pixels.data());
-    texture_->name = "ui atlas";
-    textureRevision_ = atlas_->revision();
-    return;
-  }
-  if (textureRevision_ != atlas_->revision()) {
-    const glm::ivec4 d = atlas_->takeDirtyRect();
-    if (d.z > 0 && d.w > 0) {
-      std::vector<uint8_t> block(size_t(d.z) * d.w * 4);
-      for (int y = 0; y < d.w; ++y)
-        std::copy_n(px.at(d.x, d.y + y), size_t(d.z) * 4, block.data() + size_t(y) * d.z * 4);
-      texture_->update(d.x, d.y, d.z, d.w, block.data());
-    }
-    textureRevision_ = atlas_->revision();
-  }
-}
+// The atlas's one texture, shared with the sprites and world text drawn from it.
+Texture& UI::texture() { return atlasTexture(*atlas_); }
 
 // ---------------------------------------------------------------------------------------------
 // Registries

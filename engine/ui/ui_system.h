@@ -76,7 +76,7 @@ class UI final : public EngineService {
   SpriteAtlas& atlas() { return *atlas_; }
   Font& font() { return *font_; }
   EmojiFont* emoji() { return emoji_.get(); }
-  const std::shared_ptr<Texture>& texture();
+  Texture& texture();
   bool distanceFieldText() const { return distanceField_; }
   // A sprite by name, or nullptr.
   const AtlasSprite* sprite(std::string_view name) const;
@@ -141,7 +141,6 @@ class UI final : public EngineService {
  private:
   struct Batch;
   struct DrawState;
-  void syncTexture();
   void drawCanvas(UICanvas& canvas, DrawState& state);
   void drawObject(Object& object, DrawState& state, float alpha);
   void emitMesh(const UIMesh& mesh, const glm::mat4& world, float alpha, DrawState& state);
@@ -154,8 +153,6 @@ class UI final : public EngineService {
   std::unique_ptr<SpriteAtlas> atlas_;
   std::unique_ptr<Font> font_;
   std::unique_ptr<EmojiFont> emoji_;
-  std::shared_ptr<Texture> texture_;
-  uint32_t textureRevision_ = 0;
   bool distanceField_ = false;
   const AtlasSprite* rounded_ = nullptr;
 
