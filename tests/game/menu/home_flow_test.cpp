@@ -15,12 +15,8 @@ using HomeFlow = test::MenuScene;
 using test::SavedState;
 
 TEST(LeagueProgressTest, TheBarFillsByProgressThroughTheBand) {
-  LeagueData a, b, c;
-  a.trophyThreshold = 0;
-  b.trophyThreshold = 100;
-  c.trophyThreshold = 250;
-  LeagueSettings leagues;
-  leagues.leagues = {&a, &b, &c};
+  test::ThreeLeagues three;
+  LeagueSettings& leagues = three.settings;
   struct Case {
     int trophies;
     bool last;
@@ -41,7 +37,7 @@ TEST(LeagueProgressTest, TheBarFillsByProgressThroughTheBand) {
   // A band of no width draws a full bar; a next threshold below 1 reads as 1.
   LeagueData zero;
   zero.trophyThreshold = 0;
-  leagues.leagues = {&a, &zero};
+  leagues.leagues = {&three.a, &zero};
   const LeagueProgress flat = ComputeLeagueProgress(leagues, 0);
   EXPECT_EQ(flat.text, "0/1");
   EXPECT_FLOAT_EQ(flat.fill, 1);
