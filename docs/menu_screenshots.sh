@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The README's menu screenshots: the home page, the matchmaking overlay and the leagues page, on a
-# 540 x 1169 window from a save of 135 trophies. Writes the PNGs into docs/.
+# The README's menu screenshots: the home page, the matchmaking overlay, the leagues page and the
+# cheats menu's panel, on a 540 x 1169 window from a save of 135 trophies. Writes the PNGs into docs/.
 #   docs/menu_screenshots.sh [path/to/dicebattle]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -24,8 +24,18 @@ at 0.3 tap @tabBar/Leagues
 at 1.5 screenshot menu_leagues.png
 at 1.6 tap @tabBar/Main
 at 2.6 screenshot menu_home.png
-at 2.7 tap @playButton
-at 5.8 screenshot menu_matchmaking.png
-at 6.0 quit
+# The cheats button: revealed by the corner taps (top-left, top-right, ...), then hidden again.
+at 2.8 tap 27 175
+at 3.0 tap 513 175
+at 3.2 tap 27 175
+at 3.4 tap 513 175
+at 3.6 tap 27 175
+at 3.9 tap @showButton
+at 4.5 screenshot menu_cheats.png
+at 4.6 tap @HideButton
+at 4.8 tap @HideMenu
+at 5.2 tap @playButton
+at 8.3 screenshot menu_matchmaking.png
+at 8.5 quit
 SCRIPT
 (cd "$here" && "$exe" --offscreen --window 540x1169 --seed 4 --data-dir "$work/data" --script "$work/menu.script")

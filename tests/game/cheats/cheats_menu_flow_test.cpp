@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/boot.h"
+#include "engine/clipboard/clipboard.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/storage/storage.h"
@@ -363,6 +364,32 @@ TEST_F(CheatsMenuFlow, TheLevelCountersMoveByOneOrJumpAndTheLabelFollows) {
   EXPECT_EQ(p.gameLoop, LoopCountForLevel(levels, levels));
   EXPECT_EQ(R::get->currentLevelGlobal, levels);
   EXPECT_EQ(cheats().globalLevelText->text(), "Level " + std::to_string(levels + 1));
+}
+
+TEST_F(CheatsMenuFlow, TheSaveIsShownAndCopiedAndClearSaveStartsAfresh) {
+  SavedState saved;
+  saved.soft = 420;
+  saved.trophies = 135;
+  boot(saved);
+  reveal();
+  openPanel();
+  open("ShowSaveProgressionStateDebugger");
+  const std::string text = saveToText(save().GetDataForCheatsMenu());
+  EXPECT_EQ(cheats().saveJsonDisplayerText->text(), text);
+  EXPECT_NE(text.find("\"trophiesCount\": 135"), std::string::npos) << "indented as the file is";
+  tap("CopySaveText");
+  EXPECT_EQ(eng::Clipboard::getText(), text);
+  tap("baseButtonClose");
+  seconds(0.5);
+
+  tap("ClearSave");
+  EXPECT_FALSE(std::filesystem::exists(dir + "/SaveFiles/playerSave.savefile"));
+  EXPECT_FALSE(eng::prefs().hasKey(CheatsMenu::kShowingKey)) << "every preference goes";
+  waitForMenu();  // the scene reloads on fresh data
+  EXPECT_EQ(save().GetTrophiesCount(), 0);
+  EXPECT_EQ(balance(CurrencyType::Soft), 0);
+  EXPECT_FALSE(R::get->hasMusic) << "the switches read as off until the next start";
+  EXPECT_TRUE(cheats().isOn) << "the button stays for this run";
 }
 
 TEST_F(CheatsMenuFlow, AForcedTimeScaleOfTenSurvivesPauseAndResumeButNotTheReturnToTheMenu) {
