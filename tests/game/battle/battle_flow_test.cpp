@@ -235,6 +235,43 @@ TEST_P(LootCards, OneCardPerReward) {
 
 INSTANTIATE_TEST_SUITE_P(RewardCounts, LootCards, ::testing::Values(1, 2, 3, 4));
 
+// A league of 3 shards drawn over 4 kinds: the fourth share is 0, so the win gives 3 rewards and
+// the screen 3 cards.
+TEST_F(Loot, ThreeShardsOverFourKindsShowThreeCards) {
+  StartBattle(true);
+  auto& gs = *const_cast<GameSettings*>(R::get->GS);
+  auto& league = *const_cast<LeagueData*>(gs.leagueSettings->GetCurrentLeague());
+  // The content as loaded comes back whatever the outcome.
+  struct Restore {
+    GameSettings& gs;
+    LeagueData& league;
+    int minKinds = gs.MinDifferentTypesOfShardsOnWin, maxKinds = gs.MaxDifferentTypesOfShardsOnWin;
+    int shards = league.shardsPerWin;
+    ~Restore() {
+      gs.MinDifferentTypesOfShardsOnWin = minKinds;
+      gs.MaxDifferentTypesOfShardsOnWin = maxKinds;
+      league.shardsPerWin = shards;
+    }
+  } restore{gs, league};
+  gs.MinDifferentTypesOfShardsOnWin = gs.MaxDifferentTypesOfShardsOnWin = 4;
+  league.shardsPerWin = 3;
+  RunToMatchStart();
+  RunPastCountdownLabel();
+  Key(eng::Key::Z);
+  WaitFor("giftButton", 10);
+  const std::vector<CurrencyWithAmount> rewards = loot().rewards;
+  int visible = 0;
+  for (auto& card : loot().rewardsCartels) visible += card->object().activeInHierarchy();
+  Tap("giftButton");
+  WaitFor("buttonContinue", 5);
+  int revealed = 0;
+  for (auto& card : loot().rewardsCartels) revealed += card->object().activeInHierarchy() && card->icon->object().activeSelf();
+  ASSERT_EQ(rewards.size(), 3u);
+  for (const auto& r : rewards) EXPECT_EQ(r.amount, 1);
+  EXPECT_EQ(visible, 3);
+  EXPECT_EQ(revealed, 3);
+}
+
 TEST_F(Loot, MoreRewardsThanCardsAreAllCredited) {
   StartBattle(true);
   std::vector<CurrencyWithAmount> rewards;
