@@ -27,7 +27,9 @@ MainmenuMatchmakingPlayerItem& card(eng::Object& parent, const std::string& name
   item.leagueIcon = menu::Picture(root, "leagueIcon", "", {0, 1}, {28, -20}, {120, 120});
   item.leagueTrophiesCount =
       menu::Text(root, "leagueTrophiesCount", {1, 1}, {-30, -40}, {200, 70}, {.text = "0", .size = 52, .color = kGold});
-  eng::Object& empty = menu::Fill(root, "emptyCont", {0, 0, 0, 150});
+  // The searching look covers the whole card, so the header's name, count and icon show only once filled.
+  eng::Object& empty = menu::Fill(root, "emptyCont");
+  kit::Panel(empty, color, 48).object().getComponent<eng::UIImage>()->raycastTarget = false;
   menu::Text(empty, "searchingMark", {0.5f, 0.5f}, {0, 0}, {300, 200}, {.text = "?", .size = 180});
   item.emptyCont = empty;
   eng::Object& filled = menu::Fill(root, "filledCont", {0, 0, 0, 150});

@@ -9,7 +9,8 @@ namespace game::kit {
 GradientUIBackground& Panel(eng::Object& object, glm::vec4 color, float cornerRadius) {
   auto& image = object.getComponent<eng::UIImage>() ? *object.getComponent<eng::UIImage>()
                                                      : object.addComponent<eng::UIImage>();
-  image.setColor(glm::vec4(1));
+  // The gradient is opaque, so a translucent colour keeps its alpha on the image it tints.
+  image.setColor(glm::vec4(1, 1, 1, color.a));
   image.setCornerRadius(cornerRadius);
   object.addComponent<eng::UIGradient>();
   auto& outer = object.addComponent<eng::UISoftShadow>();

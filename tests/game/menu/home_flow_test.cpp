@@ -14,12 +14,8 @@ using HomeFlow = test::MenuScene;
 using test::SavedState;
 
 TEST(LeagueProgressTest, TheBarFillsByProgressThroughTheBand) {
-  LeagueData a, b, c;
-  a.trophyThreshold = 0;
-  b.trophyThreshold = 100;
-  c.trophyThreshold = 250;
-  LeagueSettings leagues;
-  leagues.leagues = {&a, &b, &c};
+  test::ThreeLeagues three;
+  LeagueSettings& leagues = three.settings;
   struct Case {
     int trophies;
     bool last;
@@ -40,7 +36,7 @@ TEST(LeagueProgressTest, TheBarFillsByProgressThroughTheBand) {
   // A band of no width draws a full bar; a next threshold below 1 reads as 1.
   LeagueData zero;
   zero.trophyThreshold = 0;
-  leagues.leagues = {&a, &zero};
+  leagues.leagues = {&three.a, &zero};
   const LeagueProgress flat = ComputeLeagueProgress(leagues, 0);
   EXPECT_EQ(flat.text, "0/1");
   EXPECT_FLOAT_EQ(flat.fill, 1);
@@ -79,6 +75,19 @@ TEST_F(HomeFlow, PlayLeadsToABattleAndTheResultBackToTheMenu) {
   // The search holds 0.75 s before the load and at least 0.5 s of frames after it.
   seconds(1.2);
   EXPECT_TRUE(flow::find("lookingForOpponentCont")) << "no opponent before 1.25 s";
+  // While it searches, the opponent's card is its empty look only: it hides the header's name,
+  // count and icon, drawn over them.
+  eng::UI::get().layoutNow();
+  const eng::Ref<eng::Object> empty = flow::find("opponentItem/emptyCont");
+  ASSERT_TRUE(empty);
+  const eng::UIRectF cover = eng::uiRect(*empty).worldBounds();
+  for (const char* header : {"opponentItem/playerName", "opponentItem/leagueIcon", "opponentItem/leagueTrophiesCount"}) {
+    const eng::Ref<eng::Object> o = flow::find(header);
+    ASSERT_TRUE(o) << header;
+    const eng::UIRectF r = eng::uiRect(*o).worldBounds();
+    EXPECT_TRUE(cover.contains(r.min) && cover.contains(r.max())) << header;
+    EXPECT_GT(empty->siblingIndex(), o->siblingIndex()) << header;
+  }
   rt.engine->tickUntil([] { return eng::activeScene().name == "Game" && !flow::find("lookingForOpponentCont"); }, 600);
   ASSERT_EQ(eng::activeScene().name, "Game");
   EXPECT_EQ(MatchmakingOverlay::Instance.get(), overlay) << "the overlay outlives the menu scene";

@@ -20,13 +20,10 @@ std::vector<int> thresholds(const LeagueRoadStop& stop) {
 }
 
 TEST(LeagueRoadTest, SubRewardsFallInsideTheirLeagueAndTheRoadEndsTenStepsOn) {
-  LeagueData a, b, c;
-  a.trophyThreshold = 0;
-  b.trophyThreshold = 100;
-  c.trophyThreshold = 250;
+  test::ThreeLeagues three;
+  LeagueData &a = three.a, &b = three.b, &c = three.c;
+  LeagueSettings& s = three.settings;
   DiceCustomizationData die;
-  LeagueSettings s;
-  s.leagues = {&a, &b, &c};
   s.subrewardEveryXTrophy = 50;
   s.softSubReward = 7;
   s.newDiceEveryXReward = 2;
@@ -68,8 +65,7 @@ TEST_F(LeaguesFlow, AClaimPaysOnceUnlocksTheDieAndTheDiceListShowsIt) {
   const LeagueSettings& settings = *R::get->GS->leagueSettings;
   const DiceCustomizationData* die = settings.diceUnlockOrder.at(0);
   EXPECT_FALSE(settings.IsDiceUnlocked(die));
-  ASSERT_TRUE(flow::tap(*rt.engine, "tabBar/Leagues"));
-  seconds(0.6);
+  ASSERT_TRUE(tapThen("tabBar/Leagues", 0.6));
   ASSERT_TRUE(flow::tappable("getRewardsButton"));
   const int soft = balance(CurrencyType::Soft);
   ASSERT_TRUE(flow::tap(*rt.engine, "getRewardsButton"));

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "app/boot.h"
 #include "engine/analytics/analytics.h"
@@ -69,6 +70,20 @@ inline std::string saveText(const SavedState& s) {
   "hasInit": true, "versionID": "0.1.0"})";
 }
 
+// Three leagues, from 0, 100 and 250 trophies, for the rules over league bands.
+struct ThreeLeagues {
+  LeagueData a, b, c;
+  LeagueSettings settings;
+  ThreeLeagues() {
+    a.trophyThreshold = 0;
+    b.trophyThreshold = 100;
+    c.trophyThreshold = 250;
+    settings.leagues = {&a, &b, &c};
+  }
+  ThreeLeagues(const ThreeLeagues&) = delete;  // the settings point at the members
+  ThreeLeagues& operator=(const ThreeLeagues&) = delete;
+};
+
 struct MenuScene : ::testing::Test {
   app::Options options;
   app::Runtime rt;
@@ -102,6 +117,18 @@ struct MenuScene : ::testing::Test {
   }
   // Waits until the cover has gone.
   void opened() { seconds(1.0); }
+  // Taps the element, then lets `wait` seconds of the menu run (its tweens and page moves).
+  ::testing::AssertionResult tapThen(std::string_view path, double wait) {
+    auto tapped = flow::tap(*rt.engine, path);
+    if (tapped) seconds(wait);
+    return tapped;
+  }
+  // The squad page, by its tab.
+  ::testing::AssertionResult openSquad() { return tapThen("tabBar/Squad", 0.5); }
+  // From the squad page: the unit popup of a usable class, by its card.
+  ::testing::AssertionResult openUnitPopup(const std::string& className) {
+    return tapThen("unlockMinionsMenuItemsCont/" + className, 0.8);
+  }
   int page() const { return menu()->horizontalScroll->currentID; }
   SaveManager& save() { return *SaveManager::get; }
   int balance(CurrencyType t) { return R::get->economyManager->GetValue(t); }

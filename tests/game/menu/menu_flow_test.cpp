@@ -60,8 +60,7 @@ TEST_F(MenuFlow, SwipesAndTabsMoveBetweenPages) {
   EXPECT_EQ(page(), 1);
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(pager.GetTab(i)->object().activeSelf()) << i;
   // A tab press pages there; the content then shows that page.
-  ASSERT_TRUE(flow::tap(*rt.engine, "tabBar/Squad"));
-  seconds(0.5);
+  ASSERT_TRUE(openSquad());
   EXPECT_EQ(page(), 0);
   EXPECT_FALSE(pager.GetTab(2)->object().activeSelf());
   EXPECT_NEAR(pager.scrollableContent->anchoredPosition().x, 0, 1);
@@ -78,16 +77,14 @@ TEST_F(MenuFlow, ALockedTabIsNeverShown) {
   seconds(0.5);
   EXPECT_EQ(page(), 1);
   // A press on the locked tab goes nowhere, and no call pages there.
-  ASSERT_TRUE(flow::tap(*rt.engine, "tabBar/Leagues"));
-  seconds(0.5);
+  ASSERT_TRUE(tapThen("tabBar/Leagues", 0.5));
   EXPECT_EQ(page(), 1);
   menu()->horizontalScroll->ScrollToScreen(2);
   menu()->horizontalScroll->ScrollToScreenInstant(2);
   EXPECT_EQ(page(), 1);
   // Locked with a message, a press shows the message and still goes nowhere.
   bar.LockWithMessage(MainMenuTabType::Leagues, "Win a match to open the leagues");
-  ASSERT_TRUE(flow::tap(*rt.engine, "tabBar/Leagues"));
-  seconds(0.3);
+  ASSERT_TRUE(tapThen("tabBar/Leagues", 0.3));
   EXPECT_EQ(page(), 1);
   EXPECT_EQ(menu()->infoMessage->contentText->text(), "Win a match to open the leagues");
   // The clamp keeps the content from sliding past the page next to the locked one.
@@ -100,10 +97,8 @@ TEST_F(MenuFlow, ALockedTabIsNeverShown) {
 TEST_F(MenuFlow, UpgradeFromThePopupDebitsBothAndSavesTheLevel) {
   boot();
   opened();
-  ASSERT_TRUE(flow::tap(*rt.engine, "tabBar/Squad"));
-  seconds(0.5);
-  ASSERT_TRUE(flow::tap(*rt.engine, "unlockMinionsMenuItemsCont/Soldier"));
-  seconds(0.8);
+  ASSERT_TRUE(openSquad());
+  ASSERT_TRUE(openUnitPopup("Soldier"));
   UnitTooltipPopup& popup = *menu()->unitPopup;
   ASSERT_TRUE(popup.object().activeInHierarchy());
   EXPECT_EQ(text("classNameText"), "Soldier");
@@ -111,8 +106,7 @@ TEST_F(MenuFlow, UpgradeFromThePopupDebitsBothAndSavesTheLevel) {
   EXPECT_FALSE(flow::tappable("useClassBtn"));  // in the squad: the marker instead
   eng::Analytics::get().clearRecords();
   const int N = MinionClassData::GetXPNeededForLevelUP(1);
-  ASSERT_TRUE(flow::tap(*rt.engine, "upgradeBtn"));
-  seconds(0.3);
+  ASSERT_TRUE(tapThen("upgradeBtn", 0.3));
   EXPECT_EQ(balance(CurrencyType::Soft), 420 - GameSettings::GetSoftUpgradePrice(1));
   EXPECT_EQ(balance(CurrencyType::SoldierShard), 7 - N);
   EXPECT_EQ(save().GetMinionLevel(MinionClass::Soldier), 2);
@@ -138,10 +132,8 @@ TEST_F(MenuFlow, UpgradeRefusedWithTooLittle) {
     saved.soldierShards = c.shards;
     boot(saved);
     opened();
-    ASSERT_TRUE(flow::tap(*rt.engine, "tabBar/Squad"));
-    seconds(0.5);
-    ASSERT_TRUE(flow::tap(*rt.engine, "unlockMinionsMenuItemsCont/Soldier"));
-    seconds(0.8);
+    ASSERT_TRUE(openSquad());
+    ASSERT_TRUE(openUnitPopup("Soldier"));
     ButtonPurchase& button = *menu()->unitPopup->upgradeBtn;
     EXPECT_FALSE(button.button->isInteractable()) << c.what;
     (void)flow::tap(*rt.engine, "upgradeBtn");
@@ -164,10 +156,8 @@ TEST_F(MenuFlow, UnitCardUpgradeAndItsBadgeThreshold) {
     MainMenuMinionCard& soldier = *card(MinionClass::Soldier);
     EXPECT_EQ(soldier.notification->visible, c.badge) << c.soft;
     EXPECT_EQ(menu()->tabBar->GetButton(MainMenuTabType::Squad)->notif->visible, c.badge) << c.soft;
-    ASSERT_TRUE(flow::tap(*rt.engine, "tabBar/Squad"));
-    seconds(0.5);
-    ASSERT_TRUE(flow::tap(*rt.engine, "unlockMinionsMenuItemsCont/Soldier/upgradeButton"));
-    seconds(0.3);
+    ASSERT_TRUE(openSquad());
+    ASSERT_TRUE(tapThen("unlockMinionsMenuItemsCont/Soldier/upgradeButton", 0.3));
     EXPECT_EQ(balance(CurrencyType::Soft), c.soft - price);
     EXPECT_EQ(save().GetMinionLevel(MinionClass::Soldier), 2);
     EXPECT_EQ(card(MinionClass::Soldier)->levelText->text(), "2");
@@ -179,10 +169,8 @@ TEST_F(MenuFlow, UnitCardUpgradeAndItsBadgeThreshold) {
 TEST_F(MenuFlow, LockedCardShowsHowItUnlocks) {
   boot();
   opened();
-  ASSERT_TRUE(flow::tap(*rt.engine, "tabBar/Squad"));
-  seconds(0.5);
-  ASSERT_TRUE(flow::tap(*rt.engine, "lockMinionsMenuItemsCont/Healer"));
-  seconds(0.3);
+  ASSERT_TRUE(openSquad());
+  ASSERT_TRUE(tapThen("lockMinionsMenuItemsCont/Healer", 0.3));
   MainMenuMinionCard& healer = *card(MinionClass::Healer);
   EXPECT_FALSE(healer.unlocked);
   EXPECT_TRUE(healer.panelOverlay->object().activeSelf());
@@ -198,26 +186,20 @@ TEST_F(MenuFlow, LockedCardShowsHowItUnlocks) {
 TEST_F(MenuFlow, SquadAndDiceChangesReachTheNextBattle) {
   boot();
   opened();
-  ASSERT_TRUE(flow::tap(*rt.engine, "tabBar/Squad"));
-  seconds(0.5);
-  ASSERT_TRUE(flow::tap(*rt.engine, "unlockMinionsMenuItemsCont/Gobelin"));
-  seconds(0.8);
-  ASSERT_TRUE(flow::tap(*rt.engine, "useClassBtn"));
-  seconds(0.5);
+  ASSERT_TRUE(openSquad());
+  ASSERT_TRUE(openUnitPopup("Gobelin"));
+  ASSERT_TRUE(tapThen("useClassBtn", 0.5));
   MainMenuSquad& squad = *menu()->squad;
   EXPECT_TRUE(squad.IsReplacingUnits);
-  ASSERT_TRUE(flow::tap(*rt.engine, "topSquad/Mage"));
-  seconds(0.6);
+  ASSERT_TRUE(tapThen("topSquad/Mage", 0.6));
   EXPECT_FALSE(squad.IsReplacingUnits);
   EXPECT_EQ(save().GetMinionsInUse(),
             (std::vector<MinionClass>{MinionClass::Soldier, MinionClass::Archer, MinionClass::Tank, MinionClass::Gobelin}));
   EXPECT_FALSE(flow::find("fakeCardTransform"));  // the floating copy is gone
   for (auto& c : squad.topSquad->unitsInSquadCards) EXPECT_FLOAT_EQ(eng::uiRect(c->object()).zRotation(), 0);
 
-  ASSERT_TRUE(flow::tap(*rt.engine, "unlockMinionsMenuItemsCont/Soldier"));
-  seconds(0.8);
-  ASSERT_TRUE(flow::tap(*rt.engine, "SwitchDetails"));
-  seconds(0.5);
+  ASSERT_TRUE(openUnitPopup("Soldier"));
+  ASSERT_TRUE(tapThen("SwitchDetails", 0.5));
   EXPECT_EQ(text("SwitchDetails/text"), "Stats");
   const DiceCustomizationData* guard = nullptr;
   for (const auto* d : R::get->GS->GetMinionClass(MinionClass::Soldier)->alwaysUnlockedDices) guard = d;

@@ -85,10 +85,8 @@ TEST_F(MenuScreens, ReplaceModeCalledOutOfTurn) {
   rt.engine->tick();
   EXPECT_EQ(eng::findAllByPathEnd("fakeCardTransform").size(), 1u);
   // The close button ends replace mode and saves nothing.
-  ASSERT_TRUE(flow::tap(*rt.engine, "tabBar/Squad"));
-  seconds(0.6);
-  ASSERT_TRUE(flow::tap(*rt.engine, "closeReplacingButtonRTransform"));
-  seconds(0.6);
+  ASSERT_TRUE(tapThen("tabBar/Squad", 0.6));
+  ASSERT_TRUE(tapThen("closeReplacingButtonRTransform", 0.6));
   EXPECT_FALSE(squad.IsReplacingUnits);
   EXPECT_TRUE(eng::findAllByPathEnd("fakeCardTransform").empty());
   EXPECT_EQ(save().GetMinionsInUse(), before);
@@ -206,18 +204,13 @@ TEST_F(MenuScreens, DiceListRebuildsAndPresses) {
 TEST_F(MenuScreens, DiceListUseButtonStartsReplaceModeAndClosesBoth) {
   boot();
   opened();
-  ASSERT_TRUE(flow::tap(*rt.engine, "tabBar/Squad"));
-  seconds(0.5);
-  ASSERT_TRUE(flow::tap(*rt.engine, "unlockMinionsMenuItemsCont/Gobelin"));
-  seconds(0.8);
-  ASSERT_TRUE(flow::tap(*rt.engine, "SwitchDetails"));
-  seconds(0.5);
-  ASSERT_TRUE(flow::tap(*rt.engine, "diceTooltipsSubmenu/cont/OnClickUseButton"));
-  seconds(0.5);
+  ASSERT_TRUE(openSquad());
+  ASSERT_TRUE(openUnitPopup("Gobelin"));
+  ASSERT_TRUE(tapThen("SwitchDetails", 0.5));
+  ASSERT_TRUE(tapThen("diceTooltipsSubmenu/cont/OnClickUseButton", 0.5));
   EXPECT_TRUE(menu()->squad->IsReplacingUnits);
   EXPECT_FALSE(menu()->unitPopup->object().activeSelf());
-  ASSERT_TRUE(flow::tap(*rt.engine, "topSquad/Tank"));
-  seconds(0.5);
+  ASSERT_TRUE(tapThen("topSquad/Tank", 0.5));
   EXPECT_TRUE(save().CheckIfMinionInUse(MinionClass::Gobelin));
   EXPECT_FALSE(save().CheckIfMinionInUse(MinionClass::Tank));
 }

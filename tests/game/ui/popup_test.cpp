@@ -3,6 +3,7 @@
 
 #include "game/ui/button_cool.h"
 #include "game/ui/gradient_ui_background.h"
+#include "game/ui/kit_look.h"
 #include "game/ui/popup_base.h"
 #include "kit_fixture.h"
 
@@ -224,6 +225,17 @@ TEST_F(PopupTest, GradientPanelsTakeOneColour) {
                                                                              : c * 0.8f;
     EXPECT_EQ(shadow->color(), want);
   }
+}
+
+TEST_F(PopupTest, TranslucentPanelKeepsItsAlpha) {
+  eng::Object& o = eng::Object::create("panel", canvas);
+  GradientUIBackground& g = kit::Panel(o, {0, 0, 0, 0.25f}, 28);
+  ASSERT_EQ(g.baseGradient.alphaKeys.size(), 1u);
+  EXPECT_EQ(g.baseGradient.alphaKeys[0].alpha, 1);
+  EXPECT_FLOAT_EQ(o.getComponent<eng::UIImage>()->color().a, 0.25f);
+  eng::Object& opaque = eng::Object::create("opaque", canvas);
+  kit::Panel(opaque, {0.2f, 0.3f, 0.6f, 1}, 28);
+  EXPECT_EQ(opaque.getComponent<eng::UIImage>()->color(), glm::vec4(1));
 }
 
 TEST_F(PopupTest, GradientPanelAddsItsGradientAndAnEmptyListDoesNothing) {
