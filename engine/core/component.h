@@ -95,10 +95,14 @@ class Component : public Tracked {
 
   // Contacts, called by physics during fixed steps.
   virtual void onCollisionEnter(const Collision&) {}
-  virtual void onCollisionStay(const Collision&) {}
+  virtual void onCollisionStay(const Collision&);
   virtual void onCollisionExit(const Collision&) {}
   virtual void onTriggerEnter(Collider&) {}
-  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerStay(Collider&);
+  // The stay hooks come every step for every touching pair: false once this component is known
+  // not to override them (learnt on the first call), so physics can skip the call.
+  bool wantsCollisionStay() const { return !noCollisionStay_; }
+  bool wantsTriggerStay() const { return !noTriggerStay_; }
   virtual void onTriggerExit(Collider&) {}
 
   // The copy used by instantiate; the default uses the copy constructor of the type given to
@@ -140,6 +144,8 @@ class Component : public Tracked {
   bool noUpdate_ = false;     // hook not overridden (learnt on first call)
   bool noFixedUpdate_ = false;
   bool noLateUpdate_ = false;
+  bool noCollisionStay_ = false;
+  bool noTriggerStay_ = false;
   bool queuedStart_ = false;
   bool dispatched_ = false;   // in the engine's update lists (not templates)
   bool freed_ = false;

@@ -230,6 +230,8 @@ std::unique_ptr<Component> Component::clone() const { return cloneFn_ ? cloneFn_
 void Component::onUpdate() { noUpdate_ = true; }
 void Component::onFixedUpdate() { noFixedUpdate_ = true; }
 void Component::onLateUpdate() { noLateUpdate_ = true; }
+void Component::onCollisionStay(const Collision&) { noCollisionStay_ = true; }
+void Component::onTriggerStay(Collider&) { noTriggerStay_ = true; }
 
 // --- lifecycle -----------------------------------------------------------------------------------
 

@@ -14,9 +14,14 @@ namespace {
 constexpr float kPoseEpsilon = 1e-5f;
 constexpr float kRotationDotEpsilon = 1e-6f;  // about 0.16 degrees
 
-bool nearPose(const phys::Pose& a, const phys::Pose& b) {
-  if (glm::length(a.position - b.position) > kPoseEpsilon) return false;
-  return std::abs(glm::dot(a.rotation, b.rotation)) >= 1.f - kRotationDotEpsilon;
+// Below these a body's transform is where the body already is (float noise of the round trip).
+constexpr float kSamePositionEpsilon = 1e-6f;
+constexpr float kSameRotationDotEpsilon = 1e-7f;  // about 0.05 degrees
+
+bool nearPose(const phys::Pose& a, const phys::Pose& b, float position = kPoseEpsilon,
+              float rotationDot = kRotationDotEpsilon) {
+  if (glm::length(a.position - b.position) > position) return false;
+  return std::abs(glm::dot(a.rotation, b.rotation)) >= 1.f - rotationDot;
 }
 
 phys::Pose poseOf(const Transform& t) { return {t.position(), t.rotation()}; }
@@ -26,6 +31,18 @@ bool pending(const Collider& c) {
   if (c.isDestroying()) return true;
   const Rigidbody* rb = c.attachedRigidbody();
   return rb && rb->isDestroying();
+}
+
+// Whether a component on the collider's object or its body's object takes stay hooks.
+bool takesStays(const Collider& c, bool trigger) {
+  auto any = [trigger](const Object& o) {
+    for (const auto& comp : o.components())
+      if (trigger ? comp->wantsTriggerStay() : comp->wantsCollisionStay()) return true;
+    return false;
+  };
+  if (any(c.object())) return true;
+  const Rigidbody* rb = c.attachedRigidbody();
+  return rb && &rb->object() != &c.object() && any(rb->object());
 }
 
 Collider* componentOf(const phys::Collider* c) { return c ? static_cast<Collider*>(c->user()) : nullptr; }
@@ -122,7 +139,10 @@ void PhysicsService::pushBody(Rigidbody& rb) {
   phys::Body* b = rb.synced();
   Transform& t = rb.object().transform();
   if (t.version() != rb.slot_.version) {
-    b->setPose(poseOf(t));
+    // A transform written back where the body already is (the same pose set again) leaves the
+    // body alone, so that a body at rest may sleep.
+    const phys::Pose pose = poseOf(t);
+    if (!nearPose(pose, b->pose(), kSamePositionEpsilon, kSameRotationDotEpsilon)) b->setPose(pose);
     rb.slot_.version = t.version();
   }
 }
@@ -139,8 +159,10 @@ void PhysicsService::pushCollider(Collider& c) {
     c.slot_.version = 0;  // recompute the pose
   }
   Transform& t = c.object().transform();
+  const bool moved = t.version() != c.slot_.version;
   phys::ShapeDesc shape = c.shape();
-  shape.scale = t.worldScale();
+  // The world scale changes only with the transform.
+  shape.scale = moved ? t.worldScale() : impl->shape().scale;
   impl->setShape(shape);
   impl->setTrigger(c.isTrigger);
   impl->setMaterial(c.material);
@@ -148,14 +170,19 @@ void PhysicsService::pushCollider(Collider& c) {
 
   Rigidbody* rb = c.slot_.body.get();
   phys::Body* body = rb ? rb->native() : nullptr;
-  if (t.version() == c.slot_.version && impl->body() == body) return;
-  phys::Pose world{t.transformPoint(c.center), t.rotation()};
+  if (!moved && impl->body() == body) return;
   c.slot_.version = t.version();
-  phys::Pose local = world;
-  if (body) {
+  phys::Pose local;
+  if (body && &rb->object() == &c.object()) {
+    // On the body's own object: the centre, scaled, whatever the body's pose.
+    local.position = shape.scale * c.center;
+  } else if (body) {
+    const phys::Pose world{t.transformPoint(c.center), t.rotation()};
     const Transform& bt = rb->object().transform();
     const glm::quat inv = glm::inverse(bt.rotation());
     local = {inv * (world.position - bt.position()), glm::normalize(inv * world.rotation)};
+  } else {
+    local = {t.transformPoint(c.center), t.rotation()};
   }
   if (impl->body() != body || !nearPose(local, c.slot_.poseSent)) {
     impl->attach(body, local);
@@ -209,12 +236,17 @@ void PhysicsService::deliverContacts() {
   std::vector<Component*>& targets = targets_;
   auto deliverSide = [&](const phys::ContactEvent& e, Collider& self, Collider& other, bool flip) {
     targets.clear();
+    // Stays come every step for every touching pair: only to the components that take them.
+    const bool stay = e.kind == phys::ContactKind::Stay;
     auto collect = [&](Object& o) {
-      for (const auto& comp : o.components())
+      for (const auto& comp : o.components()) {
+        if (stay && !(e.trigger ? comp->wantsTriggerStay() : comp->wantsCollisionStay())) continue;
         if (!comp->isDestroying()) targets.push_back(comp.get());
+      }
     };
     collect(self.object());
     if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->object() != &self.object()) collect(rb->object());
+    if (targets.empty()) return;
 
     if (e.trigger) {
       const char* hook = e.kind == phys::ContactKind::Enter  ? "onTriggerEnter"
@@ -263,6 +295,8 @@ void PhysicsService::deliverContacts() {
   for (const phys::ContactEvent& e : events_) {
     Collider* a = componentOf(e.a);
     Collider* b = componentOf(e.b);
+    if (!a || !b) continue;
+    if (e.kind == phys::ContactKind::Stay && !takesStays(*a, e.trigger) && !takesStays(*b, e.trigger)) continue;
     if (!live(e.a, a) || !live(e.b, b)) continue;
     deliverSide(e, *a, *b, false);
     // The first side's hooks may have removed either one.

@@ -846,11 +846,21 @@ void World::collectContacts() {
   for (int i = 0; i < n; ++i) {
     const btPersistentManifold* m = d->getManifoldByIndexInternal(i);
     const int count = m->getNumContacts();
+    if (count == 0) continue;
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    // Only a compound's points may name different colliders of one object.
+    const bool perPoint = o0->getCollisionShape()->isCompound() || o1->getCollisionShape()->isCompound();
+    Collider* c0 = perPoint ? nullptr : colliderOf(o0, -1);
+    Collider* c1 = perPoint ? nullptr : colliderOf(o1, -1);
+    if (!perPoint && (!c0 || !c1 || c0 == c1)) continue;
     for (int j = 0; j < count; ++j) {
       const btManifoldPoint& p = m->getContactPoint(j);
-      Collider* c0 = colliderOf(m->getBody0(), p.m_index0);
-      Collider* c1 = colliderOf(m->getBody1(), p.m_index1);
-      if (!c0 || !c1 || c0 == c1) continue;
+      if (perPoint) {
+        c0 = colliderOf(o0, p.m_index0);
+        c1 = colliderOf(o1, p.m_index1);
+        if (!c0 || !c1 || c0 == c1) continue;
+      }
       const bool trigger = c0->trigger_ || c1->trigger_;
       if (p.getDistance() > (trigger ? kTriggerTouch : kSolidTouch)) continue;
       const bool flip = c1->key_ < c0->key_;
@@ -858,7 +868,7 @@ void World::collectContacts() {
       Collider* b = flip ? c0 : c1;
       // Points of one manifold share their pair; other duplicates merge after the sort.
       if (raw_.empty() || raw_.back().a != a || raw_.back().b != b)
-        raw_.push_back({a, b, trigger, glm::vec3(0.f), static_cast<uint32_t>(rawPoints_.size()), 0});
+        raw_.push_back({a->key_, b->key_, a, b, trigger, glm::vec3(0.f), static_cast<uint32_t>(rawPoints_.size()), 0});
       RawContact& r = raw_.back();
       // Bullet's normal points from body1 towards body0.
       const glm::vec3 normalOnA = flip ? -gl(p.m_normalWorldOnB) : gl(p.m_normalWorldOnB);
@@ -868,37 +878,52 @@ void World::collectContacts() {
       ++r.count;
     }
   }
-  auto keyLess = [](const Collider* a0, const Collider* b0, const Collider* a1, const Collider* b1) {
-    return a0->key_ != a1->key_ ? a0->key_ < a1->key_ : b0->key_ < b1->key_;
-  };
-  std::sort(raw_.begin(), raw_.end(), [&](const RawContact& x, const RawContact& y) {
-    if (x.a != y.a || x.b != y.b) return keyLess(x.a, x.b, y.a, y.b);
-    return x.first < y.first;
+  // The pairs by keys; a pair's manifolds stay in their order.
+  order_.clear();
+  for (uint32_t k = 0; k < raw_.size(); ++k) order_.push_back({raw_[k].aKey, raw_[k].bKey, k});
+  std::sort(order_.begin(), order_.end(), [](const PairOrder& x, const PairOrder& y) {
+    if (x.aKey != y.aKey) return x.aKey < y.aKey;
+    if (x.bKey != y.bKey) return x.bKey < y.bKey;
+    return x.index < y.index;
   });
 
   events_.clear();
   stays_.clear();
   exits_.clear();
-  points_.clear();
   nextTouching_.clear();
-  // One event per pair, its points gathered from every manifold of the pair.
+  // Events index the points as collected; a pair with several manifolds gets its points
+  // gathered at the end.
+  points_.swap(rawPoints_);
+  auto samePair = [&](size_t x, size_t y) { return order_[x].aKey == order_[y].aKey && order_[x].bKey == order_[y].bKey; };
   auto emit = [&](ContactKind kind, size_t& i) {
-    const RawContact& head = raw_[i];
-    ContactEvent e{kind, head.trigger, head.a, head.b, glm::vec3(0.f), static_cast<uint32_t>(points_.size()), 0};
-    for (; i < raw_.size() && raw_[i].a == head.a && raw_[i].b == head.b; ++i) {
-      e.impulse += raw_[i].impulse;
-      points_.insert(points_.end(), rawPoints_.begin() + raw_[i].first,
-                     rawPoints_.begin() + raw_[i].first + raw_[i].count);
-      e.pointCount += raw_[i].count;
+    const RawContact& head = raw_[order_[i].index];
+    ContactEvent e{kind, head.trigger, head.a, head.b, head.impulse, head.first, head.count};
+    const size_t first = i++;
+    if (i < order_.size() && samePair(first, i)) {
+      e.firstPoint = static_cast<uint32_t>(points_.size());
+      e.pointCount = 0;
+      e.impulse = glm::vec3(0.f);
+      for (size_t k = first; k < order_.size() && samePair(first, k); ++k) {
+        const RawContact& r = raw_[order_[k].index];
+        e.impulse += r.impulse;
+        for (uint32_t q = r.first; q < r.first + r.count; ++q) {
+          const ContactPoint point = points_[q];
+          points_.push_back(point);
+        }
+        e.pointCount += r.count;
+        i = k + 1;
+      }
     }
     (kind == ContactKind::Enter ? events_ : stays_).push_back(e);
-    nextTouching_.push_back({head.a, head.b, head.trigger});
+    nextTouching_.push_back({head.aKey, head.bKey, head.a, head.b, head.trigger});
   };
+  auto before = [](int64_t a0, int64_t b0, int64_t a1, int64_t b1) { return a0 != a1 ? a0 < a1 : b0 < b1; };
   size_t i = 0, j = 0;
-  while (i < raw_.size() || j < touching_.size()) {
-    if (j == touching_.size() || (i < raw_.size() && keyLess(raw_[i].a, raw_[i].b, touching_[j].a, touching_[j].b))) {
+  while (i < order_.size() || j < touching_.size()) {
+    if (j == touching_.size() ||
+        (i < order_.size() && before(order_[i].aKey, order_[i].bKey, touching_[j].aKey, touching_[j].bKey))) {
       emit(ContactKind::Enter, i);
-    } else if (i == raw_.size() || keyLess(touching_[j].a, touching_[j].b, raw_[i].a, raw_[i].b)) {
+    } else if (i == order_.size() || before(touching_[j].aKey, touching_[j].bKey, order_[i].aKey, order_[i].bKey)) {
       const Tracked& t = touching_[j++];
       exits_.push_back({ContactKind::Exit, t.trigger, t.a, t.b, glm::vec3(0.f), 0, 0});
     } else {

@@ -297,13 +297,17 @@ class World {
   std::vector<ContactEvent> events_;
   std::vector<ContactPoint> points_;
   struct Tracked {
+    int64_t aKey;
+    int64_t bKey;
     Collider* a;
     Collider* b;
     bool trigger;
   };
-  std::vector<Tracked> touching_;  // sorted by (a key, b key)
+  std::vector<Tracked> touching_;  // sorted by (aKey, bKey)
   // Scratch kept between steps for its capacity.
   struct RawContact {
+    int64_t aKey;  // the colliders' keys, for the sort
+    int64_t bKey;
     Collider* a;
     Collider* b;
     bool trigger;
@@ -313,6 +317,12 @@ class World {
   };
   std::vector<RawContact> raw_;
   std::vector<ContactPoint> rawPoints_;
+  struct PairOrder {
+    int64_t aKey;
+    int64_t bKey;
+    uint32_t index;  // into raw_
+  };
+  std::vector<PairOrder> order_;
   std::vector<Tracked> nextTouching_;
   std::vector<ContactEvent> stays_, exits_;
 };

@@ -562,7 +562,7 @@ BattleActor* Minion::GetTargetForAttack(const MinionAttackData& attack) {
 }
 
 bool Minion::HasTargetInRange(BattleActor* target, const MinionAttackData& attack) const {
-  const bool canAttackAnytime = !movementTarget || !dynamic_cast<const Tower*>(movementTarget.get());
+  const bool canAttackAnytime = !movementTarget || !eng::componentCast<Tower>(movementTarget.get());
   return IsTargetInAttackRange(target, attack.Range, canAttackAnytime);
 }
 

@@ -174,7 +174,13 @@ TEST_F(Battle, WholeLoopsReturnToTheMenuAndReportWhatIsSaved) {
     EXPECT_NE(loops[i].winner, "None") << loops[i].json();
     EXPECT_NE(loops[i].json().find("\"trophies\":" + std::to_string(loops[i].trophies)), std::string::npos);
     if (i > 0) {
-      EXPECT_NE(loops[i].trophies, loops[i - 1].trophies) << "every match moves the trophies";
+      // A win raises the trophies; a loss lowers them, down to none.
+      if (loops[i].winner == "Player")
+        EXPECT_GT(loops[i].trophies, loops[i - 1].trophies) << loops[i].json();
+      else if (loops[i - 1].trophies > 0)
+        EXPECT_LT(loops[i].trophies, loops[i - 1].trophies) << loops[i].json();
+      else
+        EXPECT_EQ(loops[i].trophies, 0) << loops[i].json();
     }
   }
   std::ifstream in(options.dataDir + "/SaveFiles/playerSave.savefile");
