@@ -17,6 +17,7 @@
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
 #include "engine/window/window.h"
+#include "game/cheats/cheats_date_time_menu.h"
 #include "game/cheats/cheats_menu.h"
 #include "game/foundation/economy_manager.h"
 #include "game/foundation/league_settings.h"
@@ -174,6 +175,16 @@ TEST_F(CheatsMenuFlow, TheCornerTapsRevealTheButtonAndAWrongTapStartsAgain) {
   shutDown();
   boot(nullptr);
   EXPECT_TRUE(buttonShown()) << "shown again at the next start";
+}
+
+TEST_F(CheatsMenuFlow, AnUnreadableDateOffsetLeavesTheRestOfTheWakeDone) {
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/prefs.json") << R"({"CheatsMenuShowing": 1, "DateGap": "three days", "HasMusic": 1})";
+  boot(SavedState{});
+  EXPECT_TRUE(buttonShown()) << "revealed at an earlier start";
+  EXPECT_FALSE(cheats().useDateCheat);
+  EXPECT_FALSE(cheats().menuCont->activeSelf());
+  EXPECT_FALSE(cheats().trophiesPopup->object().activeSelf()) << "the popups are set up, hidden";
 }
 
 TEST_F(CheatsMenuFlow, TheSettingsHiddenCounterRevealsTheLiveMenuAfterASceneReload) {
@@ -366,7 +377,7 @@ TEST_F(CheatsMenuFlow, TheLevelCountersMoveByOneOrJumpAndTheLabelFollows) {
   EXPECT_EQ(cheats().globalLevelText->text(), "Level " + std::to_string(levels + 1));
 }
 
-TEST_F(CheatsMenuFlow, TheSaveIsShownAndCopiedAndClearSaveStartsAfresh) {
+TEST_F(CheatsMenuFlow, TheSaveIsShownAndCopiedTheDatePopupOpensAndClearSaveStartsAfresh) {
   SavedState saved;
   saved.soft = 420;
   saved.trophies = 135;
@@ -379,6 +390,10 @@ TEST_F(CheatsMenuFlow, TheSaveIsShownAndCopiedAndClearSaveStartsAfresh) {
   EXPECT_NE(text.find("\"trophiesCount\": 135"), std::string::npos) << "indented as the file is";
   tap("CopySaveText");
   EXPECT_EQ(eng::Clipboard::getText(), text);
+  tap("baseButtonClose");
+  seconds(0.5);
+  open("OpenDateTimeCheatsMenu");
+  EXPECT_TRUE(cheats().cheatsDateTimeMenu->object().activeInHierarchy()) << "the date-offset popup";
   tap("baseButtonClose");
   seconds(0.5);
 
