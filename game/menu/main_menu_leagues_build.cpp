@@ -140,7 +140,7 @@ MainMenuLeagues& MainMenuLeagues::Build(eng::Object& content, eng::Object& scree
   leagues.topGradient = gr;
 
   ButtonCool& claim = ButtonCool::Build(page, {.name = "getRewardsButton", .label = "Get rewards", .anchor = {0.5f, 0},
-                                              .position = {0, 90}, .size = {560, 150}, .fontSize = 56});
+                                              .position = {0, 130}, .size = {560, 150}, .fontSize = 56});
   claim.callback.addPersistent(eng::Ref<MainMenuLeagues>(&leagues), &MainMenuLeagues::OnClickGetRewardButton);
   claim.object().setActive(false);
   leagues.getRewardsButton = claim;
