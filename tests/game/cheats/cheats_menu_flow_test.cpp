@@ -199,7 +199,13 @@ TEST_F(CheatsMenuFlow, TheSettingsHiddenCounterRevealsTheLiveMenuAfterASceneRelo
   tap("CheatCode");
   EXPECT_TRUE(cheats().isOn);
   EXPECT_EQ(eng::prefs().getInt(CheatsMenu::kShowingKey), 1);
+  // A later copy destroys itself; the first stays the live one.
+  CheatsMenu* first = CheatsMenu::cheatsMenu.get();
+  CheatsMenu::Build(R::get->GS, save(), nullptr);
+  rt.engine->tick();
+  EXPECT_EQ(CheatsMenu::cheatsMenu.get(), first);
   EXPECT_EQ(eng::findAll<CheatsMenu>(eng::IncludeInactive::Yes).size(), 1u) << "one menu for the run";
+  EXPECT_TRUE(buttonShown());
 }
 
 TEST_F(CheatsMenuFlow, TrophiesRaisedPastALeagueShowThePromotionOnceOnTheLeaguesPage) {
