@@ -12,6 +12,7 @@
 #include "game/ui/button_base.h"
 #include "game/ui/button_cool.h"
 #include "game/ui/gradient_ui_background.h"
+#include "game/ui/kit_art.h"
 #include "game/ui/kit_look.h"
 #include "game/ui/notification.h"
 #include "game/ui/scroll_rect_ex.h"
@@ -164,7 +165,7 @@ MainMenuLeagueRewardsScreen& MainMenuLeagueRewardsScreen::Build(eng::Object& par
   screen.titleCont = title;
   eng::Object& giftCont = menu::Place(root, "giftCont", {0.5f, 0.5f}, {0, 250}, {420, 420});
   screen.giftCont = giftCont;
-  auto& giftImage = menu::Picture(giftCont, "gift", "gift_box", {0.5f, 0.5f}, {0, 0}, {380, 380});
+  auto& giftImage = menu::Picture(giftCont, "gift", kit::sprites::kGift, {0.5f, 0.5f}, {0, 0}, {380, 380});
   screen.gift = giftImage;
   eng::Object& giftTap = menu::Fill(giftCont, "giftButton");
   auto& tapImage = giftTap.addComponent<eng::UIHitArea>();

@@ -264,5 +264,21 @@ TEST_F(MenuScreens, NewDiePopupLeadsToTheClassDiceList) {
   EXPECT_FALSE(announce.object().activeSelf());
 }
 
+// Every image the menu builds, shown or hidden, names a sprite the atlas holds (or none): a
+// misspelt name draws nothing, and a gift nobody sees cannot be tapped.
+TEST_F(MenuScreens, EveryImageNamesASpriteTheAtlasHolds) {
+  boot(SavedState{.trophies = 120, .highestLeagueShown = 1});
+  opened();
+  eng::UI& ui = *eng::UI::current();
+  if (!ui.emoji()) GTEST_SKIP() << "the portraits and icons come from the colour emoji font";
+  int named = 0;
+  for (const auto& image : eng::findAll<eng::UIImage>(eng::IncludeInactive::Yes)) {
+    if (!image || image->sprite().empty()) continue;
+    ++named;
+    EXPECT_TRUE(ui.sprite(image->sprite())) << image->object().name() << ": '" << image->sprite() << "'";
+  }
+  EXPECT_GT(named, 20);
+}
+
 }  // namespace
 }  // namespace game
