@@ -49,6 +49,11 @@ struct TriangleBatch {
   // over one pixel. Lower edges draw bolder (outlines).
   bool sdf = false;
   float sdfEdge = 0.5f;
+  // Optional, one per vertex, for a batch that mixes glyphs and pictures of one texture: x is
+  // the distance-field edge (below 0: none), y is 1 where the colour is straight alpha, 0 where
+  // it is premultiplied. Each vertex draws as its own style would; the batch blends
+  // premultiplied, whatever `blend`, `sdf` and `sdfEdge` say.
+  std::span<const glm::vec2> vertexStyles;
 };
 
 // One copy of a mesh: its model matrix and colour.
@@ -98,6 +103,7 @@ struct DrawRecord {
   bool lit = false;
   std::vector<MeshInstance> instances;  // mesh draws
   std::vector<Vertex> vertices;         // triangle draws
+  std::vector<glm::vec2> vertexStyles;  // triangle draws that mix styles
   std::optional<ScissorRect> scissor;
 };
 

@@ -308,11 +308,13 @@ class GlDevice final : public Device {
     glUseProgram(batch_.id);
     glUniformMatrix4fv(uTransform_, 1, GL_FALSE, &b.transform[0][0]);
     glUniform1i(uGrey_, b.greyscale ? 1 : 0);
+    const bool mixed = !b.vertexStyles.empty() && b.vertexStyles.size() == b.vertices.size();
+    glUniform1i(uMixed_, mixed ? 1 : 0);
     glUniform1i(uPremultiplied_, b.blend == BlendMode::Premultiplied ? 1 : 0);
     glUniform1i(uSdf_, b.sdf ? 1 : 0);
     glUniform1f(uSdfEdge_, b.sdfEdge);
     bindTexture(0, b.texture);
-    setBlend(b.blend);
+    setBlend(mixed ? BlendMode::Premultiplied : b.blend);
     if (b.depthTest)
       glEnable(GL_DEPTH_TEST);
     else
@@ -332,6 +334,13 @@ class GlDevice final : public Device {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(v + offsetof(Vertex, position)));
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(v + offsetof(Vertex, uv)));
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(v + offsetof(Vertex, color)));
+    if (mixed) {
+      const size_t s = batchVertices_.write(b.vertexStyles.data(), b.vertices.size() * sizeof(glm::vec2));
+      glEnableVertexAttribArray(3);
+      glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<void*>(s));
+    } else {
+      glDisableVertexAttribArray(3);
+    }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_INT, reinterpret_cast<void*>(i));
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
@@ -391,6 +400,7 @@ class GlDevice final : public Device {
     uTransform_ = batch_.loc("uTransform");
     uGrey_ = batch_.loc("uGrey");
     uPremultiplied_ = batch_.loc("uPremultiplied");
+    uMixed_ = batch_.loc("uMixed");
     uSdf_ = batch_.loc("uSdf");
     uSdfEdge_ = batch_.loc("uSdfEdge");
     glUseProgram(batch_.id);
@@ -592,7 +602,7 @@ class GlDevice final : public Device {
   Program mesh_, shadow_, batch_;
   GLint uViewProj_ = -1, uLightViewProj_ = -1, uLit_ = -1, uShadows_ = -1, uOpaque_ = -1, uToLight_ = -1,
         uLightColor_ = -1, uAmbient_ = -1, uShadowStrength_ = -1, uShadowTexel_ = -1, uShadowLightViewProj_ = -1,
-        uTransform_ = -1, uGrey_ = -1, uPremultiplied_ = -1, uSdf_ = -1, uSdfEdge_ = -1;
+        uTransform_ = -1, uGrey_ = -1, uPremultiplied_ = -1, uMixed_ = -1, uSdf_ = -1, uSdfEdge_ = -1;
   StreamBuffer instances_, batchVertices_, batchIndices_;
   GLuint batchVao_ = 0;
   GLuint fbo_ = 0, colorTex_ = 0, depthRb_ = 0;

@@ -51,8 +51,9 @@ class NullDevice final : public Device {
     r.vertexCount = static_cast<int>(b.vertices.size());
     r.indexCount = static_cast<int>(b.indices.size());
     r.textureId = b.texture ? b.texture->id() : 0;
-    r.blend = b.blend;
+    r.blend = b.vertexStyles.empty() ? b.blend : BlendMode::Premultiplied;
     r.vertices.assign(b.vertices.begin(), b.vertices.end());
+    r.vertexStyles.assign(b.vertexStyles.begin(), b.vertexStyles.end());
     r.scissor = b.scissor;
     records_.push_back(std::move(r));
   }

@@ -328,11 +328,13 @@ void Renderer::flushTriangles() {
   b.blend = batchStyle_.blend;
   b.sdf = batchStyle_.sdf;
   b.sdfEdge = batchStyle_.sdfEdge;
+  if (batchMixed_) b.vertexStyles = batchVertexStyles_;
   b.transform = batchTransform_;
   b.depthTest = true;
   device_->drawTriangles(b);
   batchVertices_.clear();
   batchIndices_.clear();
+  batchVertexStyles_.clear();
 }
 
 namespace {
@@ -355,6 +357,18 @@ struct ScreenRect {
     rect = {std::min(rect.x, p.x), std::min(rect.y, p.y), std::max(rect.z, p.x), std::max(rect.w, p.y)};
   }
 };
+
+// Straight and premultiplied alpha of one texture can share a draw that carries the styles.
+bool mixable(const BatchStyle& a, const BatchStyle& b) {
+  auto blends = [](BlendMode m) { return m == BlendMode::Alpha || m == BlendMode::Premultiplied; };
+  return a.texture == b.texture && blends(a.blend) && blends(b.blend);
+}
+
+// What a vertex of a mixed draw carries: its distance-field edge (below 0: none), and 1 for
+// straight alpha.
+glm::vec2 vertexStyle(const BatchStyle& s) {
+  return {s.sdf ? s.sdfEdge : -1.f, s.blend == BlendMode::Alpha ? 1.f : 0.f};
+}
 
 bool overlaps(const glm::vec4& a, const glm::vec4& b, glm::vec2 margin) {
   return a.x < b.z + margin.x && b.x < a.z + margin.x && a.y < b.w + margin.y && b.y < a.w + margin.y;
@@ -449,22 +463,23 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view) {
 
 // The batch the item draws in: the latest one of its style, unless a later batch overlaps the
 // item on screen (then drawing the item earlier would change what shows); else a new one.
-uint32_t Renderer::joinTransparentBatch(const TransparentItem& t, glm::vec2 margin) {
-  const MeshItem* mesh = t.kind == Kind::Mesh ? &transparentMeshes_[t.index] : nullptr;
-  BatchStyle style;
+BatchStyle Renderer::styleOf(const TransparentItem& t) const {
   switch (t.kind) {
     case Kind::Mesh:
       break;
     case Kind::Triangles:
-      style = triangles_[t.index].style;
-      break;
+      return triangles_[t.index].style;
     case Kind::Line:
-      style = BatchStyle{lines_[t.index].texture, lines_[t.index].blend};
-      break;
+      return BatchStyle{lines_[t.index].texture, lines_[t.index].blend};
     case Kind::Billboards:
-      style = BatchStyle{billboards_[t.index].texture, billboards_[t.index].blend};
-      break;
+      return BatchStyle{billboards_[t.index].texture, billboards_[t.index].blend};
   }
+  return {};
+}
+
+uint32_t Renderer::joinTransparentBatch(const TransparentItem& t, glm::vec2 margin) {
+  const MeshItem* mesh = t.kind == Kind::Mesh ? &transparentMeshes_[t.index] : nullptr;
+  const BatchStyle style = styleOf(t);
   auto sameDraw = [&](const TransparentBatch& b) {
     if (mesh) {
       if (b.kind != Kind::Mesh) return false;
@@ -473,12 +488,13 @@ uint32_t Renderer::joinTransparentBatch(const TransparentItem& t, glm::vec2 marg
              o.material->texture == mesh->material->texture && o.material->lit == mesh->material->lit &&
              o.material->blend == mesh->material->blend && o.receiveShadows == mesh->receiveShadows;
     }
-    return b.kind != Kind::Mesh && b.style == style;
+    return b.kind != Kind::Mesh && (b.style == style || mixable(b.style, style));
   };
   for (size_t i = transparentBatches_.size(); i-- > 0;) {
     TransparentBatch& b = transparentBatches_[i];
     if (sameDraw(b)) {
       b.rect = unite(b.rect, t.rect);
+      if (!mesh && !(b.style == style)) b.mixed = true;
       return static_cast<uint32_t>(i);
     }
     if (overlaps(b.rect, t.rect, margin)) break;
@@ -532,11 +548,13 @@ void Renderer::transparentPass(const CameraSetup& camera) {
       device_->drawMesh(*m.mesh, m.submesh, state, instances_);
     } else {
       batchStyle_ = batch.style;
+      batchMixed_ = batch.mixed;
       for (; j < order.size() && order[j]->batch == order[i]->batch; ++j) {
         const TransparentItem& t = *order[j];
         const uint32_t base = static_cast<uint32_t>(batchVertices_.size());
         batchVertices_.insert(batchVertices_.end(), expandedVertices_.begin() + t.firstVertex,
                               expandedVertices_.begin() + t.firstVertex + t.vertexCount);
+        if (batch.mixed) batchVertexStyles_.insert(batchVertexStyles_.end(), t.vertexCount, vertexStyle(styleOf(t)));
         for (uint32_t k = 0; k < t.indexCount; ++k) batchIndices_.push_back(base + expandedIndices_[t.firstIndex + k]);
       }
       flushTriangles();

@@ -3,7 +3,9 @@
 // shadow -> opaque -> transparent (back to front) -> UI -> debug on the device.
 // Opaque meshes are instanced by mesh, texture and lighting, so many copies cost one draw.
 // Transparent drawables of one style share a draw when nothing of another style drawn between
-// them overlaps them on screen, so gathering them changes no pixel.
+// them overlaps them on screen, so gathering them changes no pixel. Glyphs and pictures of one
+// texture (straight or premultiplied alpha, distance field or not) count as one style: their
+// draw carries each vertex's style.
 
 #include <functional>
 #include <memory>
@@ -166,6 +168,7 @@ class Renderer {
     BatchStyle style;
     const MeshItem* mesh;
     glm::vec4 rect;
+    bool mixed = false;  // glyphs and pictures of one texture: styles go with the vertices
   };
   struct Hook {
     int id;
@@ -184,6 +187,7 @@ class Renderer {
   void transparentPass(const CameraSetup& camera);
   void expandTransparent(TransparentItem& t, const CameraView& view);
   uint32_t joinTransparentBatch(const TransparentItem& t, glm::vec2 margin);
+  BatchStyle styleOf(const TransparentItem& t) const;
   void runHooks(Pass pass, const CameraView* camera);
   void flushTriangles();
   void clearFrame();
@@ -217,6 +221,8 @@ class Renderer {
   std::vector<MeshInstance> instances_;
   std::vector<Vertex> batchVertices_;
   std::vector<uint32_t> batchIndices_;
+  std::vector<glm::vec2> batchVertexStyles_;
+  bool batchMixed_ = false;
   BatchStyle batchStyle_;
   glm::mat4 batchTransform_{1.f};
 

@@ -107,12 +107,15 @@ inline constexpr const char* kBatchVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aStyle;
 uniform mat4 uTransform;
 out vec2 vUv;
 out vec4 vColor;
+flat out vec2 vStyle;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vStyle = aStyle;
   gl_Position = uTransform * vec4(aPosition, 1.0);
 }
 )";
@@ -120,7 +123,9 @@ void main() {
 inline constexpr const char* kBatchFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+flat in vec2 vStyle;
 uniform sampler2D uTexture;
+uniform int uMixed;  // 1: the style comes with each vertex (vStyle)
 uniform int uGrey;
 uniform int uPremultiplied;
 uniform int uSdf;
@@ -129,14 +134,16 @@ layout(location = 0) out vec4 oColor;
 )" ENG_OVERBRIGHT R"(
 void main() {
   vec4 t = texture(uTexture, vUv);
-  if (uSdf == 1) {
-    float w = max(fwidth(t.a) * 0.6, 1e-4);
-    t = vec4(1.0, 1.0, 1.0, smoothstep(uSdfEdge - w, uSdfEdge + w, t.a));
-  }
+  float w = max(fwidth(t.a) * 0.6, 1e-4);
+  float edge = uMixed == 1 ? vStyle.x : uSdfEdge;
+  if (uMixed == 1 ? vStyle.x >= 0.0 : uSdf == 1) t = vec4(1.0, 1.0, 1.0, smoothstep(edge - w, edge + w, t.a));
   if (uGrey == 1) t.rgb = vec3(dot(t.rgb, vec3(0.299, 0.587, 0.114)));
   vec3 c = overbright(t.rgb * vColor.rgb);
   float a = clamp(t.a * vColor.a, 0.0, 1.0);
-  if (uPremultiplied == 1) c *= clamp(vColor.a, 0.0, 1.0);
+  if (uMixed == 1)
+    c *= vStyle.y > 0.5 ? a : clamp(vColor.a, 0.0, 1.0);
+  else if (uPremultiplied == 1)
+    c *= clamp(vColor.a, 0.0, 1.0);
   oColor = vec4(c, a);
 }
 )";

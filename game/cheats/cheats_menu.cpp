@@ -90,7 +90,8 @@ void CheatsMenu::onDestroy() {
 }
 
 void CheatsMenu::onUpdate() {
-  if (menuCont && menuCont->activeSelf() && (!refreshedFor_ || refreshedFor_.get() != R::get)) Refresh();
+  // A new scene's registry: the label reads its counters.
+  if (menuCont && menuCont->activeSelf() && R::get && refreshedFor_.get() != R::get) Refresh();
   if (isOn || !eng::Input::pointerDown()) return;
   guarded([&] {
     const glm::vec2 screen(static_cast<float>(eng::Screen::width()), static_cast<float>(eng::Screen::height()));

@@ -212,6 +212,7 @@ void buildSaveJsonPopup(eng::Object& root, CheatsMenu& menu, const eng::Ref<Chea
 
 CheatsMenu& CheatsMenu::Build(const GameSettings* settings, SaveManager& saves, eng::DebugUi* debugUi) {
   eng::Object& root = kit::OverlayCanvas("CheatsMenu", kCheatsOrder);
+  root.setActive(false);  // wakes once wired, inside a scene build or not
   auto& menu = root.addComponent<CheatsMenu>();
   const eng::Ref<CheatsMenu> self(&menu);
   menu.inputsToShow = kInputsToShow;
@@ -234,6 +235,7 @@ CheatsMenu& CheatsMenu::Build(const GameSettings* settings, SaveManager& saves, 
   menu.cheatsDateTimeMenu = BuildCheatsDateTimeMenu(root, {.reloadCurrentScene = [self] {
                                                       if (CheatsMenu* m = self.get()) m->ReloadCurrentScene();
                                                     }});
+  root.setActive(true);
   return menu;
 }
 

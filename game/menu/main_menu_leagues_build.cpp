@@ -12,6 +12,7 @@
 #include "game/ui/button_base.h"
 #include "game/ui/button_cool.h"
 #include "game/ui/gradient_ui_background.h"
+#include "game/ui/kit_art.h"
 #include "game/ui/kit_look.h"
 #include "game/ui/notification.h"
 #include "game/ui/scroll_rect_ex.h"
@@ -140,7 +141,7 @@ MainMenuLeagues& MainMenuLeagues::Build(eng::Object& content, eng::Object& scree
   leagues.topGradient = gr;
 
   ButtonCool& claim = ButtonCool::Build(page, {.name = "getRewardsButton", .label = "Get rewards", .anchor = {0.5f, 0},
-                                              .position = {0, 90}, .size = {560, 150}, .fontSize = 56});
+                                              .position = {0, 130}, .size = {560, 150}, .fontSize = 56});
   claim.callback.addPersistent(eng::Ref<MainMenuLeagues>(&leagues), &MainMenuLeagues::OnClickGetRewardButton);
   claim.object().setActive(false);
   leagues.getRewardsButton = claim;
@@ -164,7 +165,7 @@ MainMenuLeagueRewardsScreen& MainMenuLeagueRewardsScreen::Build(eng::Object& par
   screen.titleCont = title;
   eng::Object& giftCont = menu::Place(root, "giftCont", {0.5f, 0.5f}, {0, 250}, {420, 420});
   screen.giftCont = giftCont;
-  auto& giftImage = menu::Picture(giftCont, "gift", "gift_box", {0.5f, 0.5f}, {0, 0}, {380, 380});
+  auto& giftImage = menu::Picture(giftCont, "gift", kit::sprites::kGift, {0.5f, 0.5f}, {0, 0}, {380, 380});
   screen.gift = giftImage;
   eng::Object& giftTap = menu::Fill(giftCont, "giftButton");
   auto& tapImage = giftTap.addComponent<eng::UIHitArea>();

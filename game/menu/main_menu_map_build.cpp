@@ -41,7 +41,9 @@ MainMenuMap& MainMenuMap::Build(eng::Object& content, const eng::Ref<MainMenu>& 
   eng::Object& bar = menu::Place(row, "progressionBar", {0.5f, 0.5f}, {0, 0}, {640, 70});
   auto& fill = BetterFillBar::Build(bar, FillBarDef{.width = 640, .height = 70, .fillColor = kGold});
   map.progressionBar = fill;
-  map.progressionText = menu::Text(bar, "progressionText", {0.5f, 0.5f}, {0, 0}, {620, 70}, {.text = "0", .size = 46});
+  eng::UILabel& count = menu::Text(bar, "progressionText", {0.5f, 0.5f}, {0, 0}, {620, 70}, {.text = "0", .size = 46});
+  kit::TextHalo(count.object());  // reads over the fill and the track alike
+  map.progressionText = count;
   map.nextLeagueImage = menu::Picture(row, "nextLeagueImage", "", {1, 0.5f}, {-30, 0}, {140, 140});
   menu::Picture(row, "trophy", "tab_leagues", {0, 0.5f}, {40, 0}, {110, 110});
 

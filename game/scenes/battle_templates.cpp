@@ -95,37 +95,11 @@ BetterFillBar& worldBar(eng::Object& parent, const std::string& name, glm::vec3 
   return BetterFillBar::Build(bar, FillBarDef{.width = size.x * kUnits, .height = size.y * kUnits, .fillColor = fillColor});
 }
 
-// A particle effect template: a burst of soft dots.
+// A particle effect template of soft dots, white at their brightest; a looping one drifts up.
 eng::Object& burstTemplate(const std::string& name, glm::vec4 color, int count, float speed, float size,
                            float lifetime, bool looping) {
-  eng::Object& root = eng::Templates::create(name);
-  auto& ps = root.addComponent<eng::ParticleSystem>();
-  ps.looping = looping;
-  ps.duration = looping ? 1.f : 0.2f;
-  ps.startLifetime = eng::FloatRange(lifetime * 0.6f, lifetime);
-  ps.startSpeed = eng::FloatRange(speed * 0.5f, speed);
-  ps.startSize = eng::FloatRange(size * 0.6f, size);
-  ps.startColor = eng::ColorRange(color, glm::vec4(1));
-  ps.shape = eng::EmitShape::Sphere;
-  ps.radius = 0.2f;
-  ps.gravityModifier = looping ? -0.05f : 0.3f;
-  ps.simulationSpace = eng::SimulationSpace::World;
-  ps.colorOverLifetime = eng::ColorGradient::fade(glm::vec4(1), glm::vec4(1, 1, 1, 0));
-  if (looping) {
-    ps.rateOverTime = eng::FloatRange(static_cast<float>(count));
-  } else {
-    ps.rateOverTime = eng::FloatRange(0.f);
-    eng::ParticleBurst b;
-    b.count = eng::FloatRange(static_cast<float>(count));
-    ps.bursts.push_back(b);
-    ps.destroyWhenFinished = true;
-  }
-  if (eng::UI* ui = eng::UI::current())
-    if (const auto* dot = ui->sprite("battle_soft_dot")) {
-      ps.setSprite(ui->atlas(), *dot);
-      ps.blend = eng::BlendMode::Premultiplied;
-    }
-  return root;
+  return particleTemplate(name, {.color = color, .count = count, .speed = speed, .size = size, .lifetime = lifetime,
+                                 .gravity = looping ? -0.05f : 0.3f, .looping = looping});
 }
 
 FX& addFX(eng::Object& parent, const std::string& name, const std::string& templateName) {

@@ -45,29 +45,8 @@ eng::SpriteRenderer& groundSprite(eng::Object& parent, const std::string& name, 
 void burst(const std::string& name, glm::vec4 color, int count, float speed, float size, float lifetime,
            float gravity = 0.3f) {
   if (eng::Templates::find(name)) return;
-  eng::Object& root = eng::Templates::create(name);
-  auto& ps = root.addComponent<eng::ParticleSystem>();
-  ps.looping = false;
-  ps.duration = 0.2f;
-  ps.startLifetime = eng::FloatRange(lifetime * 0.6f, lifetime);
-  ps.startSpeed = eng::FloatRange(speed * 0.5f, speed);
-  ps.startSize = eng::FloatRange(size * 0.6f, size);
-  ps.startColor = eng::ColorRange(color, glm::mix(color, glm::vec4(1), 0.5f));
-  ps.shape = eng::EmitShape::Sphere;
-  ps.radius = 0.15f;
-  ps.gravityModifier = gravity;
-  ps.simulationSpace = eng::SimulationSpace::World;
-  ps.colorOverLifetime = eng::ColorGradient::fade(glm::vec4(1), glm::vec4(1, 1, 1, 0));
-  ps.rateOverTime = eng::FloatRange(0.f);
-  eng::ParticleBurst b;
-  b.count = eng::FloatRange(static_cast<float>(count));
-  ps.bursts.push_back(b);
-  ps.destroyWhenFinished = true;
-  if (eng::UI* ui = eng::UI::current())
-    if (const auto* dot = ui->sprite("battle_soft_dot")) {
-      ps.setSprite(ui->atlas(), *dot);
-      ps.blend = eng::BlendMode::Premultiplied;
-    }
+  particleTemplate(name, {.color = color, .colorTo = glm::mix(color, glm::vec4(1), 0.5f), .count = count,
+                          .speed = speed, .size = size, .lifetime = lifetime, .radius = 0.15f, .gravity = gravity});
 }
 
 void buildEffects() {

@@ -11,7 +11,8 @@ FillingBarWithText& FillingBarWithText::Build(eng::Object& parent, const Filling
   rect.setAnchoredPosition(def.position);
   rect.setSizeDelta({def.bar.width, def.bar.height});
   BetterFillBar& bar = BetterFillBar::Build(root, def.bar);
-  eng::UILabel& label = kit::Label(root, "countText", "", def.fontSize, glm::vec4(0), 3);
+  eng::UILabel& label = kit::Label(root, "countText", "", def.fontSize, glm::vec4(0), 0);
+  kit::TextHalo(label.object());
   auto& component = root.addComponent<FillingBarWithText>();
   component.countText = &label;
   component.fillBar = &bar;

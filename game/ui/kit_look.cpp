@@ -47,4 +47,15 @@ eng::UILabel& Label(eng::Object& parent, const std::string& name, const std::str
   return label;
 }
 
+void TextHalo(eng::Object& label, float width) {
+  // Eight offset copies around the glyphs: an outline whether or not the text draws from distance fields.
+  for (int i = 0; i < 8; ++i) {
+    auto& halo = label.addComponent<eng::UISoftShadow>();
+    halo.setAngle(45.0f * static_cast<float>(i));
+    halo.setDistance(width);
+    halo.setBlur(width * 0.5f);
+    halo.setColor(glm::vec4(0.05f, 0.05f, 0.12f, 0.85f));
+  }
+}
+
 }  // namespace game::kit

@@ -40,5 +40,9 @@ GradientUIBackground& Panel(eng::Object& object, glm::vec4 color, float cornerRa
 eng::UILabel& Label(eng::Object& parent, const std::string& name, const std::string& text, float size,
                     glm::vec4 insets = glm::vec4(0), float shadow = 4, bool hideEmpty = false);
 
+// A dark halo around a label's glyphs, so it reads over any colour, as a count over a bar's fill
+// and its empty track. `width` is in canvas units.
+void TextHalo(eng::Object& label, float width = 3);
+
 }  // namespace kit
 }  // namespace game

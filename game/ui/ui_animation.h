@@ -49,6 +49,9 @@ struct AnimatedProperties {
   int punchPositionVibration = 10;
 };
 
+// An authored record with no fields of its own yet.
+struct PunchSettings {};
+
 class UIAnimation : public eng::Component {
  public:
   float Delay = 0;     // seconds: the start of each entry (real time, whole ms) and of OnStart (scaled)

@@ -220,6 +220,40 @@ TEST_F(RenderTest, GatheredTransparentDrawsBlendAsIfDrawnOneByOneBackToFront) {
   EXPECT_TRUE(nearColor(pixel(img, pixelOf({-2, 0, 7.5f})), {0.5f, 0.5f, 0})) << "the yellow one";
 }
 
+TEST_F(RenderTest, StraightAndPremultipliedAlphaInOneDrawBlendAsTheirOwnDrawsWould) {
+  camera({0, 0, 0}, {0, 0, 0});
+  const uint8_t white[4] = {255, 255, 255, 255};
+  auto atlas = Texture::create(1, 1, TextureFormat::Rgba8, white);
+  // Far to near, all over each other: straight red, premultiplied green, straight blue, each
+  // at half alpha; and a premultiplied yellow on its own on the left.
+  struct Quad {
+    glm::vec2 at;
+    float z;
+    BlendMode blend;
+    glm::vec4 color;
+  };
+  const Quad quads[] = {{{0, 0}, 9, BlendMode::Alpha, {1, 0, 0, 0.5f}},
+                        {{0, 0}, 8, BlendMode::Premultiplied, {0, 1, 0, 0.5f}},
+                        {{0, 0}, 7, BlendMode::Alpha, {0, 0, 1, 0.5f}},
+                        {{-2, 0}, 7.5f, BlendMode::Premultiplied, {1, 1, 0, 0.5f}}};
+  graphics->addDrawer([&](Renderer& r) {
+    for (const Quad& q : quads) {
+      const float h = q.at.x == 0 ? 1.f : 0.5f;
+      const Vertex v[4] = {{{q.at.x - h, -h, q.z}, {0, 0}, q.color},
+                           {{q.at.x + h, -h, q.z}, {1, 0}, q.color},
+                           {{q.at.x + h, h, q.z}, {1, 1}, q.color},
+                           {{q.at.x - h, h, q.z}, {0, 1}, q.color}};
+      const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+      r.drawTriangles(v, idx, BatchStyle{atlas.get(), q.blend}, 0, {q.at.x, 0, q.z});
+    }
+  });
+  const Image img = frame();
+
+  EXPECT_EQ(graphics->renderer().stats().drawCallsByPass[static_cast<int>(Pass::Transparent)], 1);
+  EXPECT_TRUE(nearColor(pixel(img, pixelOf({0, 0, 7})), {0.125f, 0.25f, 0.5f})) << "red, then green, then blue";
+  EXPECT_TRUE(nearColor(pixel(img, pixelOf({-2, 0, 7.5f})), {0.5f, 0.5f, 0})) << "the yellow one";
+}
+
 TEST_F(RenderTest, MergedStaticSceneryLooksAsItsPartsDid) {
   camera({0, 12, -6}, {60, 0, 0});
   light(glm::normalize(glm::vec3(1, -2, 0.5f)));

@@ -265,6 +265,34 @@ TEST_F(NullGfxTest, TransparentItemsOfOneStyleShareADrawOnlyPastItemsTheyDoNotOv
   }
 }
 
+TEST_F(NullGfxTest, GlyphsAndPicturesOfOneTextureShareADrawThatCarriesTheirStyles) {
+  camera({0, 0, 0}, {0, 0, 0});
+  auto atlas = Texture::create(4, 4, TextureFormat::Rgba8), other = Texture::create(4, 4, TextureFormat::Rgba8);
+  const BatchStyle text{atlas.get(), BlendMode::Alpha, true, 0.5f}, bold{atlas.get(), BlendMode::Alpha, true, 0.42f};
+  const BatchStyle picture{atlas.get(), BlendMode::Premultiplied}, glow{atlas.get(), BlendMode::Additive};
+  const BatchStyle elsewhere{other.get(), BlendMode::Alpha};
+  // All over each other, far to near.
+  const std::pair<BatchStyle, float> quads[] = {{text, 10}, {picture, 9}, {bold, 8}, {glow, 7}, {elsewhere, 6}};
+  graphics->addDrawer([&](Renderer& r) {
+    for (const auto& [style, z] : quads) {
+      const Vertex v[4] = {{{-1, -1, z}}, {{1, -1, z}}, {{1, 1, z}}, {{-1, 1, z}}};
+      const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+      r.drawTriangles(v, idx, style, 0, {0, 0, z});
+    }
+  });
+  engine.tick();
+  const auto t = inPass(Pass::Transparent);
+  ASSERT_EQ(t.size(), 3u) << "glyphs and pictures; the additive glow; the other texture";
+  EXPECT_EQ(t[0]->blend, BlendMode::Premultiplied);
+  ASSERT_EQ(t[0]->vertexStyles.size(), 12u);
+  EXPECT_EQ(t[0]->vertexStyles[0], glm::vec2(0.5f, 1)) << "distance field, straight alpha";
+  EXPECT_EQ(t[0]->vertexStyles[4], glm::vec2(-1, 0)) << "premultiplied picture";
+  EXPECT_EQ(t[0]->vertexStyles[8], glm::vec2(0.42f, 1)) << "bold glyphs, their own edge";
+  EXPECT_EQ(t[1]->blend, BlendMode::Additive);
+  EXPECT_TRUE(t[1]->vertexStyles.empty()) << "a draw of one style carries none";
+  EXPECT_EQ(t[2]->textureId, other->id());
+}
+
 TEST_F(NullGfxTest, TransparentMeshesOfOneMeshAndMaterialAreInstancedOthersNever) {
   camera({0, 10, 0}, {90, 0, 0});
   auto quad = Mesh::plane(1, 1);

@@ -17,6 +17,7 @@
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
 #include "engine/window/window.h"
+#include "game/cheats/cheats_date_time_menu.h"
 #include "game/cheats/cheats_menu.h"
 #include "game/foundation/economy_manager.h"
 #include "game/foundation/league_settings.h"
@@ -176,6 +177,16 @@ TEST_F(CheatsMenuFlow, TheCornerTapsRevealTheButtonAndAWrongTapStartsAgain) {
   EXPECT_TRUE(buttonShown()) << "shown again at the next start";
 }
 
+TEST_F(CheatsMenuFlow, AnUnreadableDateOffsetLeavesTheRestOfTheWakeDone) {
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/prefs.json") << R"({"CheatsMenuShowing": 1, "DateGap": "three days", "HasMusic": 1})";
+  boot(SavedState{});
+  EXPECT_TRUE(buttonShown()) << "revealed at an earlier start";
+  EXPECT_FALSE(cheats().useDateCheat);
+  EXPECT_FALSE(cheats().menuCont->activeSelf());
+  EXPECT_FALSE(cheats().trophiesPopup->object().activeSelf()) << "the popups are set up, hidden";
+}
+
 TEST_F(CheatsMenuFlow, TheSettingsHiddenCounterRevealsTheLiveMenuAfterASceneReload) {
   boot(SavedState{});
   eng::reloadActiveScene();  // a new settings popup; the cheats menu stays the first one
@@ -188,7 +199,13 @@ TEST_F(CheatsMenuFlow, TheSettingsHiddenCounterRevealsTheLiveMenuAfterASceneRelo
   tap("CheatCode");
   EXPECT_TRUE(cheats().isOn);
   EXPECT_EQ(eng::prefs().getInt(CheatsMenu::kShowingKey), 1);
+  // A later copy destroys itself; the first stays the live one.
+  CheatsMenu* first = CheatsMenu::cheatsMenu.get();
+  CheatsMenu::Build(R::get->GS, save(), nullptr);
+  rt.engine->tick();
+  EXPECT_EQ(CheatsMenu::cheatsMenu.get(), first);
   EXPECT_EQ(eng::findAll<CheatsMenu>(eng::IncludeInactive::Yes).size(), 1u) << "one menu for the run";
+  EXPECT_TRUE(buttonShown());
 }
 
 TEST_F(CheatsMenuFlow, TrophiesRaisedPastALeagueShowThePromotionOnceOnTheLeaguesPage) {
@@ -366,7 +383,7 @@ TEST_F(CheatsMenuFlow, TheLevelCountersMoveByOneOrJumpAndTheLabelFollows) {
   EXPECT_EQ(cheats().globalLevelText->text(), "Level " + std::to_string(levels + 1));
 }
 
-TEST_F(CheatsMenuFlow, TheSaveIsShownAndCopiedAndClearSaveStartsAfresh) {
+TEST_F(CheatsMenuFlow, TheSaveIsShownAndCopiedTheDatePopupOpensAndClearSaveStartsAfresh) {
   SavedState saved;
   saved.soft = 420;
   saved.trophies = 135;
@@ -379,6 +396,10 @@ TEST_F(CheatsMenuFlow, TheSaveIsShownAndCopiedAndClearSaveStartsAfresh) {
   EXPECT_NE(text.find("\"trophiesCount\": 135"), std::string::npos) << "indented as the file is";
   tap("CopySaveText");
   EXPECT_EQ(eng::Clipboard::getText(), text);
+  tap("baseButtonClose");
+  seconds(0.5);
+  open("OpenDateTimeCheatsMenu");
+  EXPECT_TRUE(cheats().cheatsDateTimeMenu->object().activeInHierarchy()) << "the date-offset popup";
   tap("baseButtonClose");
   seconds(0.5);
 

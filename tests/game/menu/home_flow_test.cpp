@@ -6,6 +6,7 @@
 #include "game/menu/main_menu_map.h"
 #include "game/menu/matchmaking_overlay.h"
 #include "tests/game/menu/menu_fixture.h"
+#include "tests/game/ui/outline_check.h"
 
 namespace game {
 namespace {
@@ -51,6 +52,7 @@ TEST_F(HomeFlow, TheHomePageShowsTheLeagueAndRefreshesTheSquadOnly) {
   const LeagueData& current = *leagues.GetCurrentLeague();
   EXPECT_EQ(text("currentLeagueText"), current.fullName + " League");
   EXPECT_EQ(text("progressionText"), "35/" + std::to_string(leagues.leagues[1]->trophyThreshold));
+  EXPECT_TRUE(test::OutlinedAllAround(*flow::find("progressionText")));
   auto* map = dynamic_cast<MainMenuMap*>(menu()->map.get());
   ASSERT_NE(map, nullptr);
   EXPECT_TRUE(map->nextLeagueImage->object().activeSelf());

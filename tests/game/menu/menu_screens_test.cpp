@@ -1,7 +1,9 @@
 // The menu's screens at their edges: page changes to the same page, rebuilds, replace mode
 // called out of turn, saved squads out of shape, the level cap, the stats a popup shows and the
-// dice list's rebuilds and presses.
+// dice list's rebuilds and presses, and the pages' buttons clear of the tab bar.
 
+#include "engine/ui/tap_target.h"
+#include "game/ui/button_cool.h"
 #include "tests/game/menu/menu_fixture.h"
 
 namespace game {
@@ -46,6 +48,30 @@ TEST_F(MenuScreens, TabsLieWhereTheGeometrySays) {
   EXPECT_NEAR(bar.highlighter->anchoredPosition().x, menu::TabCentreX(1, 1, sizes), 0.5f);
   EXPECT_TRUE(bar.GetButton(MainMenuTabType::Main)->tabName->object().activeSelf());
   EXPECT_FALSE(bar.GetButton(MainMenuTabType::Squad)->tabName->object().activeSelf());
+}
+
+TEST_F(MenuScreens, NoPageButtonHidesUnderTheTabBar) {
+  SavedState saved;
+  saved.trophies = 120;  // rewards to claim: the leagues page shows its claim button
+  saved.highestLeagueShown = 1;
+  boot(saved);
+  opened();
+  const eng::UITapTarget bar = eng::locateTapTarget("tabBar", eng::UITapCheck::Visible);
+  ASSERT_TRUE(bar) << bar.problem;
+  const float barTop = bar.screenArea.max().y;
+  for (const char* tab : {"tabBar/Squad", "tabBar/Main", "tabBar/Leagues"}) {
+    ASSERT_TRUE(flow::tap(*rt.engine, tab));
+    seconds(0.6);
+    int seen = 0;
+    for (const auto& button : menu()->horizontalScroll->object().getComponentsInChildren<ButtonCool>()) {
+      const std::string path = eng::pathOf(button->object());
+      const eng::UITapTarget t = eng::locateTapTarget(path, eng::UITapCheck::Visible);
+      if (!t) continue;  // another page's, or scrolled out of its view
+      ++seen;
+      EXPECT_GE(t.screenArea.min.y, barTop - 0.5f) << tab << ": " << path;
+    }
+    EXPECT_GT(seen, 0) << tab;
+  }
 }
 
 TEST_F(MenuScreens, RebuildsLeaveOnlyLiveCards) {
@@ -236,6 +262,22 @@ TEST_F(MenuScreens, NewDiePopupLeadsToTheClassDiceList) {
   ASSERT_TRUE(list.DiceUIcurrentlySelected);
   EXPECT_EQ(list.DiceUIcurrentlySelected->data, save().GetDiceInUseForClass(MinionClass::Archer));
   EXPECT_FALSE(announce.object().activeSelf());
+}
+
+// Every image the menu builds, shown or hidden, names a sprite the atlas holds (or none): a
+// misspelt name draws nothing, and a gift nobody sees cannot be tapped.
+TEST_F(MenuScreens, EveryImageNamesASpriteTheAtlasHolds) {
+  boot(SavedState{.trophies = 120, .highestLeagueShown = 1});
+  opened();
+  eng::UI& ui = *eng::UI::current();
+  if (!ui.emoji()) GTEST_SKIP() << "the portraits and icons come from the colour emoji font";
+  int named = 0;
+  for (const auto& image : eng::findAll<eng::UIImage>(eng::IncludeInactive::Yes)) {
+    if (!image || image->sprite().empty()) continue;
+    ++named;
+    EXPECT_TRUE(ui.sprite(image->sprite())) << image->object().name() << ": '" << image->sprite() << "'";
+  }
+  EXPECT_GT(named, 20);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "game/ui/better_fill_bar.h"
 #include "game/ui/filling_bar_with_text.h"
 #include "kit_fixture.h"
+#include "outline_check.h"
 
 namespace game::test {
 namespace {
@@ -100,6 +101,11 @@ TEST_F(FillingBarTest, InitialValuesAndCountingUp) {
   seconds(0.5);
   EXPECT_EQ(label(b), "7/10");
   EXPECT_NEAR(b.fillBar->DrawnFill(), 0.7f, 1e-5f);
+}
+
+TEST_F(FillingBarTest, TheCountIsEdgedToReadOverTheFillAndTheTrack) {
+  FillingBarWithText& b = make();
+  EXPECT_TRUE(OutlinedAllAround(b.countText->object()));
 }
 
 TEST_F(FillingBarTest, DividerOfZeroOrLessDrawsAFullBar) {
