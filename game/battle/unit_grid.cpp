@@ -18,6 +18,7 @@ void UnitGrid::clear() {
 
 int UnitGrid::cellOf(float v, float origin) const {
   const float c = std::floor((v - origin) / cell_);
+  if (!(c == c)) return 0;  // both ends of the float range at once: inf / inf
   constexpr float kFar = 1 << 20;
   return static_cast<int>(std::clamp(c, -kFar, kFar));
 }

@@ -78,6 +78,9 @@ TEST(UnitGrid, PointsThatAreNotFiniteAreNeverFound) {
   EXPECT_EQ(grid.nearest({0, 0, 0}, all), 1);
   EXPECT_EQ(grid.nearest({nan, 0, 0}, all), -1);
   EXPECT_EQ(gridOf({{nan, 0, 0}}).nearest({0, 0, 0}, all), -1);
+  // Points at both ends of the float range: the grid's width overflows, and still the nearer one is found.
+  const float far = std::numeric_limits<float>::max();
+  EXPECT_EQ(gridOf({{-far, 0, 0}, {far, 0, 0}}).nearest({far, 0, 0}, all), 1);
 }
 
 // Random fields, crowded and sparse, on a lattice (many equal distances) and off it; every cell
