@@ -611,9 +611,15 @@ TEST_F(Battle, WinnersWalkHomeAndLeaveTheirList) {
     for (const auto& m : CurrentField()->PlayerMinions)
       if (m) walkers.push_back({m, glm::distance(m->transform().position(), home)});
   };
+  // The player's side wins with units on the field, whatever the seeded match would have given.
+  rt.engine->tickUntil([] { return CurrentField() && CurrentField()->PlayerMinions.size() >= 3; }, 60 * 60 * 5);
+  ASSERT_GE(CurrentField()->PlayerMinions.size(), 3u) << "the player's side spawned no units";
+  Tower* enemyTower = CurrentField()->GetAlliedTower(Faction::Enemy);
+  ASSERT_NE(enemyTower, nullptr);
+  enemyTower->Die();
   rt.engine->tickUntil([this] { return !reports.empty(); }, 60 * 60 * 20);
   ASSERT_EQ(reports.size(), 1u);
-  if (reports[0].winner != "Player") GTEST_SKIP() << "the opponent won this one";
+  ASSERT_EQ(reports[0].winner, "Player");
   ASSERT_FALSE(walkers.empty());
   for (const Walker& w : walkers) EXPECT_FALSE(w.unit->gameStarted) << "the fight is over for it";
   // The victory hops are the model's own: the body stays on its unit as it walks.
