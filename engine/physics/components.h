@@ -46,7 +46,7 @@ struct BodySlot : PhysicsSlot<phys::Body> {
   Ref<Collider> firstCollider;     // gives the body its layer
   uint64_t epochSeen = 0;
   BodySlot() = default;
-  BodySlot(const BodySlot&) {}
+  BodySlot(const BodySlot&) : PhysicsSlot() {}
   BodySlot& operator=(const BodySlot&) { return *this; }
 };
 
@@ -57,7 +57,7 @@ struct ColliderSlot : PhysicsSlot<phys::Collider> {
   phys::Pose poseSent;
   bool resolved = false;
   ColliderSlot() = default;
-  ColliderSlot(const ColliderSlot&) {}
+  ColliderSlot(const ColliderSlot&) : PhysicsSlot() {}
   ColliderSlot& operator=(const ColliderSlot&) { return *this; }
 };
 }  // namespace detail

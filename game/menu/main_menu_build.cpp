@@ -30,17 +30,6 @@ namespace {
 
 constexpr float kTabBarHeight = 250;
 
-// A page of the pager: as tall as the view, one page wide, laid out by the pager's Init.
-eng::Object& pageObject(eng::Object& content, const std::string& name) {
-  eng::Object& page = eng::Object::create(name, &content);
-  eng::UIRect& r = eng::uiRect(page);
-  r.setAnchors({0, 0}, {0, 1});
-  r.setPivot({0, 0.5f});
-  r.setSizeDelta({1125, 0});
-  page.addComponent<eng::UIHitArea>();  // a drag anywhere on the page reaches the pager
-  return page;
-}
-
 MainMenuHorizontalScroll& buildPager(eng::Object& root, const eng::Ref<MainMenu>& shell) {
   // Between the scene's top bar and the tab bar.
   eng::Object& view = kit::Fill(root, "horizontalScroll", {0, kTabBarHeight - 30, 0, DefaultMenuTopDef().height});
@@ -64,16 +53,6 @@ MainMenuHorizontalScroll& buildPager(eng::Object& root, const eng::Ref<MainMenu>
   pager.scrollActive = true;
   pager.mainMenu = shell;
   return pager;
-}
-
-// The leagues page until its own screen fills it.
-MainMenuTab& placeholderPage(eng::Object& content, const std::string& name, MainMenuTabType type,
-                             const eng::Ref<MainMenu>& shell) {
-  eng::Object& page = pageObject(content, name);
-  auto& tab = page.addComponent<MainMenuTab>();
-  tab.type = type;
-  tab.mainMenu = shell;
-  return tab;
 }
 
 MainMenuTabBar& buildTabBar(eng::Object& root, const eng::Ref<MainMenu>& shell) {
@@ -150,10 +129,7 @@ MainMenu& MainMenu::Build(eng::Object& canvas) {
   shell.horizontalScroll = pager;
   eng::Object& content = pager.scrollableContent->object();
   shell.squad = MainMenuSquad::Build(content, ref);
-  eng::uiRect(shell.squad->object()).setAnchors({0, 0}, {0, 1});
-  eng::uiRect(shell.squad->object()).setPivot({0, 0.5f});
-  eng::uiRect(shell.squad->object()).setSizeDelta({1125, 0});
-  shell.squad->object().addComponent<eng::UIHitArea>();
+  menu::ShapeAsPage(shell.squad->object());
   shell.map = eng::Ref<MainMenuTab>(&MainMenuMap::Build(content, ref));
   eng::Object& screens = menu::Fill(root, "leagueScreens");
   MainMenuLeagues& leaguesPage = MainMenuLeagues::Build(content, screens, ref);

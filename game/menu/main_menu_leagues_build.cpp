@@ -95,12 +95,7 @@ MainMenuLeagueElement& MainMenuLeagues::BuildCard() {
 }
 
 MainMenuLeagues& MainMenuLeagues::Build(eng::Object& content, eng::Object& screens, const eng::Ref<MainMenu>& shell) {
-  eng::Object& page = eng::Object::create("Leagues", &content);
-  eng::UIRect& r = eng::uiRect(page);
-  r.setAnchors({0, 0}, {0, 1});
-  r.setPivot({0, 0.5f});
-  r.setSizeDelta({1125, 0});
-  page.addComponent<eng::UIHitArea>();
+  eng::Object& page = menu::Page(content, "Leagues");
   auto& leagues = page.addComponent<MainMenuLeagues>();
   leagues.type = MainMenuTabType::Leagues;
   leagues.mainMenu = shell;

@@ -20,12 +20,7 @@ constexpr glm::vec4 kGold{1.0f, 0.80f, 0.25f, 1};
 }  // namespace
 
 MainMenuMap& MainMenuMap::Build(eng::Object& content, const eng::Ref<MainMenu>& shell) {
-  eng::Object& page = eng::Object::create("Main", &content);
-  eng::UIRect& r = eng::uiRect(page);
-  r.setAnchors({0, 0}, {0, 1});
-  r.setPivot({0, 0.5f});
-  r.setSizeDelta({1125, 0});
-  page.addComponent<eng::UIHitArea>();  // a drag anywhere on the page reaches the pager
+  eng::Object& page = menu::Page(content, "Main");
   auto& map = page.addComponent<MainMenuMap>();
   map.type = MainMenuTabType::Main;
   map.mainMenu = shell;

@@ -56,4 +56,17 @@ eng::UILabel& LevelBadge(eng::Object& parent, glm::vec2 anchor, glm::vec2 positi
   return Text(Fill(level, "levelText"), {.text = "1", .size = fontSize, .color = {0.25f, 0.15f, 0.05f, 1}, .shadow = false});
 }
 
+eng::Object& ShapeAsPage(eng::Object& page) {
+  eng::UIRect& r = eng::uiRect(page);
+  r.setAnchors({0, 0}, {0, 1});
+  r.setPivot({0, 0.5f});
+  r.setSizeDelta({1125, 0});
+  if (!page.getComponent<eng::UIHitArea>()) page.addComponent<eng::UIHitArea>();
+  return page;
+}
+
+eng::Object& Page(eng::Object& content, const std::string& name) {
+  return ShapeAsPage(eng::Object::create(name, &content));
+}
+
 }  // namespace game::menu

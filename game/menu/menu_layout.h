@@ -34,6 +34,11 @@ eng::UILabel& Text(eng::Object& object, const TextDef& def);
 inline eng::Object& Fill(eng::Object& parent, const std::string& name, glm::vec4 insets = glm::vec4(0)) {
   return kit::Fill(parent, name, insets);
 }
+// Shapes `page` as a page of the menu's pager: as tall as the view, one page wide, laid out by the
+// pager's Init; a drag anywhere on it reaches the pager.
+eng::Object& ShapeAsPage(eng::Object& page);
+// A new page named `name` in the pager's content.
+eng::Object& Page(eng::Object& content, const std::string& name);
 // A placed label.
 eng::UILabel& Text(eng::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                    const TextDef& def);

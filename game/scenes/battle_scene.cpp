@@ -102,44 +102,6 @@ void buildSceneries() {
 
 // --- screens ------------------------------------------------------------------------------------
 
-eng::UIRect& uiObject(eng::Object& parent, const std::string& name, eng::Object** out = nullptr) {
-  eng::Object& o = eng::Object::create(name, &parent);
-  if (out) *out = &o;
-  return o.addComponent<eng::UIRect>();
-}
-
-eng::UILabel& label(eng::Object& parent, const std::string& name, const std::string& text, float size,
-                    glm::vec2 anchor, glm::vec2 position, glm::vec2 box, glm::vec4 color = glm::vec4(1)) {
-  eng::Object* o = nullptr;
-  auto& rect = uiObject(parent, name, &o);
-  rect.setAnchors(anchor, anchor);
-  rect.setAnchoredPosition(position);
-  rect.setSizeDelta(box);
-  auto& l = o->addComponent<eng::UILabel>();
-  l.setText(text);
-  l.setFontSize(size);
-  l.setAlignment(eng::TextAlign::Center);
-  l.setVerticalAlignment(eng::TextVAlign::Middle);
-  l.setColor(color);
-  l.raycastTarget = false;
-  return l;
-}
-
-eng::UIImage& panel(eng::Object& parent, const std::string& name, glm::vec4 color) {
-  eng::Object* o = nullptr;
-  uiObject(parent, name, &o).stretch();
-  auto& image = o->addComponent<eng::UIImage>();
-  image.setColor(color);
-  image.raycastTarget = false;
-  return image;
-}
-
-eng::Object& fullScreen(eng::Object& parent, const std::string& name) {
-  eng::Object* o = nullptr;
-  uiObject(parent, name, &o).stretch();
-  return *o;
-}
-
 void buildScreens(R& registry) {
   eng::Object& canvasObject = eng::Object::create("Canvas");
   canvasObject.addComponent<eng::UIRect>();
