@@ -13,32 +13,27 @@ namespace eng {
 
 // --- gradient ---------------------------------------------------------------------------------
 
+namespace {
+
+// The value of `keys` (sorted by time) at `t`, mixed linearly between the two keys around it.
+template <class Key, class Value>
+Value sampleKeys(const std::vector<Key>& keys, Value Key::*value, float t, Value none) {
+  if (keys.empty()) return none;
+  if (t <= keys.front().time) return keys.front().*value;
+  for (size_t i = 1; i < keys.size(); ++i)
+    if (t <= keys[i].time) {
+      const Key& a = keys[i - 1];
+      const Key& b = keys[i];
+      const float span = b.time - a.time;
+      return glm::mix(a.*value, b.*value, span > 0 ? (t - a.time) / span : 1.f);
+    }
+  return keys.back().*value;
+}
+
+}  // namespace
+
 glm::vec4 UIColorGradient::evaluate(float t) const {
-  auto color = [&]() -> glm::vec3 {
-    if (colorKeys.empty()) return glm::vec3(1);
-    if (t <= colorKeys.front().time) return colorKeys.front().color;
-    for (size_t i = 1; i < colorKeys.size(); ++i)
-      if (t <= colorKeys[i].time) {
-        const auto& a = colorKeys[i - 1];
-        const auto& b = colorKeys[i];
-        const float span = b.time - a.time;
-        return glm::mix(a.color, b.color, span > 0 ? (t - a.time) / span : 1.f);
-      }
-    return colorKeys.back().color;
-  };
-  auto alpha = [&]() -> float {
-    if (alphaKeys.empty()) return 1;
-    if (t <= alphaKeys.front().time) return alphaKeys.front().alpha;
-    for (size_t i = 1; i < alphaKeys.size(); ++i)
-      if (t <= alphaKeys[i].time) {
-        const auto& a = alphaKeys[i - 1];
-        const auto& b = alphaKeys[i];
-        const float span = b.time - a.time;
-        return glm::mix(a.alpha, b.alpha, span > 0 ? (t - a.time) / span : 1.f);
-      }
-    return alphaKeys.back().alpha;
-  };
-  return glm::vec4(color(), alpha());
+  return glm::vec4(sampleKeys(colorKeys, &ColorKey::color, t, glm::vec3(1)), sampleKeys(alphaKeys, &AlphaKey::alpha, t, 1.f));
 }
 
 UIColorGradient UIColorGradient::twoColors(glm::vec4 a, glm::vec4 b) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/text/sprite_atlas.h"
+#include "engine/ui/effects.h"
 #include "engine/ui/ui_system.h"
 
 namespace eng {
@@ -103,28 +104,8 @@ void UIImage::populate(UIMesh& mesh, const UIRectF& r) {
 
 void UIImage::sliced(UIMesh& mesh, const UIRectF& r, const AtlasSprite& s, glm::vec4 border) const {
   const glm::vec4 color(glm::vec3(this->color()), 1);
-  // Borders shrink together when the rect is smaller than they are.
-  glm::vec2 lo(border.x, border.y), hi(border.z, border.w);
-  for (int a = 0; a < 2; ++a) {
-    const float sum = lo[a] + hi[a];
-    if (sum > r.size[a] && sum > 0) {
-      const float k = r.size[a] / sum;
-      lo[a] *= k;
-      hi[a] *= k;
-    }
-  }
-  const glm::vec2 texel = (s.uvMax - s.uvMin) / glm::vec2(s.size);
-  const float xs[4] = {r.min.x, r.min.x + lo.x, r.max().x - hi.x, r.max().x};
-  const float ys[4] = {r.min.y, r.min.y + lo.y, r.max().y - hi.y, r.max().y};
-  // uv: v grows downwards, so the bottom row of the rect maps to uvMax.y.
-  const float us[4] = {s.uvMin.x, s.uvMin.x + s.border.x * texel.x, s.uvMax.x - s.border.z * texel.x, s.uvMax.x};
-  const float vs[4] = {s.uvMax.y, s.uvMax.y - s.border.y * texel.y, s.uvMin.y + s.border.w * texel.y, s.uvMin.y};
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 3; ++x) {
-      if (xs[x + 1] - xs[x] <= 0 || ys[y + 1] - ys[y] <= 0) continue;
-      UIQuad q = makeQuad({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, {us[x], vs[y + 1]}, {us[x + 1], vs[y]}, color);
-      mesh.base.push_back(q);
-    }
+  // `border` is the sprite's border in rect units; the uvs take the sprite's own pixel border.
+  appendSliced(mesh.base, r, s.uvMin, s.uvMax, s.size, s.border, border, color);
 }
 
 void UIImage::filled(UIMesh& mesh, const UIRectF& r, const AtlasSprite& s) const {
