@@ -33,11 +33,16 @@ bool pending(const Collider& c) {
   return rb && rb->isDestroying();
 }
 
+// Whether the component takes the stay hook of a trigger or of a solid contact.
+bool wantsStay(const Component& comp, bool trigger) {
+  return trigger ? comp.wantsTriggerStay() : comp.wantsCollisionStay();
+}
+
 // Whether a component on the collider's object or its body's object takes stay hooks.
 bool takesStays(const Collider& c, bool trigger) {
   auto any = [trigger](const Object& o) {
     for (const auto& comp : o.components())
-      if (trigger ? comp->wantsTriggerStay() : comp->wantsCollisionStay()) return true;
+      if (wantsStay(*comp, trigger)) return true;
     return false;
   };
   if (any(c.object())) return true;
@@ -240,7 +245,7 @@ void PhysicsService::deliverContacts() {
     const bool stay = e.kind == phys::ContactKind::Stay;
     auto collect = [&](Object& o) {
       for (const auto& comp : o.components()) {
-        if (stay && !(e.trigger ? comp->wantsTriggerStay() : comp->wantsCollisionStay())) continue;
+        if (stay && !wantsStay(*comp, e.trigger)) continue;
         if (!comp->isDestroying()) targets.push_back(comp.get());
       }
     };
