@@ -112,9 +112,9 @@ glm::vec4 shardColor(CurrencyType type) {
 
 eng::Bitmap currencyIcon(eng::UI& ui, CurrencyType type) {
   switch (type) {
-    case CurrencyType::Soft: return EmojiOr(ui, U'\U0001FA99', kIconSize, disc({1.0f, 0.78f, 0.2f, 1}));
-    case CurrencyType::Ingame: return EmojiOr(ui, U'\U0001F3C5', kIconSize, disc({0.78f, 0.80f, 0.86f, 1}));
-    case CurrencyType::Hard: return EmojiOr(ui, U'\U0001F48E', kIconSize, crystal({0.35f, 0.75f, 1.0f, 1}));
+    case CurrencyType::Soft: return EmojiOr(ui, U'\U0001FA99', kIconSize, [] { return disc({1.0f, 0.78f, 0.2f, 1}); });
+    case CurrencyType::Ingame: return EmojiOr(ui, U'\U0001F3C5', kIconSize, [] { return disc({0.78f, 0.80f, 0.86f, 1}); });
+    case CurrencyType::Hard: return EmojiOr(ui, U'\U0001F48E', kIconSize, [] { return crystal({0.35f, 0.75f, 1.0f, 1}); });
     default: {
       const MinionClass cls = shardClass(type);
       const eng::Bitmap symbol = cls == MinionClass::None ? eng::Bitmap() : EmojiImage(ui, ClassIconEmoji(cls), kIconSize);
@@ -136,8 +136,9 @@ eng::Bitmap rows(const eng::Bitmap& src, int top, int bottom) {
 // The gift, its lid and bow, and its box: the lid sits above the widest band of the ribbon.
 void addGift(eng::UI& ui) {
   if (ui.sprite(sprites::kGift) && ui.sprite(sprites::kGiftLid) && ui.sprite(sprites::kGiftBox)) return;
-  const eng::Bitmap gift = EmojiOr(ui, U'\U0001F381', 2 * kIconSize,
-                                   Multiplied(eng::art::roundedRect(kIconSize, kIconSize, 18), {0.9f, 0.3f, 0.35f, 1}));
+  const eng::Bitmap gift = EmojiOr(ui, U'\U0001F381', 2 * kIconSize, [] {
+    return Multiplied(eng::art::roundedRect(kIconSize, kIconSize, 18), {0.9f, 0.3f, 0.35f, 1});
+  });
   const int lidSplit = static_cast<int>(std::lround(gift.height * 0.42));
   AddSprite(ui, sprites::kGift, gift);
   AddSprite(ui, sprites::kGiftLid, rows(gift, 0, lidSplit));
@@ -147,28 +148,30 @@ void addGift(eng::UI& ui) {
 }  // namespace
 
 eng::Bitmap TrophyImage(eng::UI& ui) {
-  return EmojiOr(ui, U'\U0001F3C6', kIconSize, Multiplied(eng::art::star(kIconSize), {1, 0.8f, 0.2f, 1}));
+  return EmojiOr(ui, U'\U0001F3C6', kIconSize, [] { return Multiplied(eng::art::star(kIconSize), {1, 0.8f, 0.2f, 1}); });
 }
 
 void EnsureKitSprites(eng::UI& ui) {
   // Every scene start calls this: each image is drawn only while the atlas lacks it.
   const std::pair<const char*, std::function<eng::Bitmap()>> images[] = {
-      {sprites::kLogo, [&] { return EmojiOr(ui, U'\U0001F3B2', kIconSize, crystal({0.9f, 0.9f, 0.95f, 1})); }},
+      {sprites::kLogo, [&] { return EmojiOr(ui, U'\U0001F3B2', kIconSize, [] { return crystal({0.9f, 0.9f, 0.95f, 1}); }); }},
       {sprites::kGear, [] { return gear(kIconSize, 8); }},
       {sprites::kPause, [] { return pauseBars(kIconSize); }},
       {sprites::kRays, [] { return Rays(4 * kIconSize, 12); }},
       {sprites::kSparkle, [&] {
-         return EmojiOr(ui, U'\u2728', kIconSize, Multiplied(eng::art::star(kIconSize), {1, 0.9f, 0.4f, 1}));
+         return EmojiOr(ui, U'\u2728', kIconSize, [] { return Multiplied(eng::art::star(kIconSize), {1, 0.9f, 0.4f, 1}); });
        }},
       {sprites::kStar, [] { return Multiplied(eng::art::star(kIconSize), {1, 0.84f, 0.3f, 1}); }},
       {sprites::kTrophy, [&] { return TrophyImage(ui); }},
       {sprites::kPadlock, [&] {
-         return EmojiOr(ui, U'\U0001F512', kIconSize,
-                        Multiplied(eng::art::roundedRect(kIconSize, kIconSize, 18), {0.95f, 0.75f, 0.25f, 1}));
+         return EmojiOr(ui, U'\U0001F512', kIconSize, [] {
+           return Multiplied(eng::art::roundedRect(kIconSize, kIconSize, 18), {0.95f, 0.75f, 0.25f, 1});
+         });
        }},
       {sprites::kRV, [&] {
-         return EmojiOr(ui, U'\U0001F3AC', kIconSize,
-                        Multiplied(eng::art::roundedRect(kIconSize, kIconSize, 18), {0.3f, 0.3f, 0.35f, 1}));
+         return EmojiOr(ui, U'\U0001F3AC', kIconSize, [] {
+           return Multiplied(eng::art::roundedRect(kIconSize, kIconSize, 18), {0.3f, 0.3f, 0.35f, 1});
+         });
        }},
       {sprites::kKnob, [] {
          eng::Bitmap knob(96, 96);

@@ -59,9 +59,9 @@ eng::Bitmap EmojiImage(eng::UI& ui, char32_t codepoint, int height) {
   return {};
 }
 
-eng::Bitmap EmojiOr(eng::UI& ui, char32_t codepoint, int height, const eng::Bitmap& drawn) {
+eng::Bitmap EmojiOr(eng::UI& ui, char32_t codepoint, int height, const std::function<eng::Bitmap()>& draw) {
   eng::Bitmap e = EmojiImage(ui, codepoint, height);
-  return e.empty() ? drawn : e;
+  return e.empty() ? draw() : e;
 }
 
 void AddSprite(eng::UI& ui, const std::string& name, const eng::Bitmap& image, glm::vec4 border) {

@@ -4,6 +4,7 @@
 // font; tinting; and adding an image to the UI atlas only while it lacks the name.
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,8 @@ eng::Bitmap Multiplied(eng::Bitmap image, glm::vec4 color);
 
 // The emoji `height` pixels high, or an empty image when the font is missing or lacks it.
 eng::Bitmap EmojiImage(eng::UI& ui, char32_t codepoint, int height);
-// The emoji, or `drawn` when there is none.
-eng::Bitmap EmojiOr(eng::UI& ui, char32_t codepoint, int height, const eng::Bitmap& drawn);
+// The emoji, or the image `draw` makes when there is none (drawn only then).
+eng::Bitmap EmojiOr(eng::UI& ui, char32_t codepoint, int height, const std::function<eng::Bitmap()>& draw);
 
 // Adds `image` under `name` unless the atlas already holds the name, or the name or image is empty.
 void AddSprite(eng::UI& ui, const std::string& name, const eng::Bitmap& image, glm::vec4 border = glm::vec4(0));
