@@ -6,7 +6,6 @@
 #include "engine/util/random.h"
 #include "game/battle/battle_actor.h"
 #include "game/battle/screens/loot_screen.h"
-#include "game/ui/bank.h"
 #include "game/ui/menu_top.h"
 #include "game/ui/ui_manager.h"
 #include "game/battle/screens/menu_ingame.h"
@@ -185,8 +184,6 @@ eng::Routine GameManager::WaitBeforeLosePopup() {
 
 void GameManager::ShowLosePopup() {
   ui().menuIngame->Hide();
-  if (MenuTop* top = ui().menuTop.get())
-    if (Bank* bank = top->bank.get()) bank->ShowPanel(CurrencyType::Soft);
   ui().menuWinLoose->ShowWithRewards(false, roundsStatuses, false, 0.2f);
   playerClickedAfterRound.remove(eng::Listener::member(eng::Ref<GameManager>(this), &GameManager::ShowLosePopup));
 }
