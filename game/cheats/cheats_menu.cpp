@@ -242,8 +242,9 @@ void CheatsMenu::ClickGainCurrencyButton() {
 
 void CheatsMenu::forceTimeScale(int scale) {
   guarded([&] {
-    registry().cheatForceTimeScale = scale;
-    eng::Time::setTimeScale(static_cast<float>(scale == -1 ? 1 : scale));
+    R& r = registry();
+    r.cheatForceTimeScale = scale;
+    r.RestoreTimeScale();
   });
 }
 
