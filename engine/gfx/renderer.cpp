@@ -285,6 +285,11 @@ void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
   }
 }
 
+bool Renderer::MeshItem::sameDraw(const MeshItem& o) const {
+  return mesh == o.mesh && submesh == o.submesh && material->texture == o.material->texture &&
+         material->lit == o.material->lit && receiveShadows == o.receiveShadows;
+}
+
 void Renderer::opaquePass(const CameraSetup& camera) {
   const Frustum frustum(camera.view.viewProjection());
   std::vector<uint32_t> order;
@@ -308,9 +313,7 @@ void Renderer::opaquePass(const CameraSetup& camera) {
     size_t j = i;
     for (; j < order.size(); ++j) {
       const MeshItem& m = opaque_[order[j]];
-      if (m.mesh != head.mesh || m.submesh != head.submesh || m.material->texture != head.material->texture ||
-          m.material->lit != head.material->lit || m.receiveShadows != head.receiveShadows)
-        break;
+      if (!m.sameDraw(head)) break;
       instances_.push_back({m.model, m.material->drawColor()});
     }
     MeshDrawState state{head.material->texture.get(), head.material->lit, head.receiveShadows, BlendMode::Opaque};
@@ -483,10 +486,7 @@ uint32_t Renderer::joinTransparentBatch(const TransparentItem& t, glm::vec2 marg
   auto sameDraw = [&](const TransparentBatch& b) {
     if (mesh) {
       if (b.kind != Kind::Mesh) return false;
-      const MeshItem& o = *b.mesh;
-      return o.mesh == mesh->mesh && o.submesh == mesh->submesh &&
-             o.material->texture == mesh->material->texture && o.material->lit == mesh->material->lit &&
-             o.material->blend == mesh->material->blend && o.receiveShadows == mesh->receiveShadows;
+      return b.mesh->sameDraw(*mesh) && b.mesh->material->blend == mesh->material->blend;
     }
     return b.kind != Kind::Mesh && (b.style == style || mixable(b.style, style));
   };

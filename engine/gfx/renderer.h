@@ -129,6 +129,9 @@ class Renderer {
     bool castShadows;
     bool receiveShadows;
     uint32_t layerMask;
+    // Whether `o` can share this item's instanced draw (blend aside): same mesh part, texture,
+    // lighting and shadow receiving.
+    bool sameDraw(const MeshItem& o) const;
   };
   struct TriangleItem {
     uint32_t firstVertex, vertexCount, firstIndex, indexCount;

@@ -272,7 +272,7 @@ glm::vec3 Field::GetPositionForTarget(BattleActor& target, glm::vec3 currentDest
     for (const float sign : {-1.0f, 1.0f}) {
       const glm::vec3 candidate =
           targetPos + glm::angleAxis(glm::radians(sign * angle), glm::vec3(0, 1, 0)) * offset;
-      // The first unit in list order whose destination clashes, as AlreadyAMinionIn finds it.
+      // The first unit in list order whose destination clashes.
       const auto clash = std::find_if(claims_.begin(), claims_.end(), [&](const DestinationClaim& c) {
         return glm::distance(c.at, candidate) < c.reach;
       });
@@ -294,7 +294,7 @@ void Field::CollectClaimsNearRing(Faction faction, const Minion& from, glm::vec3
   claims_.clear();
   auto* list = GetAlliedMinions(faction);
   if (!list) {
-    eng::log::error("AlreadyAMinionIn needs Player or Enemy", this);
+    eng::log::error("CollectClaimsNearRing needs Player or Enemy", this);
     return;
   }
   const float excludeRadius = from.GetRadius();
@@ -336,27 +336,6 @@ const UnitGrid* Field::MinionsByPosition(Faction faction) {
   side.list = list->data();
   side.count = list->size();
   return &side.grid;
-}
-
-bool Field::AlreadyAMinionIn(glm::vec3 worldPos, Faction lookAtFaction, const Minion* exclude, Minion** otherMinion) {
-  if (otherMinion) *otherMinion = nullptr;
-  auto* list = GetAlliedMinions(lookAtFaction);
-  if (!list) {
-    eng::log::error("AlreadyAMinionIn needs Player or Enemy", this);
-    return false;
-  }
-  const float excludeRadius = exclude ? exclude->GetRadius() : 0;
-  for (auto& ref : *list) {
-    Minion* m = ref.get();
-    if (!m || !m->gameStarted || m == exclude) continue;
-    const glm::vec3 dest = m->GetAgentDestination();
-    if (glm::distance(dest, worldPos) < m->GetRadius() + excludeRadius) {
-      if (otherMinion) *otherMinion = m;
-      if (exclude && exclude->minionLog) exclude->minionLog->Log("Already a minion in ", worldPos);
-      return true;
-    }
-  }
-  return false;
 }
 
 float Field::GetMinionPriority(const Minion& minion) const {

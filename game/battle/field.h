@@ -84,7 +84,6 @@ class Field : public eng::Component {
   glm::vec3 GetFieldBorderProofMinionPosition(glm::vec3 minionPos, glm::vec3 spawnFrom, float minionRadius) const;
   glm::vec3 GetPositionForTarget(BattleActor& target, glm::vec3 currentDestination, const MinionAttackData& attack,
                                  Minion& from);
-  bool AlreadyAMinionIn(glm::vec3 worldPos, Faction lookAtFaction, const Minion* exclude, Minion** otherMinion);
   float GetMinionPriority(const Minion& minion) const;
 
   // The units of a side's list by position, each point's index its place in the list (an emptied
