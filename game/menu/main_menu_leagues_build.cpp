@@ -23,7 +23,6 @@ namespace {
 
 constexpr float kCardWidth = 940;
 constexpr float kCartelHeight = 130;
-constexpr glm::vec4 kGold{1.0f, 0.80f, 0.25f, 1};
 
 eng::UILayoutElement& sized(eng::Object& o, float height) {
   auto& e = o.addComponent<eng::UILayoutElement>();
@@ -53,7 +52,7 @@ MainMenuLeagueOneRewardElement& MainMenuLeagues::BuildCartel(eng::Object& parent
   auto& cartel = root.addComponent<MainMenuLeagueOneRewardElement>();
   cartel.page = eng::Ref<MainMenuLeagues>(this);
   base.callback.addPersistent(eng::Ref<MainMenuLeagueOneRewardElement>(&cartel), &MainMenuLeagueOneRewardElement::OnClickReward);
-  cartel.tresholdText = menu::Text(root, "tresholdText", {0, 0.5f}, {10, 0}, {170, 80}, {.text = "0", .size = 44, .color = kGold});
+  cartel.tresholdText = menu::Text(root, "tresholdText", {0, 0.5f}, {10, 0}, {170, 80}, {.text = "0", .size = 44, .color = kit::kGold});
   eng::Object& pulse = menu::Place(root, "tweenCont", {0.5f, 0.5f}, {80, 0}, {640, kCartelHeight - 16});
   kit::Panel(pulse, {0.16f, 0.22f, 0.44f, 1}, 24).object().getComponent<eng::UIImage>()->raycastTarget = false;
   cartel.tweenCont = pulse;
@@ -81,7 +80,7 @@ MainMenuLeagueElement& MainMenuLeagues::BuildCard() {
   sized(header, 170);
   card.icon = menu::Picture(header, "icon", "", {0, 0.5f}, {10, 0}, {150, 150});
   card.title = menu::Text(header, "title", {0.5f, 0.5f}, {20, 0}, {500, 90}, {.text = "League", .size = 64});
-  card.thresholdText = menu::Text(header, "thresholdText", {1, 0.5f}, {-16, 0}, {200, 80}, {.text = "0", .size = 50, .color = kGold});
+  card.thresholdText = menu::Text(header, "thresholdText", {1, 0.5f}, {-16, 0}, {200, 80}, {.text = "0", .size = 50, .color = kit::kGold});
   eng::Object& unlocks = eng::Object::create("unlocksShards", &root);
   eng::uiRect(unlocks).setSizeDelta({kCardWidth - 40, 70});
   sized(unlocks, 70);
@@ -123,7 +122,7 @@ MainMenuLeagues& MainMenuLeagues::Build(eng::Object& content, eng::Object& scree
   barRect.setAnchoredPosition({40, -40});
   barRect.setSizeDelta({22, 0});
   auto& barImage = bar.addComponent<eng::UIImage>();
-  barImage.setColor(kGold);
+  barImage.setColor(kit::kGold);
   barImage.setCornerRadius(11);
   barImage.raycastTarget = false;
   leagues.completionBarFill = barRect;
@@ -156,7 +155,7 @@ MainMenuLeagueRewardsScreen& MainMenuLeagueRewardsScreen::Build(eng::Object& par
   bg.raycastTarget = true;
   screen.background = bg;
   eng::Object& title = menu::Place(root, "titleCont", {0.5f, 1}, {0, -260}, {1000, 140});
-  screen.titleText = menu::Text(title, "titleText", {0.5f, 0.5f}, {0, 0}, {1000, 140}, {.text = "New dice!", .size = 90, .color = kGold});
+  screen.titleText = menu::Text(title, "titleText", {0.5f, 0.5f}, {0, 0}, {1000, 140}, {.text = "New dice!", .size = 90, .color = kit::kGold});
   screen.titleCont = title;
   eng::Object& giftCont = menu::Place(root, "giftCont", {0.5f, 0.5f}, {0, 250}, {420, 420});
   screen.giftCont = giftCont;
@@ -199,11 +198,11 @@ MainMenuNewLeagueScreen& MainMenuNewLeagueScreen::Build(eng::Object& parent, con
   bg.setColor({0.02f, 0.03f, 0.08f, 0.92f});
   bg.raycastTarget = true;
   eng::Object& congrats = menu::Place(root, "congratsCont", {0.5f, 1}, {0, -220}, {1000, 130});
-  menu::Text(congrats, "congratsText", {0.5f, 0.5f}, {0, 0}, {1000, 130}, {.text = "Congratulations!", .size = 86, .color = kGold});
+  menu::Text(congrats, "congratsText", {0.5f, 0.5f}, {0, 0}, {1000, 130}, {.text = "Congratulations!", .size = 86, .color = kit::kGold});
   screen.congratsCont = congrats;
   screen.newLeagueTrophy = menu::Picture(root, "newLeagueTrophy", "", {0.5f, 0.5f}, {0, 380}, {420, 420});
   eng::Object& bar = menu::Place(root, "completionBar", {0.5f, 0.5f}, {0, 90}, {700, 60});
-  screen.completionBar = BetterFillBar::Build(bar, FillBarDef{.width = 700, .height = 60, .fillColor = kGold});
+  screen.completionBar = BetterFillBar::Build(bar, FillBarDef{.width = 700, .height = 60, .fillColor = kit::kGold});
   eng::Object& title = menu::Place(root, "titleCont", {0.5f, 0.5f}, {0, -40}, {1040, 120});
   eng::UILabel& greeting = menu::Text(title, "titleText", {0.5f, 0.5f}, {0, 0}, {1040, 120}, {.text = "", .size = 62});
   greeting.setWrap(true);

@@ -13,12 +13,6 @@
 
 namespace game {
 
-namespace {
-
-constexpr glm::vec4 kGold{1.0f, 0.80f, 0.25f, 1};
-
-}  // namespace
-
 MainMenuMap& MainMenuMap::Build(eng::Object& content, const eng::Ref<MainMenu>& shell) {
   eng::Object& page = menu::Page(content, "Main");
   auto& map = page.addComponent<MainMenuMap>();
@@ -34,7 +28,7 @@ MainMenuMap& MainMenuMap::Build(eng::Object& content, const eng::Ref<MainMenu>& 
 
   eng::Object& row = menu::Place(page, "progression", {0.5f, 1}, {0, -920}, {1000, 150});
   eng::Object& bar = menu::Place(row, "progressionBar", {0.5f, 0.5f}, {0, 0}, {640, 70});
-  auto& fill = BetterFillBar::Build(bar, FillBarDef{.width = 640, .height = 70, .fillColor = kGold});
+  auto& fill = BetterFillBar::Build(bar, FillBarDef{.width = 640, .height = 70, .fillColor = kit::kGold});
   map.progressionBar = fill;
   eng::UILabel& count = menu::Text(bar, "progressionText", {0.5f, 0.5f}, {0, 0}, {620, 70}, {.text = "0", .size = 46});
   kit::TextHalo(count.object());  // reads over the fill and the track alike

@@ -22,7 +22,6 @@ namespace game {
 namespace {
 
 constexpr glm::vec2 kUnitCard{250, 390};
-constexpr glm::vec4 kGold{1.0f, 0.80f, 0.25f, 1};
 
 MainMenuMinionCard& buildUnitCardTemplate(eng::Object& parent, const eng::Ref<MainMenu>& shell) {
   eng::Object& root = menu::Place(parent, "availableMinionCardTemplate", {0.5f, 0.5f}, {0, 0}, kUnitCard);
@@ -76,7 +75,7 @@ MainMenuMinionCard& buildUnitCardTemplate(eng::Object& parent, const eng::Ref<Ma
   card.lvlupStatsLabelsText = menu::Text(overlay, "lvlupStatsLabelsText", {0, 0.5f}, {14, 0}, {120, 260}, col);
   card.lvlupStatsArrowsText = menu::Text(overlay, "lvlupStatsArrowsText", {0.5f, 0.5f}, {20, 0}, {40, 260}, {.size = 32});
   card.lvlupStatsValuesText =
-      menu::Text(overlay, "lvlupStatsValuesText", {1, 0.5f}, {-10, 0}, {80, 260}, {.size = 32, .color = kGold, .align = eng::TextAlign::Right});
+      menu::Text(overlay, "lvlupStatsValuesText", {1, 0.5f}, {-10, 0}, {80, 260}, {.size = 32, .color = kit::kGold, .align = eng::TextAlign::Right});
   eng::UILabel& hint = menu::Text(overlay, "overlayUnlockText", {0.5f, 0.5f}, {0, 0}, {230, 300}, {.size = 36});
   hint.setWrap(true);
   card.overlayUnlockText = hint;
@@ -86,7 +85,7 @@ MainMenuMinionCard& buildUnitCardTemplate(eng::Object& parent, const eng::Ref<Ma
   emitter.size = {26, 44};
   emitter.speed = {250, 600};
   emitter.lifetime = {0.5f, 0.8f};
-  emitter.setColor(kGold);
+  emitter.setColor(kit::kGold);
   emitter.raycastTarget = false;
   card.lvlUpFX = emitter;
   return card;
@@ -121,7 +120,7 @@ MainMenuSquad& MainMenuSquad::Build(eng::Object& content, const eng::Ref<MainMen
   menu::Text(page, "squadTitle", {0.5f, 1}, {0, -14}, {900, 70}, {.text = "Your squad", .size = 56});
   squad.topSquad = SquadComposition::Build(page, {}, shell);
   eng::UILabel& hint = menu::Text(page, "selectUnitToReplaceText", {0.5f, 1}, {0, -450}, {1000, 80},
-                                  {.text = "Tap the squad card to replace", .size = 46, .color = kGold});
+                                  {.text = "Tap the squad card to replace", .size = 46, .color = kit::kGold});
   hint.object().setActive(false);
   squad.selectUnitToReplaceText = hint;
   eng::Object& collection = eng::Object::create("collection", &page);

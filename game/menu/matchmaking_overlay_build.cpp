@@ -15,7 +15,6 @@ namespace {
 // Above every screen and the cover of both scenes.
 constexpr int kOverlayOrder = 200;
 constexpr glm::vec2 kCard{1045, 560};
-constexpr glm::vec4 kGold{1.0f, 0.80f, 0.25f, 1};
 
 MainmenuMatchmakingPlayerItem& card(eng::Object& parent, const std::string& name, bool left, glm::vec4 color) {
   eng::Object& root = menu::Place(parent, name, {left ? 0.f : 1.f, 0.5f}, {left ? 40.f : -40.f, left ? 420.f : -420.f}, kCard);
@@ -26,7 +25,7 @@ MainmenuMatchmakingPlayerItem& card(eng::Object& parent, const std::string& name
   item.playerName = name_;
   item.leagueIcon = menu::Picture(root, "leagueIcon", "", {0, 1}, {28, -20}, {120, 120});
   item.leagueTrophiesCount =
-      menu::Text(root, "leagueTrophiesCount", {1, 1}, {-30, -40}, {200, 70}, {.text = "0", .size = 52, .color = kGold});
+      menu::Text(root, "leagueTrophiesCount", {1, 1}, {-30, -40}, {200, 70}, {.text = "0", .size = 52, .color = kit::kGold});
   // The searching look covers the whole card, so the header's name, count and icon show only once filled.
   eng::Object& empty = menu::Fill(root, "emptyCont");
   kit::Panel(empty, color, 48).object().getComponent<eng::UIImage>()->raycastTarget = false;
@@ -39,7 +38,7 @@ MainmenuMatchmakingPlayerItem& card(eng::Object& parent, const std::string& name
     item.minionsIcons.emplace_back(&menu::Picture(slot, "minionsIcon", "", {0.5f, 1}, {0, -16}, {170, 170}));
     item.dicesIcons.emplace_back(&menu::Picture(slot, "dicesIcon", "", {0.5f, 0}, {-40, 20}, {100, 100}));
     item.minionsLevels.emplace_back(
-        &menu::Text(slot, "minionsLevel", {1, 0}, {-20, 36}, {90, 70}, {.text = "1", .size = 52, .color = kGold}));
+        &menu::Text(slot, "minionsLevel", {1, 0}, {-20, 36}, {90, 70}, {.text = "1", .size = 52, .color = kit::kGold}));
   }
   item.filledCont = filled;
   return item;

@@ -52,7 +52,7 @@ eng::UIImage& Picture(eng::Object& parent, const std::string& name, const std::s
 
 eng::UILabel& LevelBadge(eng::Object& parent, glm::vec2 anchor, glm::vec2 position, float size, float fontSize) {
   eng::Object& level = Place(parent, "level", anchor, position, {size, size});
-  kit::Panel(level, {1.0f, 0.80f, 0.25f, 1}, size / 2).object().getComponent<eng::UIImage>()->raycastTarget = false;
+  kit::Panel(level, kit::kGold, size / 2).object().getComponent<eng::UIImage>()->raycastTarget = false;
   return Text(Fill(level, "levelText"), {.text = "1", .size = fontSize, .color = {0.25f, 0.15f, 0.05f, 1}, .shadow = false});
 }
 

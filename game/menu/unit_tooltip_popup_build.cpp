@@ -23,7 +23,6 @@ namespace {
 constexpr glm::vec2 kPanel{1000, 1640};
 constexpr glm::vec2 kDieCard{880, 210};
 constexpr glm::vec4 kSoft{0.85f, 0.88f, 1.0f, 1};
-constexpr glm::vec4 kGold{1.0f, 0.80f, 0.25f, 1};
 
 eng::UIGroup& group(eng::Object& o) { return o.addComponent<eng::UIGroup>(); }
 
@@ -51,7 +50,7 @@ DiceDetailsUI& buildDieCardTemplate(eng::Object& parent, const eng::Ref<MainMenu
   card.facesTitleText = menu::Text(root, "facesTitleText", {0, 0}, {196, 96}, {160, 50}, {.text = "Faces", .size = 34, .color = kSoft, .align = eng::TextAlign::Left});
   card.diceFacesText = menu::Text(root, "diceFacesText", {0, 0}, {350, 14}, {300, 130}, {.size = 40, .align = eng::TextAlign::Left});
   card.dmgTitleText = menu::Text(root, "dmgTitleText", {1, 1}, {-24, -18}, {200, 50}, {.text = "Damage", .size = 34, .color = kSoft, .align = eng::TextAlign::Right});
-  card.diceDamageText = menu::Text(root, "diceDamageText", {1, 0}, {-40, 40}, {120, 90}, {.text = "3", .size = 64, .color = kGold, .align = eng::TextAlign::Right});
+  card.diceDamageText = menu::Text(root, "diceDamageText", {1, 0}, {-40, 40}, {120, 90}, {.text = "3", .size = 64, .color = kit::kGold, .align = eng::TextAlign::Right});
   card.separator = menu::Picture(root, "separator", "", {0, 0.5f}, {196, 0}, {0, 0});
   card.separator->object().setActive(false);
   eng::UIRect& sep = eng::uiRect(card.separator->object());
@@ -76,7 +75,7 @@ DiceDetailsUI& buildDieCardTemplate(eng::Object& parent, const eng::Ref<MainMenu
 UIDiceSeparator& buildSeparatorTemplate(eng::Object& parent) {
   eng::Object& root = menu::Place(parent, "separatorTemplate", {0.5f, 0.5f}, {0, 0}, {kDieCard.x, 80});
   auto& sep = root.addComponent<UIDiceSeparator>();
-  sep.SeparatorTitle = menu::Text(root, "SeparatorTitle", {0, 0.5f}, {10, 0}, {600, 70}, {.text = "Common", .size = 50, .color = kGold, .align = eng::TextAlign::Left});
+  sep.SeparatorTitle = menu::Text(root, "SeparatorTitle", {0, 0.5f}, {10, 0}, {600, 70}, {.text = "Common", .size = 50, .color = kit::kGold, .align = eng::TextAlign::Left});
   return sep;
 }
 
@@ -140,7 +139,7 @@ UnitTooltipPopup& UnitTooltipPopup::Build(eng::Object& parent, const eng::Ref<Ma
   eng::Object& stats = kit::Fill(cont, "minionDetails", {0, 0, 0, 160});
   popup.minionDetails = group(stats);
   popup.classPortrait = menu::Picture(stats, "classPortrait", "", {0.5f, 1}, {0, -10}, {280, 280});
-  popup.levelText = menu::Text(stats, "levelText", {0.5f, 1}, {0, -300}, {600, 76}, {.text = "Level 1", .size = 58, .color = kGold});
+  popup.levelText = menu::Text(stats, "levelText", {0.5f, 1}, {0, -300}, {600, 76}, {.text = "Level 1", .size = 58, .color = kit::kGold});
   popup.forceTextValue = statRow(stats, "forceTextValue", "Damage", -400, &popup.forceText);
   popup.hpText = statRow(stats, "hpText", "HP", -490);
   popup.firerateText = statRow(stats, "firerateText", "Fire rate", -580);

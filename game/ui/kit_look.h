@@ -22,6 +22,7 @@ namespace kit {
 inline constexpr glm::vec4 kGreen{0.30f, 0.78f, 0.32f, 1};
 inline constexpr glm::vec4 kBlue{0.25f, 0.55f, 0.95f, 1};
 inline constexpr glm::vec4 kOrange{1.0f, 0.62f, 0.16f, 1};
+inline constexpr glm::vec4 kGold{1.0f, 0.80f, 0.25f, 1};
 inline constexpr glm::vec4 kRed{0.92f, 0.26f, 0.24f, 1};
 inline constexpr glm::vec4 kGrey{0.55f, 0.57f, 0.62f, 1};
 inline constexpr glm::vec4 kPanel{0.22f, 0.32f, 0.55f, 1};
