@@ -27,6 +27,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The match's own frames, apart from boot and scene loading (a profiler can collect just these).
+[[gnu::noinline]] void matchFrame(eng::Engine& engine) { engine.tick(); }
+
 app::Runtime bootBattle(bool autoplay, const char* name, bool render) {
   eng::log::setEcho(false);
   app::Options o;
@@ -63,7 +66,7 @@ void BM_SeededMatch(benchmark::State& state) {
     int peak = 0;
     while (game::MatchIsOn() && !rt.engine->quitRequested()) {
       const auto t0 = Clock::now();
-      rt.engine->tick();
+      matchFrame(*rt.engine);
       const double s = std::chrono::duration<double>(Clock::now() - t0).count();
       const int live = app::MatchRunner::liveMinions();
       peak = std::max(peak, live);
