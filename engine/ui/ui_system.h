@@ -148,6 +148,8 @@ class UI final : public EngineService {
   void press(glm::vec2 pos, int64_t id);
   void move(glm::vec2 pos);
   void release(glm::vec2 pos);
+  // Whether a release at `pos` clicks the press's click target.
+  bool releasesOn(Object& target, glm::vec2 pos);
 
   UISettings settings_;
   std::unique_ptr<SpriteAtlas> atlas_;
@@ -164,6 +166,7 @@ class UI final : public EngineService {
   bool pressing_ = false;
   PointerEventData press_;
   Ref<Object> downTarget_, clickTarget_;
+  glm::mat4 pressWorldToLocal_{1};  // the click target's, at the press
   glm::vec2 lastPos_{0};
 
   Renderer* renderer_ = nullptr;
