@@ -57,6 +57,10 @@ struct ColliderSlot : PhysicsSlot<phys::Collider> {
   uint64_t epochSeen = 0;
   phys::Pose poseSent;
   bool resolved = false;
+  // Whether its objects take stay hooks, learnt in the service's hook round staysSeen.
+  uint64_t staysSeen = 0;
+  bool collisionStays = false;
+  bool triggerStays = false;
   ColliderSlot() = default;
   ColliderSlot(const ColliderSlot&) : PhysicsSlot() {}
   ColliderSlot& operator=(const ColliderSlot&) { return *this; }

@@ -38,21 +38,29 @@ bool wantsStay(const Component& comp, bool trigger) {
   return trigger ? comp.wantsTriggerStay() : comp.wantsCollisionStay();
 }
 
-// Whether a component on the collider's object or its body's object takes stay hooks.
-bool takesStays(const Collider& c, bool trigger) {
-  auto any = [trigger](const Object& o) {
-    for (const auto& comp : o.components())
-      if (wantsStay(*comp, trigger)) return true;
-    return false;
-  };
-  if (any(c.object())) return true;
-  const Rigidbody* rb = c.attachedRigidbody();
-  return rb && &rb->object() != &c.object() && any(rb->object());
-}
-
 Collider* componentOf(const phys::Collider* c) { return c ? static_cast<Collider*>(c->user()) : nullptr; }
 
 }  // namespace
+
+// Whether a component on the collider's object or its body's object takes stay hooks. Only hooks
+// add components or learn that they take none, so the answer holds until the next one runs.
+bool PhysicsService::takesStays(Collider& c, bool trigger) {
+  detail::ColliderSlot& s = c.slot_;
+  if (s.staysSeen != hookRound_) {
+    s.staysSeen = hookRound_;
+    s.collisionStays = s.triggerStays = false;
+    auto scan = [&s](const Object& o) {
+      for (const auto& comp : o.components()) {
+        s.collisionStays = s.collisionStays || wantsStay(*comp, false);
+        s.triggerStays = s.triggerStays || wantsStay(*comp, true);
+      }
+    };
+    scan(c.object());
+    const Rigidbody* rb = c.attachedRigidbody();
+    if (rb && &rb->object() != &c.object()) scan(rb->object());
+  }
+  return trigger ? s.triggerStays : s.collisionStays;
+}
 
 PhysicsService::PhysicsService() = default;
 
@@ -243,9 +251,10 @@ void PhysicsService::pullPoses() {
 }
 
 void PhysicsService::deliverContacts() {
-  // Copies: hooks may disable colliders, which edits the world's lists.
+  // A copy: hooks may disable colliders, which edits the world's events (not its points).
   events_.assign(world_.events().begin(), world_.events().end());
-  points_.assign(world_.allPoints().begin(), world_.allPoints().end());
+  const std::vector<phys::ContactPoint>& points = world_.allPoints();
+  ++hookRound_;
   std::vector<Component*>& targets = targets_;
   auto deliverSide = [&](const phys::ContactEvent& e, Collider& self, Collider& other, bool flip) {
     targets.clear();
@@ -260,6 +269,7 @@ void PhysicsService::deliverContacts() {
     collect(self.object());
     if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->object() != &self.object()) collect(rb->object());
     if (targets.empty()) return;
+    ++hookRound_;
 
     if (e.trigger) {
       const char* hook = e.kind == phys::ContactKind::Enter  ? "onTriggerEnter"
@@ -281,7 +291,7 @@ void PhysicsService::deliverContacts() {
     col.other_ = &other;
     col.sign_ = flip ? -1.f : 1.f;
     col.impulse_ = e.impulse * col.sign_;
-    col.points_ = std::span<const phys::ContactPoint>(points_).subspan(e.firstPoint, e.pointCount);
+    col.points_ = std::span<const phys::ContactPoint>(points).subspan(e.firstPoint, e.pointCount);
     const Rigidbody* mine = self.attachedRigidbody();
     const Rigidbody* theirs = other.attachedRigidbody();
     col.relativeVelocity_ = (mine ? mine->velocity() : glm::vec3(0.f)) - (theirs ? theirs->velocity() : glm::vec3(0.f));
