@@ -151,13 +151,28 @@ void PhysicsService::onShutdown() {
 void PhysicsService::pushBody(Rigidbody& rb) {
   phys::Body* b = rb.synced();
   Transform& t = rb.object().transform();
-  if (t.version() != rb.slot_.version) {
-    // A transform written back where the body already is (the same pose set again) leaves the
-    // body alone, so that a body at rest may sleep.
-    const phys::Pose pose = poseOf(t);
-    if (!nearPose(pose, b->pose(), kSamePositionEpsilon, kSameRotationDotEpsilon)) b->setPose(pose);
-    rb.slot_.version = t.version();
-  }
+  if (t.version() == rb.slot_.version) return;
+  // A transform written back where the body already is (the same pose set again) leaves the body
+  // alone, so that a body at rest may sleep.
+  const phys::Pose pose = poseOf(t);
+  if (!nearPose(pose, b->pose(), kSamePositionEpsilon, kSameRotationDotEpsilon)) b->setPose(pose);
+  rb.slot_.version = t.version();
+}
+
+// Whether pushCollider would change nothing: its body, transform and fields are as last pushed.
+bool PhysicsService::inStep(const Collider& c) const {
+  const detail::ColliderSlot& slot = c.slot_;
+  const Object& o = c.object();
+  if (!slot.resolved || slot.epochSeen != epoch_ || slot.parentSeen != o.parent()) return false;
+  if (o.transform().version() != slot.version) return false;
+  const phys::Collider& impl = *slot.impl;
+  if (!impl.hasShape()) return false;
+  if (c.isTrigger != impl.isTrigger() || o.layer() != impl.layer() || !(c.material == impl.material())) return false;
+  const Rigidbody* rb = slot.body.get();
+  if (impl.body() != (rb ? rb->native() : nullptr)) return false;
+  phys::ShapeDesc shape = c.shape();
+  shape.scale = impl.shape().scale;
+  return shape == impl.shape();
 }
 
 void PhysicsService::pushCollider(Collider& c) {
@@ -206,7 +221,8 @@ void PhysicsService::pushCollider(Collider& c) {
 void PhysicsService::sync() {
   if (!(world_.matrix() == Layers::matrix())) world_.setMatrix(Layers::matrix());
   for (Rigidbody* rb : bodies_) pushBody(*rb);
-  for (Collider* c : colliders_) pushCollider(*c);
+  for (Collider* c : colliders_)
+    if (!inStep(*c)) pushCollider(*c);
   // A body filters its pairs by the layer of its first collider's object.
   for (Rigidbody* rb : bodies_) {
     if (rb->slot_.epochSeen != epoch_) {

@@ -10,7 +10,9 @@
 namespace eng::phys {
 namespace {
 
-enum UserKind : int { kNone = 0, kBodyObject = 1, kColliderObject = 2 };
+// What a collision object's user pointer is: the Body (its shape a compound of its parts, or
+// none), the body's one solid Collider (its shape the body's), or a Collider's own object.
+enum UserKind : int { kNone = 0, kBodyObject = 1, kColliderObject = 2, kBodySolid = 3 };
 
 constexpr float kSolidTouch = 0.005f;   // a solid pair touches within this distance
 constexpr float kTriggerTouch = 0.f;    // a trigger pair only when overlapping
@@ -163,6 +165,13 @@ Party partyOf(const btCollisionObject* o) {
       p.layer = b->layer();
       break;
     }
+    case kBodySolid: {
+      Body* b = static_cast<Collider*>(o->getUserPointer())->body();
+      p.owner = b;
+      p.bodyObject = b;
+      p.layer = b->layer();
+      break;
+    }
     case kColliderObject: {
       auto* c = static_cast<Collider*>(o->getUserPointer());
       p.owner = c->body();
@@ -216,6 +225,7 @@ Collider* colliderOf(const btCollisionObject* o, int index) {
   switch (o->getUserIndex()) {
     case kBodyObject:
       return BodyAccess::solidAt(*static_cast<Body*>(o->getUserPointer()), index);
+    case kBodySolid:
     case kColliderObject:
       return static_cast<Collider*>(o->getUserPointer());
     default:
@@ -284,8 +294,7 @@ Body::Body(World& world, const BodySettings& settings, const Pose& pose, void* u
   placeholder_ = std::make_unique<btSphereShape>(0.05f);
   btRigidBody::btRigidBodyConstructionInfo info(settings.mass, nullptr, placeholder_.get(), btVector3(0, 0, 0));
   rb_ = std::make_unique<btRigidBody>(info);
-  rb_->setUserIndex(kBodyObject);
-  rb_->setUserPointer(this);
+  tagObject();
   rb_->setWorldTransform(bt(pose));
   rb_->setInterpolationWorldTransform(rb_->getWorldTransform());
   applyFactors();
@@ -489,6 +498,16 @@ void Body::applyMassProps() {
   if (rb_->getActivationState() == DISABLE_DEACTIVATION) rb_->forceActivationState(ACTIVE_TAG);
 }
 
+void Body::tagObject() {
+  if (solids_.size() == 1 && !compound_) {
+    rb_->setUserIndex(kBodySolid);
+    rb_->setUserPointer(solids_.front());
+  } else {
+    rb_->setUserIndex(kBodyObject);
+    rb_->setUserPointer(this);
+  }
+}
+
 void Body::rebuild() {
   const Pose objectPose = pose();
   const Pose objectInterp = compose(gl(rb_->getInterpolationWorldTransform()), inverseOffset_);
@@ -520,6 +539,7 @@ void Body::rebuild() {
   rb_->setRollingFriction(0.f);
   applyFactors();
   dirty_ = false;
+  tagObject();
   applyMassProps();
   if (settings_.continuous && !solids_.empty()) {
     btVector3 mn, mx;
@@ -539,9 +559,11 @@ void Body::rebuild() {
 
 Collider::Collider(World& world, int64_t key, void* user) : world_(&world), key_(key), user_(user) {
   world.colliders_.push_back(this);
-  world.byKey_.insert(std::upper_bound(world.byKey_.begin(), world.byKey_.end(), key,
-                                       [](int64_t k, const Collider* c) { return k < c->key_; }),
-                      this);
+  const auto at = std::upper_bound(world.byKey_.begin(), world.byKey_.end(), key,
+                                   [](int64_t k, const Collider* c) { return k < c->key_; });
+  const auto rank = static_cast<size_t>(at - world.byKey_.begin());
+  world.byKey_.insert(at, this);
+  world.rankFrom(rank);
   pushUnique(world.impl_->dirtyColliders, this);
 }
 
@@ -551,7 +573,8 @@ Collider::~Collider() {
     removeObject();
     world_->forget(this);
     eraseValue(world_->colliders_, this);
-    eraseValue(world_->byKey_, this);
+    world_->byKey_.erase(world_->byKey_.begin() + rank_);
+    world_->rankFrom(rank_);
     eraseValue(world_->impl_->dirtyColliders, this);
   }
 }
@@ -628,6 +651,7 @@ void Collider::detachFromBody() {
   b->compound_.reset();
   b->solids_.clear();
   b->dirty_ = true;
+  b->tagObject();
   pushUnique(b->world_->impl_->dirtyBodies, b);
 }
 
@@ -810,6 +834,7 @@ void World::sync() {
     b->compound_.reset();
     b->solids_.clear();
     b->dirty_ = true;
+    b->tagObject();
   }
   std::vector<Collider*> colliders;
   colliders.swap(im.dirtyColliders);
@@ -829,6 +854,12 @@ void World::step(float dt) {
   for (Collider* c : colliders_)
     if (c->body_ && c->ownsObject()) c->syncObjectPose();
   collectContacts();
+}
+
+void World::rankFrom(size_t rank) {
+  for (size_t r = rank; r < byKey_.size(); ++r) byKey_[r]->rank_ = static_cast<uint32_t>(r);
+  firstRaw_.assign(byKey_.size(), kNoRaw);
+  lastRaw_.assign(byKey_.size(), kNoRaw);
 }
 
 void World::forget(Collider* c) {
@@ -853,7 +884,7 @@ void World::collectContacts() {
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
     // Only a compound's points may name different colliders of one object.
-    const bool perPoint = o0->getCollisionShape()->isCompound() || o1->getCollisionShape()->isCompound();
+    const bool perPoint = o0->getUserIndex() == kBodyObject || o1->getUserIndex() == kBodyObject;
     Collider* c0 = perPoint ? nullptr : colliderOf(o0, -1);
     Collider* c1 = perPoint ? nullptr : colliderOf(o1, -1);
     if (!perPoint && (!c0 || !c1 || c0 == c1)) continue;
@@ -873,12 +904,12 @@ void World::collectContacts() {
       if (raw_.empty() || raw_.back().a != a || raw_.back().b != b) {
         const auto k = static_cast<uint32_t>(raw_.size());
         raw_.push_back({a->key_, b->key_, a, b, trigger, glm::vec3(0.f), static_cast<uint32_t>(rawPoints_.size()), 0,
-                        Collider::kNoRaw});
-        if (a->firstRaw_ == Collider::kNoRaw)
-          a->firstRaw_ = k;
+                        kNoRaw});
+        if (firstRaw_[a->rank_] == kNoRaw)
+          firstRaw_[a->rank_] = k;
         else
-          raw_[a->lastRaw_].next = k;
-        a->lastRaw_ = k;
+          raw_[lastRaw_[a->rank_]].next = k;
+        lastRaw_[a->rank_] = k;
       }
       RawContact& r = raw_.back();
       // Bullet's normal points from body1 towards body0.
@@ -893,16 +924,16 @@ void World::collectContacts() {
   // a stable insertion keeps a pair's manifolds in their order).
   order_.clear();
   if (!raw_.empty()) {
-    for (Collider* a : byKey_) {
-      if (a->firstRaw_ == Collider::kNoRaw) continue;
+    for (size_t rank = 0; rank < firstRaw_.size(); ++rank) {
+      if (firstRaw_[rank] == kNoRaw) continue;
       const size_t from = order_.size();
-      for (uint32_t k = a->firstRaw_; k != Collider::kNoRaw; k = raw_[k].next) {
+      for (uint32_t k = firstRaw_[rank]; k != kNoRaw; k = raw_[k].next) {
         size_t at = order_.size();
         order_.push_back(k);
         for (; at > from && raw_[order_[at - 1]].bKey > raw_[k].bKey; --at) order_[at] = order_[at - 1];
         order_[at] = k;
       }
-      a->firstRaw_ = a->lastRaw_ = Collider::kNoRaw;
+      firstRaw_[rank] = lastRaw_[rank] = kNoRaw;
     }
   }
 
