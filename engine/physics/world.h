@@ -320,18 +320,17 @@ class World {
   void rankFrom(size_t rank);
   std::vector<ContactEvent> events_;
   std::vector<ContactPoint> points_;
-  struct Tracked {
+  // A touching pair of a step: its event (the kind aside) and its colliders' keys.
+  struct Pair {
     int64_t aKey;
     int64_t bKey;
-    Collider* a;
-    Collider* b;
-    bool trigger;
+    ContactEvent event;
+    bool operator<(const Pair& o) const { return aKey != o.aKey ? aKey < o.aKey : bKey < o.bKey; }
   };
-  std::vector<Tracked> touching_;  // sorted by (aKey, bKey)
+  std::vector<Pair> touching_;  // the last step's, by (aKey, bKey)
   // Scratch kept between steps for its capacity.
   struct RawContact {
-    int64_t aKey;  // the colliders' keys, for the order
-    int64_t bKey;
+    int64_t bKey;  // b's key, for the order
     Collider* a;
     Collider* b;
     bool trigger;
@@ -345,8 +344,8 @@ class World {
   static constexpr uint32_t kNoRaw = ~0u;
   std::vector<uint32_t> firstRaw_, lastRaw_;
   std::vector<ContactPoint> rawPoints_;
-  std::vector<uint32_t> order_;  // into raw_, by (aKey, bKey), a pair's manifolds in their order
-  std::vector<Tracked> nextTouching_;
+  std::vector<uint32_t> bucket_;  // one collider's contacts, by the other's key
+  std::vector<Pair> pairs_;       // this step's, by (aKey, bKey)
   std::vector<ContactEvent> stays_, exits_;
 };
 
