@@ -53,6 +53,7 @@ struct BodySlot : PhysicsSlot<phys::Body> {
 
 struct ColliderSlot : PhysicsSlot<phys::Collider> {
   Ref<Rigidbody> body;
+  phys::Body* bodySent = nullptr;  // body's native when last pushed
   Object* parentSeen = nullptr;
   uint64_t epochSeen = 0;
   phys::Pose poseSent;

@@ -168,8 +168,8 @@ bool PhysicsService::inStep(const Collider& c) const {
   const phys::Collider& impl = *slot.impl;
   if (!impl.hasShape()) return false;
   if (c.isTrigger != impl.isTrigger() || o.layer() != impl.layer() || !(c.material == impl.material())) return false;
-  const Rigidbody* rb = slot.body.get();
-  if (impl.body() != (rb ? rb->native() : nullptr)) return false;
+  // Bodies come and go with the epoch: within one the body pushed is the body.
+  if (impl.body() != slot.bodySent) return false;
   phys::ShapeDesc shape = c.shape();
   shape.scale = impl.shape().scale;
   return shape == impl.shape();
@@ -198,6 +198,7 @@ void PhysicsService::pushCollider(Collider& c) {
 
   Rigidbody* rb = c.slot_.body.get();
   phys::Body* body = rb ? rb->native() : nullptr;
+  c.slot_.bodySent = body;
   if (!moved && impl->body() == body) return;
   c.slot_.version = t.version();
   phys::Pose local;
