@@ -148,6 +148,8 @@ class UI final : public EngineService {
   void press(glm::vec2 pos, int64_t id);
   void move(glm::vec2 pos);
   void release(glm::vec2 pos);
+  // Whether a release at `pos` clicks the press's click target.
+  bool releasesOn(Object& target, glm::vec2 pos);
 
   UISettings settings_;
   std::unique_ptr<SpriteAtlas> atlas_;
@@ -164,12 +166,21 @@ class UI final : public EngineService {
   bool pressing_ = false;
   PointerEventData press_;
   Ref<Object> downTarget_, clickTarget_;
+  glm::mat4 pressWorldToLocal_{1};  // the click target's, at the press
   glm::vec2 lastPos_{0};
 
   Renderer* renderer_ = nullptr;
   std::vector<int> hooks_;
   UIDrawStats stats_;
   uint64_t laidOutFrame_ = ~0ull;
+  // The transforms' and rects' change counts when every canvas was last synced: while both
+  // stand, drawing needs no sync of its own.
+  struct SyncStamp {
+    uint64_t transforms = ~0ull, geometry = ~0ull;
+    bool operator==(const SyncStamp&) const = default;
+  };
+  static SyncStamp syncStampNow();
+  SyncStamp synced_;
   std::unique_ptr<DrawState> scratch_;
   std::vector<const Object*> scratchDriven_;
 };
