@@ -120,6 +120,12 @@ void Object::setActive(bool active) {
   }
 }
 
+namespace {
+uint64_t g_hierarchyRevision = 0;
+}
+
+uint64_t Object::hierarchyRevision() { return g_hierarchyRevision; }
+
 void Object::setParent(Object* parent, ParentMode mode) {
   if (parent == parent_) return;
   if (parent == this || (parent && parent->isChildOf(*this))) {
@@ -150,6 +156,7 @@ void Object::setParent(Object* parent, ParentMode mode) {
     set_->roots.push_back(this);
   }
   parent_ = parent;
+  ++g_hierarchyRevision;
   if (set != set_)
     setSubtreeSet(*this, set, [](Object& o, ObjectSet* s) { o.set_ = s; });
   transform_.markDirty();

@@ -57,8 +57,15 @@ void Transform::setParent(Transform* parent, ParentMode mode) {
 }
 void Transform::setParent(Object* parent, ParentMode mode) { object_->setParent(parent, mode); }
 
+namespace {
+uint64_t g_transformChanges = 0;
+}
+
+uint64_t Transform::changeCount() { return g_transformChanges; }
+
 void Transform::markDirty() {
   ++version_;
+  ++g_transformChanges;
   if (dirty_) return;  // descendants are dirty already
   dirty_ = true;
   for (Object* c : object_->children()) c->transform().markDirty();

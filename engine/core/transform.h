@@ -71,6 +71,8 @@ class Transform {
 
   // Changes whenever the world pose may have changed (own or an ancestor's).
   uint32_t version() const { return version_; }
+  // Grows whenever any transform's pose may have changed.
+  static uint64_t changeCount();
 
   // Euler helpers in the game's convention.
   static glm::quat fromEuler(const glm::vec3& degrees);

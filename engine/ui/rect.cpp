@@ -9,10 +9,21 @@
 
 namespace eng {
 
+namespace {
+// Grows whenever any rect's size could change: a geometry setter, a rect added or removed.
+uint64_t g_geometryEpoch = 1;
+}  // namespace
+
+uint64_t UIRect::geometryStamp() { return g_geometryEpoch + Object::hierarchyRevision(); }
+
 UIRect& uiRect(Object& object) {
   if (auto r = object.getComponent<UIRect>()) return *r.get();
   return object.addComponent<UIRect>();
 }
+
+UIRect::UIRect() { ++g_geometryEpoch; }
+
+UIRect::~UIRect() { ++g_geometryEpoch; }
 
 UIRect::UIRect(const UIRect& o)
     : Component(o),
@@ -23,7 +34,9 @@ UIRect::UIRect(const UIRect& o)
       anchoredPosition_(o.anchoredPosition()),
       written_(o.written_),
       hasWritten_(o.hasWritten_),
-      copied_(o.hasWritten_) {}
+      copied_(o.hasWritten_) {
+  ++g_geometryEpoch;
+}
 
 UIRect* UIRect::parentRect() const {
   const Object* p = object().parent();
@@ -37,10 +50,15 @@ UIRect* UIRect::parentRect() const {
 }
 
 UIRectF UIRect::rect() const {
+  // Asked for every rect up the chain many times a frame: computed once per change anywhere.
+  const uint64_t stamp = geometryStamp();
+  if (cachedAt_ == stamp) return cachedRect_;
   glm::vec2 parentSize(0);
   if (const UIRect* p = parentRect()) parentSize = p->rect().size;
   const glm::vec2 size = (anchorMax_ - anchorMin_) * parentSize + sizeDelta_;
-  return {-pivot_ * size, size};
+  cachedRect_ = {-pivot_ * size, size};
+  cachedAt_ = stamp;
+  return cachedRect_;
 }
 
 glm::vec2 UIRect::anchorReference(const UIRectF& parent) const {
@@ -89,7 +107,10 @@ void UIRect::syncTree() const {
     if (auto r = c->getComponent<UIRect>()) r->syncTree();
 }
 
-void UIRect::changed() { ++revision_; }
+void UIRect::changed() {
+  ++revision_;
+  ++g_geometryEpoch;
+}
 
 glm::vec2 UIRect::anchoredPosition() const {
   adoptMoves();
@@ -107,25 +128,27 @@ void UIRect::setAnchorMax(glm::vec2 v) { setAnchors(anchorMin_, v); }
 
 void UIRect::setAnchors(glm::vec2 min, glm::vec2 max) {
   adoptMoves();
+  const bool same = min == anchorMin_ && max == anchorMax_;
   anchorMin_ = min;
   anchorMax_ = max;
   writeLocal();
-  changed();
+  if (!same) changed();
 }
 
 void UIRect::setPivot(glm::vec2 v) {
   adoptMoves();
+  const bool same = v == pivot_;
   pivot_ = v;
   writeLocal();
-  changed();
+  if (!same) changed();
 }
 
 void UIRect::setSizeDelta(glm::vec2 v) {
   if (v == sizeDelta_) return;
   adoptMoves();
   sizeDelta_ = v;
-  writeLocal();
   changed();
+  writeLocal();
 }
 
 void UIRect::setSizeWithCurrentAnchors(Axis axis, float size) {
@@ -143,17 +166,21 @@ glm::vec2 UIRect::offsetMax() const { return anchoredPosition() + sizeDelta_ * (
 void UIRect::setOffsetMin(glm::vec2 v) {
   const glm::vec2 off = v - offsetMin();
   const glm::vec2 pos = anchoredPosition();
-  sizeDelta_ -= off;
+  if (off != glm::vec2(0)) {
+    sizeDelta_ -= off;
+    changed();
+  }
   setAnchoredPosition(pos + off * (glm::vec2(1) - pivot_));
-  changed();
 }
 
 void UIRect::setOffsetMax(glm::vec2 v) {
   const glm::vec2 off = v - offsetMax();
   const glm::vec2 pos = anchoredPosition();
-  sizeDelta_ += off;
+  if (off != glm::vec2(0)) {
+    sizeDelta_ += off;
+    changed();
+  }
   setAnchoredPosition(pos + off * pivot_);
-  changed();
 }
 
 void UIRect::stretch(glm::vec4 insets) {

@@ -31,7 +31,8 @@ enum class Axis { Horizontal = 0, Vertical = 1 };
 
 class UIRect : public Component {
  public:
-  UIRect() = default;
+  UIRect();
+  ~UIRect() override;
   // Copies (instantiate) keep the layout values; an untouched local pose then follows the new
   // parent's rect, a pose placed in the world is read back as the anchored position.
   UIRect(const UIRect& o);
@@ -96,6 +97,9 @@ class UIRect : public Component {
 
   // Grows each time something that changes this rect's geometry (or its parent's) is set.
   uint32_t revision() const { return revision_; }
+  // Grows whenever any rect's size may have changed (a setter, a rect added or removed, a
+  // re-parenting).
+  static uint64_t geometryStamp();
 
  private:
   glm::vec2 anchorReference(const UIRectF& parent) const;
@@ -114,6 +118,9 @@ class UIRect : public Component {
   mutable bool copied_ = false;
   mutable Ref<UIRect> parentRect_;  // the parent's rect, looked up for parentObject_
   mutable const Object* parentObject_ = nullptr;
+  // rect() as last computed, valid while no rect's geometry and no parenting changed since.
+  mutable UIRectF cachedRect_;
+  mutable uint64_t cachedAt_ = 0;
   uint32_t revision_ = 1;
 };
 

@@ -72,7 +72,8 @@ void UI::drawObject(Object& o, DrawState& s, float alpha) {
 }
 
 void UI::drawCanvas(UICanvas& canvas, DrawState& s) {
-  uiRect(canvas.object()).syncTree();
+  // Layout synced every canvas; only a move or resize since then needs another pass.
+  if (synced_ != syncStampNow()) uiRect(canvas.object()).syncTree();
   drawObject(canvas.object(), s, 1.f);
 }
 

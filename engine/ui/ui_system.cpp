@@ -387,7 +387,10 @@ void UI::layoutNow() {
     if (std::binary_search(driven.begin(), driven.end(), &c->object())) Layout::rebuildTree(c->object());
   }
   laidOutFrame_ = Time::frameCount();
+  synced_ = syncStampNow();
 }
+
+UI::SyncStamp UI::syncStampNow() { return {Transform::changeCount(), UIRect::geometryStamp()}; }
 
 void UI::ensureLayout() {
   if (laidOutFrame_ != Time::frameCount()) layoutNow();

@@ -173,6 +173,14 @@ class UI final : public EngineService {
   std::vector<int> hooks_;
   UIDrawStats stats_;
   uint64_t laidOutFrame_ = ~0ull;
+  // The transforms' and rects' change counts when every canvas was last synced: while both
+  // stand, drawing needs no sync of its own.
+  struct SyncStamp {
+    uint64_t transforms = ~0ull, geometry = ~0ull;
+    bool operator==(const SyncStamp&) const = default;
+  };
+  static SyncStamp syncStampNow();
+  SyncStamp synced_;
   std::unique_ptr<DrawState> scratch_;
   std::vector<const Object*> scratchDriven_;
 };

@@ -85,6 +85,27 @@ TEST_F(RectTest, ParentResizesMoveAnchoredChildrenAndSizeWithAnchorsIgnoresThePa
   EXPECT_FLOAT_EQ(uiRect(bar).width(), 450);  // the delta stays, the anchored part grows
 }
 
+// Sizes are kept between changes: every way an ancestor's size can change must reach them.
+TEST_F(RectTest, StretchedSizesFollowEveryChangeUpTheChain) {
+  Object& root = makeCanvas();
+  Object& a = box("A", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300});
+  Object& b = box("B", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+  Object& mid = box("Mid", a, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20});
+  Object& leaf = box("Leaf", mid, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  const auto leafSize = [&] { return uiRect(leaf).size(); };
+  EXPECT_EQ(leafSize(), glm::vec2(380, 280));
+  uiRect(a).setSizeDelta({500, 300});
+  EXPECT_EQ(leafSize(), glm::vec2(480, 280));
+  uiRect(a).setAnchors({0, 0}, {0, 0});
+  uiRect(a).setOffsetMax(uiRect(a).offsetMax() + glm::vec2(0, 100));
+  EXPECT_EQ(leafSize(), glm::vec2(480, 380));
+  mid.setParent(&b, ParentMode::KeepLocal);  // an ancestor moves under another parent
+  EXPECT_EQ(leafSize(), glm::vec2(180, 80));
+  uiRect(b).setPivot({0, 0});
+  uiRect(b).setSizeDelta({300, 100});
+  EXPECT_EQ(leafSize(), glm::vec2(280, 80));
+}
+
 TEST_F(RectTest, TransformMovesReadBackAsAnchoredPositionAndReparentingKeepsTheWorldPlace) {
   Object& root = makeCanvas();
   Object& a = box("A", root, {0, 0}, {0, 0}, {0.5f, 0.5f}, {300, 400}, {100, 100});
