@@ -223,6 +223,7 @@ void PhysicsService::onPhysicsStep(float dt) {
 }
 
 void PhysicsService::pullPoses() {
+  ++steps_;
   for (Rigidbody* rb : bodies_) {
     phys::Body* b = rb->native();
     if (b->settings().isKinematic || b->sleeping()) continue;
@@ -231,6 +232,13 @@ void PhysicsService::pullPoses() {
     t.setPositionAndRotation(p.position, p.rotation);
     (void)t.position();  // leaves the chain clean, so later moves show in the version
     rb->slot_.version = t.version();
+    rb->slot_.pulledAt = steps_;
+  }
+  // A written-back body carries its colliders along without changing their poses on it, and they
+  // were all pushed just before the step: their new transform versions need no push.
+  for (Collider* c : colliders_) {
+    const Rigidbody* rb = c->slot_.body.get();
+    if (rb && rb->slot_.pulledAt == steps_) c->slot_.version = c->object().transform().version();
   }
 }
 

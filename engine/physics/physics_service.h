@@ -66,6 +66,7 @@ class PhysicsService : public EngineService {
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> colliders_;
   uint64_t epoch_ = 1;  // changes whenever bodies or colliders come or go
+  uint64_t steps_ = 0;
   // Scratch kept for its capacity.
   std::vector<phys::ContactEvent> events_;
   std::vector<phys::ContactPoint> points_;

@@ -280,6 +280,7 @@ void eraseValue(std::vector<T*>& v, T* p) {
 
 Body::Body(World& world, const BodySettings& settings, const Pose& pose, void* user)
     : world_(&world), user_(user), settings_(settings) {
+  inverseOffset_ = inverse(offset_);
   placeholder_ = std::make_unique<btSphereShape>(0.05f);
   btRigidBody::btRigidBodyConstructionInfo info(settings.mass, nullptr, placeholder_.get(), btVector3(0, 0, 0));
   rb_ = std::make_unique<btRigidBody>(info);
@@ -325,8 +326,7 @@ void Body::setSettings(const BodySettings& s) {
   clampAngular();
 }
 
-void Body::setLayer(int layer) {
-  if (layer == layer_) return;
+void Body::changeLayer(int layer) {
   layer_ = layer;
   if (!world_) return;
   dirty_ = true;
@@ -334,7 +334,7 @@ void Body::setLayer(int layer) {
   pushUnique(world_->impl_->dirtyBodies, this);
 }
 
-Pose Body::pose() const { return compose(gl(rb_->getWorldTransform()), inverse(offset_)); }
+Pose Body::pose() const { return compose(gl(rb_->getWorldTransform()), inverseOffset_); }
 
 void Body::setPose(const Pose& pose) {
   if (!settings_.isKinematic) {
@@ -491,7 +491,7 @@ void Body::applyMassProps() {
 
 void Body::rebuild() {
   const Pose objectPose = pose();
-  const Pose objectInterp = compose(gl(rb_->getInterpolationWorldTransform()), inverse(offset_));
+  const Pose objectInterp = compose(gl(rb_->getInterpolationWorldTransform()), inverseOffset_);
   removeFromWorld();
   solids_.clear();
   for (Collider* c : colliders_)
@@ -510,6 +510,7 @@ void Body::rebuild() {
     for (Collider* c : solids_) compound_->addChildShape(bt(c->local_), c->btShape_.get());
     shape = compound_.get();
   }
+  inverseOffset_ = inverse(offset_);
   rb_->setCollisionShape(shape);
   rb_->setWorldTransform(bt(compose(objectPose, offset_)));
   rb_->setInterpolationWorldTransform(bt(compose(objectInterp, offset_)));
@@ -538,6 +539,9 @@ void Body::rebuild() {
 
 Collider::Collider(World& world, int64_t key, void* user) : world_(&world), key_(key), user_(user) {
   world.colliders_.push_back(this);
+  world.byKey_.insert(std::upper_bound(world.byKey_.begin(), world.byKey_.end(), key,
+                                       [](int64_t k, const Collider* c) { return k < c->key_; }),
+                      this);
   pushUnique(world.impl_->dirtyColliders, this);
 }
 
@@ -547,12 +551,12 @@ Collider::~Collider() {
     removeObject();
     world_->forget(this);
     eraseValue(world_->colliders_, this);
+    eraseValue(world_->byKey_, this);
     eraseValue(world_->impl_->dirtyColliders, this);
   }
 }
 
-void Collider::setShape(const ShapeDesc& shape) {
-  if (shape == shape_ && btShape_) return;
+void Collider::changeShape(const ShapeDesc& shape) {
   shape_ = shape;
   shapeDirty_ = true;
   if (!world_) return;
@@ -564,8 +568,7 @@ void Collider::setShape(const ShapeDesc& shape) {
   pushUnique(world_->impl_->dirtyColliders, this);
 }
 
-void Collider::setTrigger(bool trigger) {
-  if (trigger == trigger_) return;
+void Collider::changeTrigger(bool trigger) {
   if (world_) world_->forget(this);
   trigger_ = trigger;
   shapeDirty_ = true;  // a static mesh is triangles when solid, a hull as a trigger
@@ -578,14 +581,12 @@ void Collider::setTrigger(bool trigger) {
   pushUnique(world_->impl_->dirtyColliders, this);
 }
 
-void Collider::setLayer(int layer) {
-  if (layer == layer_) return;
+void Collider::changeLayer(int layer) {
   layer_ = layer;
   if (world_ && ownsObject()) pushUnique(world_->impl_->dirtyColliders, this);
 }
 
-void Collider::setMaterial(const Material& m) {
-  if (m == material_) return;
+void Collider::changeMaterial(const Material& m) {
   material_ = m;
   if (object_) {
     object_->setFriction(combineSqrt(m.friction));
@@ -843,10 +844,10 @@ void World::forget(Collider* c) {
 void World::collectContacts() {
   raw_.clear();
   rawPoints_.clear();
-  btDispatcher* d = impl_->world.getDispatcher();
-  const int n = d->getNumManifolds();
+  btPersistentManifold* const* manifolds = impl_->dispatcher.getInternalManifoldPointer();
+  const int n = impl_->dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
-    const btPersistentManifold* m = d->getManifoldByIndexInternal(i);
+    const btPersistentManifold* m = manifolds[i];
     const int count = m->getNumContacts();
     if (count == 0) continue;
     const btCollisionObject* o0 = m->getBody0();
@@ -868,9 +869,17 @@ void World::collectContacts() {
       const bool flip = c1->key_ < c0->key_;
       Collider* a = flip ? c1 : c0;
       Collider* b = flip ? c0 : c1;
-      // Points of one manifold share their pair; other duplicates merge after the sort.
-      if (raw_.empty() || raw_.back().a != a || raw_.back().b != b)
-        raw_.push_back({a->key_, b->key_, a, b, trigger, glm::vec3(0.f), static_cast<uint32_t>(rawPoints_.size()), 0});
+      // Points of one manifold share their pair; other duplicates merge below.
+      if (raw_.empty() || raw_.back().a != a || raw_.back().b != b) {
+        const auto k = static_cast<uint32_t>(raw_.size());
+        raw_.push_back({a->key_, b->key_, a, b, trigger, glm::vec3(0.f), static_cast<uint32_t>(rawPoints_.size()), 0,
+                        Collider::kNoRaw});
+        if (a->firstRaw_ == Collider::kNoRaw)
+          a->firstRaw_ = k;
+        else
+          raw_[a->lastRaw_].next = k;
+        a->lastRaw_ = k;
+      }
       RawContact& r = raw_.back();
       // Bullet's normal points from body1 towards body0.
       const glm::vec3 normalOnA = flip ? -gl(p.m_normalWorldOnB) : gl(p.m_normalWorldOnB);
@@ -880,14 +889,22 @@ void World::collectContacts() {
       ++r.count;
     }
   }
-  // The pairs by keys; a pair's manifolds stay in their order.
+  // The pairs by keys: each lower collider's contacts, in key order, sorted by the other key (few;
+  // a stable insertion keeps a pair's manifolds in their order).
   order_.clear();
-  for (uint32_t k = 0; k < raw_.size(); ++k) order_.push_back({raw_[k].aKey, raw_[k].bKey, k});
-  std::sort(order_.begin(), order_.end(), [](const PairOrder& x, const PairOrder& y) {
-    if (x.aKey != y.aKey) return x.aKey < y.aKey;
-    if (x.bKey != y.bKey) return x.bKey < y.bKey;
-    return x.index < y.index;
-  });
+  if (!raw_.empty()) {
+    for (Collider* a : byKey_) {
+      if (a->firstRaw_ == Collider::kNoRaw) continue;
+      const size_t from = order_.size();
+      for (uint32_t k = a->firstRaw_; k != Collider::kNoRaw; k = raw_[k].next) {
+        size_t at = order_.size();
+        order_.push_back(k);
+        for (; at > from && raw_[order_[at - 1]].bKey > raw_[k].bKey; --at) order_[at] = order_[at - 1];
+        order_[at] = k;
+      }
+      a->firstRaw_ = a->lastRaw_ = Collider::kNoRaw;
+    }
+  }
 
   events_.clear();
   stays_.clear();
@@ -896,9 +913,11 @@ void World::collectContacts() {
   // Events index the points as collected; a pair with several manifolds gets its points
   // gathered at the end.
   points_.swap(rawPoints_);
-  auto samePair = [&](size_t x, size_t y) { return order_[x].aKey == order_[y].aKey && order_[x].bKey == order_[y].bKey; };
+  auto samePair = [&](size_t x, size_t y) {
+    return raw_[order_[x]].aKey == raw_[order_[y]].aKey && raw_[order_[x]].bKey == raw_[order_[y]].bKey;
+  };
   auto emit = [&](ContactKind kind, size_t& i) {
-    const RawContact& head = raw_[order_[i].index];
+    const RawContact& head = raw_[order_[i]];
     ContactEvent e{kind, head.trigger, head.a, head.b, head.impulse, head.first, head.count};
     const size_t first = i++;
     if (i < order_.size() && samePair(first, i)) {
@@ -906,7 +925,7 @@ void World::collectContacts() {
       e.pointCount = 0;
       e.impulse = glm::vec3(0.f);
       for (size_t k = first; k < order_.size() && samePair(first, k); ++k) {
-        const RawContact& r = raw_[order_[k].index];
+        const RawContact& r = raw_[order_[k]];
         e.impulse += r.impulse;
         for (uint32_t q = r.first; q < r.first + r.count; ++q) {
           const ContactPoint point = points_[q];
@@ -922,10 +941,10 @@ void World::collectContacts() {
   auto before = [](int64_t a0, int64_t b0, int64_t a1, int64_t b1) { return a0 != a1 ? a0 < a1 : b0 < b1; };
   size_t i = 0, j = 0;
   while (i < order_.size() || j < touching_.size()) {
-    if (j == touching_.size() ||
-        (i < order_.size() && before(order_[i].aKey, order_[i].bKey, touching_[j].aKey, touching_[j].bKey))) {
+    const RawContact* r = i < order_.size() ? &raw_[order_[i]] : nullptr;
+    if (j == touching_.size() || (r && before(r->aKey, r->bKey, touching_[j].aKey, touching_[j].bKey))) {
       emit(ContactKind::Enter, i);
-    } else if (i == order_.size() || before(touching_[j].aKey, touching_[j].bKey, order_[i].aKey, order_[i].bKey)) {
+    } else if (!r || before(touching_[j].aKey, touching_[j].bKey, r->aKey, r->bKey)) {
       const Tracked& t = touching_[j++];
       exits_.push_back({ContactKind::Exit, t.trigger, t.a, t.b, glm::vec3(0.f), 0, 0});
     } else {

@@ -131,7 +131,9 @@ class Body {
 
   // The layer the body's pairs are filtered with.
   int layer() const { return layer_; }
-  void setLayer(int layer);
+  void setLayer(int layer) {
+    if (layer != layer_) changeLayer(layer);
+  }
 
   // The pose of the body's object (not of Bullet's body, which may sit at its collider).
   Pose pose() const;
@@ -155,6 +157,7 @@ class Body {
   friend class World;
   friend class Collider;
   friend struct BodyAccess;
+  void changeLayer(int layer);
   void rebuild();
   void addToWorld();
   void removeFromWorld();
@@ -174,6 +177,7 @@ class Body {
   // Bullet's body sits at the object's pose times this: a lone collider's own pose, so that it needs
   // no compound (whose parts lose contact across gaps smaller than the contact threshold).
   Pose offset_;
+  Pose inverseOffset_;
   bool inWorld_ = false;
   bool dirty_ = true;
 };
@@ -190,15 +194,24 @@ class Collider {
   void* user() const { return user_; }
   World* world() const { return world_; }
 
+  // The setters return at once when nothing changes: the service calls them every step.
   const ShapeDesc& shape() const { return shape_; }
-  void setShape(const ShapeDesc& shape);
+  void setShape(const ShapeDesc& shape) {
+    if (!(shape == shape_) || !btShape_) changeShape(shape);
+  }
   bool isTrigger() const { return trigger_; }
   // Switching drops the collider's current pairs without exits.
-  void setTrigger(bool trigger);
+  void setTrigger(bool trigger) {
+    if (trigger != trigger_) changeTrigger(trigger);
+  }
   int layer() const { return layer_; }
-  void setLayer(int layer);
+  void setLayer(int layer) {
+    if (layer != layer_) changeLayer(layer);
+  }
   const Material& material() const { return material_; }
-  void setMaterial(const Material& m);
+  void setMaterial(const Material& m) {
+    if (!(m == material_)) changeMaterial(m);
+  }
 
   // A part of `body` at `local` (relative to the body's pose), or static when body is null, with
   // `local` taken as the world pose.
@@ -217,6 +230,10 @@ class Collider {
   friend class World;
   friend class Body;
   bool ownsObject() const { return enabled_ && (trigger_ || !body_); }
+  void changeShape(const ShapeDesc& shape);
+  void changeTrigger(bool trigger);
+  void changeLayer(int layer);
+  void changeMaterial(const Material& m);
   void rebuildShape();
   void refreshObject();
   void removeObject();
@@ -239,6 +256,10 @@ class Collider {
   std::vector<float> meshVerts_;
   std::vector<int> meshIdx_;
   std::unique_ptr<btCollisionObject> object_;  // static or trigger volume
+  // This step's contacts in which this collider is the lower key: a list through World::raw_.
+  uint32_t firstRaw_ = kNoRaw;
+  uint32_t lastRaw_ = kNoRaw;
+  static constexpr uint32_t kNoRaw = ~0u;
 };
 
 class World {
@@ -294,6 +315,7 @@ class World {
   CollisionMatrix matrix_;
   std::vector<Body*> bodies_;
   std::vector<Collider*> colliders_;
+  std::vector<Collider*> byKey_;  // the colliders by key, for contacts in pair order
   std::vector<ContactEvent> events_;
   std::vector<ContactPoint> points_;
   struct Tracked {
@@ -306,7 +328,7 @@ class World {
   std::vector<Tracked> touching_;  // sorted by (aKey, bKey)
   // Scratch kept between steps for its capacity.
   struct RawContact {
-    int64_t aKey;  // the colliders' keys, for the sort
+    int64_t aKey;  // the colliders' keys, for the order
     int64_t bKey;
     Collider* a;
     Collider* b;
@@ -314,15 +336,11 @@ class World {
     glm::vec3 impulse;
     uint32_t first;  // into rawPoints_
     uint32_t count;
+    uint32_t next;   // a's next contact, in manifold order
   };
   std::vector<RawContact> raw_;
   std::vector<ContactPoint> rawPoints_;
-  struct PairOrder {
-    int64_t aKey;
-    int64_t bKey;
-    uint32_t index;  // into raw_
-  };
-  std::vector<PairOrder> order_;
+  std::vector<uint32_t> order_;  // into raw_, by (aKey, bKey), a pair's manifolds in their order
   std::vector<Tracked> nextTouching_;
   std::vector<ContactEvent> stays_, exits_;
 };

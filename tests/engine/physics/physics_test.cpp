@@ -362,6 +362,11 @@ TEST_F(PhysicsTest, UnchangedCollidersKeepTheirPoseAndChangedOnesFollow) {
   EXPECT_EQ(box.native()->worldPose().position, first.position) << "not moved, not pushed again";
   const phys::Collider& model = *d.children()[0]->getComponent<BoxCollider>()->native();
   EXPECT_NEAR(model.localPose().position.x, 0.25f, 1e-5f) << "a child collider sits at its centre on the body";
+  // The body's steps carry the model along; a move of its own on the body still follows.
+  d.children()[0]->transform().setLocalPosition({0, 0.5f, 0});
+  frames(1);
+  EXPECT_NEAR(model.localPose().position.x, 0.25f, 1e-5f);
+  EXPECT_NEAR(model.localPose().position.y, 0.5f, 1e-5f);
 
   box.size = {1, 3, 1};  // a field alone, the transform unchanged
   frames(1);
