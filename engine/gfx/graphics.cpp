@@ -145,11 +145,12 @@ void Graphics::gather() {
   for (MeshRenderer* m : MeshRenderer::all()) {
     if (!m->mesh) continue;
     const glm::mat4& model = m->transform().localToWorld();
+    const Bounds& bounds = m->bounds();
     const auto& mats = m->sharedMaterials();
     const int slots = mats.empty() ? 1 : std::min(m->mesh->submeshCount(), static_cast<int>(mats.size()));
     for (int i = 0; i < slots; ++i) {
       const Material* mat = mats.empty() ? &defaultMaterial() : mats[i].get();
-      if (mat) r.drawMesh(*m->mesh, i, *mat, model, m->castShadows, m->receiveShadows, layerBit(*m));
+      if (mat) r.drawMesh(*m->mesh, i, *mat, model, bounds, m->castShadows, m->receiveShadows, layerBit(*m));
     }
   }
 
