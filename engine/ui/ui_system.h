@@ -181,6 +181,7 @@ class UI final : public EngineService {
   };
   static SyncStamp syncStampNow();
   SyncStamp synced_;
+  uint64_t syncedStructure_ = ~0ull;  // UIRect::structureStamp() at the last sync
   std::unique_ptr<DrawState> scratch_;
   std::vector<const Object*> scratchDriven_;
 };
