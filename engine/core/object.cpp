@@ -157,6 +157,8 @@ void Object::setParent(Object* parent, ParentMode mode) {
   }
   parent_ = parent;
   ++g_hierarchyRevision;
+  transform_.touched_ = false;
+  transform_.raiseTouched();
   if (set != set_)
     setSubtreeSet(*this, set, [](Object& o, ObjectSet* s) { o.set_ = s; });
   transform_.markDirty();

@@ -71,9 +71,15 @@ void Transform::markDirty() {
   for (Object* c : object_->children()) c->transform().markDirty();
 }
 
+void Transform::raiseTouched() {
+  // Stops at the first raised ancestor: the ones above it are raised already.
+  for (Transform* t = this; t && !t->touched_; t = t->parent()) t->touched_ = true;
+}
+
 void Transform::setLocalPosition(const glm::vec3& p) {
   localPosition_ = p;
   markDirty();
+  raiseTouched();
 }
 void Transform::setLocalRotation(const glm::quat& q) {
   localRotation_ = normalized(q);
