@@ -169,4 +169,21 @@ struct UI::DrawState {
   }
 };
 
+// A graphic's share of the draw lists as last drawn: while its mesh, pose, alpha and clip stay
+// the same, drawing copies it instead of transforming every vertex again.
+struct UIGraphic::DrawnCopy {
+  uint64_t meshRevision = ~0ull;
+  glm::mat4 world{0};
+  float alpha = -1;
+  std::optional<ScissorRect> clip;
+  bool worldCanvas = false;
+  std::vector<Vertex> vertices;
+  std::vector<UI::DrawState::Item> items;  // firstVertex counts from vertices' start
+  int quads = 0;
+
+  bool matches(const UIGraphic& g, const glm::mat4& m, float a, const UI::DrawState& s) const {
+    return meshRevision == g.meshRevision() && alpha == a && worldCanvas == s.world && clip == s.clip && world == m;
+  }
+};
+
 }  // namespace eng

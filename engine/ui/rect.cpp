@@ -12,18 +12,26 @@ namespace eng {
 namespace {
 // Grows whenever any rect's size could change: a geometry setter, a rect added or removed.
 uint64_t g_geometryEpoch = 1;
+uint64_t g_structureEpoch = 1;
 }  // namespace
 
 uint64_t UIRect::geometryStamp() { return g_geometryEpoch + Object::hierarchyRevision(); }
+uint64_t UIRect::structureStamp() { return g_structureEpoch + Object::hierarchyRevision(); }
 
 UIRect& uiRect(Object& object) {
   if (auto r = object.getComponent<UIRect>()) return *r.get();
   return object.addComponent<UIRect>();
 }
 
-UIRect::UIRect() { ++g_geometryEpoch; }
+UIRect::UIRect() {
+  ++g_geometryEpoch;
+  ++g_structureEpoch;
+}
 
-UIRect::~UIRect() { ++g_geometryEpoch; }
+UIRect::~UIRect() {
+  ++g_geometryEpoch;
+  ++g_structureEpoch;
+}
 
 UIRect::UIRect(const UIRect& o)
     : Component(o),
@@ -36,6 +44,7 @@ UIRect::UIRect(const UIRect& o)
       hasWritten_(o.hasWritten_),
       copied_(o.hasWritten_) {
   ++g_geometryEpoch;
+  ++g_structureEpoch;
 }
 
 UIRect* UIRect::parentRect() const {
@@ -66,7 +75,7 @@ glm::vec2 UIRect::anchorReference(const UIRectF& parent) const {
   return parent.min + anchor * parent.size;
 }
 
-void UIRect::adoptMoves() const {
+void UIRect::adoptMoves(const UIRect* p) const {
   if (!hasWritten_) return;
   const glm::vec2 local(transform().localPosition());
   if (copied_) {
@@ -79,14 +88,12 @@ void UIRect::adoptMoves() const {
   }
   if (object().parent() == writtenParent_ && local == written_) return;
   // Moved through the Transform (or re-parented keeping the world pose): adopt the new place.
-  const UIRect* p = parentRect();
   anchoredPosition_ = local - anchorReference(p ? p->rect() : UIRectF{});
   written_ = local;
   writtenParent_ = object().parent();
 }
 
-void UIRect::writeLocal() const {
-  const UIRect* p = parentRect();
+void UIRect::writeLocal(const UIRect* p) const {
   const glm::vec2 local = anchorReference(p ? p->rect() : UIRectF{}) + anchoredPosition_;
   Transform& t = transform();
   const glm::vec3 current = t.localPosition();
@@ -101,15 +108,33 @@ void UIRect::sync() const {
   writeLocal();
 }
 
-void UIRect::syncTree() const {
-  sync();
+void UIRect::syncTree() const { syncTree(parentRect(), true); }
+
+void UIRect::syncChanges() const { syncTree(parentRect(), false); }
+
+void UIRect::syncTree(const UIRect* parent, bool all) const {
+  Transform& t = transform();
+  if (!all && !t.touched()) return;
+  adoptMoves(parent);
+  writeLocal(parent);
+  const bool allBelow = all || geometrySet_;
+  geometrySet_ = false;
+  // The children's rects are found without handles: this runs every frame.
   for (const Object* c : object().children())
-    if (auto r = c->getComponent<UIRect>()) r->syncTree();
+    for (const auto& comp : c->components())
+      if (const UIRect* r = componentCast<UIRect>(comp.get())) {
+        r->syncTree(this, allBelow);
+        break;
+      }
+  // Lowered last: the writes above raise it again.
+  t.lowerTouched();
 }
 
 void UIRect::changed() {
   ++revision_;
   ++g_geometryEpoch;
+  geometrySet_ = true;
+  if (hasObject()) transform().raiseTouched();
 }
 
 glm::vec2 UIRect::anchoredPosition() const {

@@ -138,12 +138,16 @@ class UI final : public EngineService {
   void onRender() override;
   void onShutdown() override;
 
- private:
+  // Internal: the draw lists (ui/draw_list.h), which graphics keep copies of.
   struct Batch;
   struct DrawState;
+
+ private:
   void drawCanvas(UICanvas& canvas, DrawState& state);
   void drawObject(Object& object, DrawState& state, float alpha);
   void emitMesh(const UIMesh& mesh, const glm::mat4& world, float alpha, DrawState& state);
+  // emitMesh() for a graphic's mesh, through the graphic's copy of what it drew last.
+  void emitGraphic(UIGraphic& graphic, const UIMesh& mesh, const glm::mat4& world, float alpha, DrawState& state);
   UIDrawStats submit(Device& device, DrawState& state, const glm::mat4& transform, bool depthTest);
   void press(glm::vec2 pos, int64_t id);
   void move(glm::vec2 pos);
@@ -181,6 +185,7 @@ class UI final : public EngineService {
   };
   static SyncStamp syncStampNow();
   SyncStamp synced_;
+  uint64_t syncedStructure_ = ~0ull;  // UIRect::structureStamp() at the last sync
   std::unique_ptr<DrawState> scratch_;
   std::vector<const Object*> scratchDriven_;
 };
