@@ -27,9 +27,8 @@ struct Frustum {
     planes[5] = t[3] - t[2];
     for (auto& p : planes) p /= glm::length(glm::vec3(p));
   }
-  bool touches(const Bounds& b) const {
-    const glm::vec3 c = b.center();
-    const float r = glm::length(b.extents());
+  // The sphere around a box: its centre and the length of its half extents.
+  bool touches(const glm::vec3& c, float r) const {
     for (const auto& p : planes)
       if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
     return true;
@@ -83,7 +82,8 @@ void Renderer::drawMesh(const Mesh& mesh, int submesh, const Material& material,
 void Renderer::drawMesh(const Mesh& mesh, int submesh, const Material& material, const glm::mat4& model,
                         const Bounds& worldBounds, bool castShadows, bool receiveShadows, uint32_t layerMask) {
   if (mesh.indices.empty()) return;
-  MeshItem item{&mesh, submesh, &material, model, worldBounds, castShadows, receiveShadows, layerMask};
+  MeshItem item{&mesh,         submesh,     &material, model, worldBounds, worldBounds.center(),
+                glm::length(worldBounds.extents()), castShadows, receiveShadows, layerMask};
   if (material.transparent()) {
     transparent_.push_back({Kind::Mesh, static_cast<uint32_t>(transparentMeshes_.size()), 0,
                             glm::vec3(model * glm::vec4(mesh.bounds().center(), 1.f)), layerMask});
@@ -242,7 +242,7 @@ void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
       casters.max = glm::max(casters.max, b.max);
       anyCaster = true;
     }
-    if (m.receiveShadows && m.material->lit && frustum.touches(b)) {
+    if (m.receiveShadows && m.material->lit && frustum.touches(m.center, m.radius)) {
       receivers.min = glm::min(receivers.min, b.min);
       receivers.max = glm::max(receivers.max, b.max);
       anyReceiver = true;
@@ -262,17 +262,13 @@ void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
   device_->setFrameParams(params);
   // Casters wholly outside the map's volume would be clipped away; they need no draw.
   const Frustum lightFrustum(params.lightViewProj);
-  std::vector<uint32_t>& order = meshOrder_;
-  order.clear();
+  meshKeys_.clear();
   for (uint32_t i = 0; i < opaque_.size(); ++i) {
     const MeshItem& m = opaque_[i];
-    if (m.castShadows && (m.layerMask & camera.cullingMask) && lightFrustum.touches(m.bounds)) order.push_back(i);
+    if (m.castShadows && (m.layerMask & camera.cullingMask) && lightFrustum.touches(m.center, m.radius))
+      meshKeys_.push_back({m.mesh->id(), m.submesh, 0, 0, i});
   }
-  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-    const MeshItem &x = opaque_[a], &y = opaque_[b];
-    if (x.mesh->id() != y.mesh->id()) return x.mesh->id() < y.mesh->id();
-    return x.submesh < y.submesh;
-  });
+  const std::vector<uint32_t>& order = sortMeshes();
   MeshDrawState state;
   for (size_t i = 0; i < order.size();) {
     const MeshItem& head = opaque_[order[i]];
@@ -288,6 +284,20 @@ void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
   }
 }
 
+const std::vector<uint32_t>& Renderer::sortMeshes() {
+  // Ties keep the order of submission.
+  std::sort(meshKeys_.begin(), meshKeys_.end(), [](const MeshKey& a, const MeshKey& b) {
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.submesh != b.submesh) return a.submesh < b.submesh;
+    if (a.texture != b.texture) return a.texture < b.texture;
+    if (a.flags != b.flags) return a.flags < b.flags;
+    return a.index < b.index;
+  });
+  meshOrder_.clear();
+  for (const MeshKey& k : meshKeys_) meshOrder_.push_back(k.index);
+  return meshOrder_;
+}
+
 bool Renderer::MeshItem::sameDraw(const MeshItem& o) const {
   return mesh == o.mesh && submesh == o.submesh && material->texture == o.material->texture &&
          material->lit == o.material->lit && receiveShadows == o.receiveShadows;
@@ -295,21 +305,14 @@ bool Renderer::MeshItem::sameDraw(const MeshItem& o) const {
 
 void Renderer::opaquePass(const CameraSetup& camera) {
   const Frustum frustum(camera.view.viewProjection());
-  std::vector<uint32_t>& order = meshOrder_;
-  order.clear();
+  meshKeys_.clear();
   for (uint32_t i = 0; i < opaque_.size(); ++i) {
     const MeshItem& m = opaque_[i];
-    if ((m.layerMask & camera.cullingMask) && frustum.touches(m.bounds)) order.push_back(i);
+    if (!(m.layerMask & camera.cullingMask) || !frustum.touches(m.center, m.radius)) continue;
+    const uint64_t texture = m.material->texture ? m.material->texture->id() : 0;
+    meshKeys_.push_back({m.mesh->id(), m.submesh, texture, (m.material->lit ? 2 : 0) | (m.receiveShadows ? 1 : 0), i});
   }
-  auto textureId = [](const Material* m) { return m->texture ? m->texture->id() : 0; };
-  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-    const MeshItem &x = opaque_[a], &y = opaque_[b];
-    if (x.mesh->id() != y.mesh->id()) return x.mesh->id() < y.mesh->id();
-    if (x.submesh != y.submesh) return x.submesh < y.submesh;
-    if (textureId(x.material) != textureId(y.material)) return textureId(x.material) < textureId(y.material);
-    if (x.material->lit != y.material->lit) return x.material->lit < y.material->lit;
-    return x.receiveShadows < y.receiveShadows;
-  });
+  const std::vector<uint32_t>& order = sortMeshes();
   for (size_t i = 0; i < order.size();) {
     const MeshItem& head = opaque_[order[i]];
     instances_.clear();
@@ -351,14 +354,17 @@ struct ScreenRect {
   bool all = false;
   void add(const glm::vec3& point) {
     if (all) return;
-    const glm::vec4 c = viewProj * glm::vec4(point, 1.f);
-    if (c.w <= 1e-6f) {
+    // viewProj * (point, 1) without z, summed as glm sums it.
+    const glm::mat4& m = viewProj;
+    const float w = (m[0][3] * point.x + m[1][3] * point.y) + (m[2][3] * point.z + m[3][3]);
+    if (w <= 1e-6f) {
       all = true;
       rect = {-1e30f, -1e30f, 1e30f, 1e30f};
       return;
     }
-    const glm::vec2 p = glm::vec2(c) / c.w;
-    rect = {std::min(rect.x, p.x), std::min(rect.y, p.y), std::max(rect.z, p.x), std::max(rect.w, p.y)};
+    const float x = ((m[0][0] * point.x + m[1][0] * point.y) + (m[2][0] * point.z + m[3][0])) / w;
+    const float y = ((m[0][1] * point.x + m[1][1] * point.y) + (m[2][1] * point.z + m[3][1])) / w;
+    rect = {std::min(rect.x, x), std::min(rect.y, y), std::max(rect.z, x), std::max(rect.w, y)};
   }
 };
 
@@ -542,8 +548,13 @@ void Renderer::transparentPass(const CameraSetup& camera) {
     expandTransparent(*t, view, viewProj);
     t->batch = joinTransparentBatch(*t, margin);
   }
-  std::stable_sort(order.begin(), order.end(),
-                   [](const TransparentItem* a, const TransparentItem* b) { return a->batch < b->batch; });
+  // By batch, keeping the sorted order within each (a counting sort).
+  batchStarts_.assign(transparentBatches_.size() + 1, 0);
+  for (const TransparentItem* t : order) ++batchStarts_[t->batch + 1];
+  for (size_t b = 1; b < batchStarts_.size(); ++b) batchStarts_[b] += batchStarts_[b - 1];
+  byBatch_.resize(order.size());
+  for (TransparentItem* t : order) byBatch_[batchStarts_[t->batch]++] = t;
+  order.swap(byBatch_);
 
   batchTransform_ = viewProj;
   for (size_t i = 0; i < order.size();) {

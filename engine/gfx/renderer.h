@@ -130,6 +130,8 @@ class Renderer {
     const Material* material;
     glm::mat4 model;
     Bounds bounds;  // world box
+    glm::vec3 center;  // and the sphere around it, for culling
+    float radius;
     bool castShadows;
     bool receiveShadows;
     uint32_t layerMask;
@@ -191,6 +193,8 @@ class Renderer {
   void renderCamera(const CameraSetup& camera, bool first);
   void shadowPass(const CameraSetup& camera, FrameParams& params);
   void opaquePass(const CameraSetup& camera);
+  // meshKeys_ sorted, as indices into opaque_.
+  const std::vector<uint32_t>& sortMeshes();
   void transparentPass(const CameraSetup& camera);
   void expandTransparent(TransparentItem& t, const CameraView& view, const glm::mat4& viewProj);
   // The item's camera-ready triangles: its own (triangle items) or those expanded for the camera.
@@ -225,7 +229,17 @@ class Renderer {
   std::vector<Billboard> quads_;
 
   // Scratch for culling, grouping and merging.
+  struct MeshKey {
+    uint64_t mesh;
+    int submesh;
+    uint64_t texture;
+    int flags;  // lit, receives shadows (the opaque pass; 0 in the shadow pass)
+    uint32_t index;
+  };
+  std::vector<MeshKey> meshKeys_;
   std::vector<uint32_t> meshOrder_;
+  std::vector<uint32_t> batchStarts_;
+  std::vector<TransparentItem*> byBatch_;
   std::vector<TransparentItem*> transparentOrder_;
   std::vector<TransparentBatch> transparentBatches_;
   std::vector<Vertex> expandedVertices_;
