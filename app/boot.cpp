@@ -131,6 +131,8 @@ Runtime boot(const Options& options) {
     rt.error = graphics.error();
     return rt;
   }
+  // The null device keeps each draw's vertices and instances only for tests that read them.
+  graphics.renderer().device().setRecording(false);
   ui->attach(graphics.renderer());
   if (!registerScenes(options, rt.error)) return rt;
   eng::loadScene(0);

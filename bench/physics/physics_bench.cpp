@@ -4,13 +4,14 @@
 // BM_WorldStep times our Bullet world (step and contact pairs); BM_ServiceStep the service's whole
 // fixed-step share (fields and poses pushed, step, poses pulled, contacts delivered).
 // BM_ServiceOverRaw steps the raw scene, the world's and the service's in turn and reports the
-// ratios of their CPU times.
+// medians of their CPU times' ratios.
 
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -69,6 +70,7 @@ class RawScene {
     for (int i = 0; i < minions; ++i) {
       const glm::vec3 p = minionStart(i);
       btRigidBody& b = add(*capsule_, btVector3(p.x, p.y + 0.5f * kCapsuleHeight, p.z));
+      b.setDamping(0.f, 0.05f);  // the defaults of our bodies
       b.setAngularFactor(btVector3(0, 1, 0));
       walkers_.push_back(&b);
     }
@@ -79,7 +81,7 @@ class RawScene {
   }
 
   // Returns the touching contact points of the step.
-  int step() {
+  [[gnu::noinline]] int step() {
     for (btRigidBody* b : walkers_) {
       const btVector3& o = b->getWorldTransform().getOrigin();
       const glm::vec3 v = walk({o.x(), o.y(), o.z()});
@@ -156,7 +158,7 @@ class WorldScene {
     }
   }
 
-  size_t step() {
+  [[gnu::noinline]] size_t step() {
     for (phys::Body* b : walkers_) {
       const glm::vec3 v = walk(b->pose().position);
       b->setVelocity({v.x, b->velocity().y, v.z});
@@ -200,7 +202,7 @@ class ServiceScene {
     }
   }
 
-  void step() {
+  [[gnu::noinline]] void step() {
     for (Rigidbody* rb : walkers_) {
       const glm::vec3 v = walk(rb->transform().position());
       rb->setVelocity({v.x, rb->velocity().y, v.z});
@@ -248,7 +250,9 @@ void BM_ServiceStep(benchmark::State& state) {
 BENCHMARK(BM_ServiceStep)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // The three in turn, a block of steps each, timed on this thread's CPU clock, so drift of the
-// machine's speed falls on both alike. An iteration is one block of each.
+// machine's speed falls on all alike. An iteration is one block of each, the order rotating so that
+// none always follows the same one; the ratios are the medians of the iterations' ratios, so that a
+// burst of load on one block does not decide them.
 void BM_ServiceOverRaw(benchmark::State& state) {
   constexpr int kBlock = 25;
   const int minions = static_cast<int>(state.range(0));
@@ -261,25 +265,43 @@ void BM_ServiceOverRaw(benchmark::State& state) {
     world.step();
     service.step();
   }
-  double rawSeconds = 0, worldSeconds = 0, serviceSeconds = 0;
-  for (auto _ : state) {
+  auto block = [&](int which) {
     const double t0 = threadSeconds();
-    for (int i = 0; i < kBlock; ++i) raw.step();
-    const double t1 = threadSeconds();
-    for (int i = 0; i < kBlock; ++i) world.step();
-    const double t2 = threadSeconds();
-    for (int i = 0; i < kBlock; ++i) service.step();
-    const double t3 = threadSeconds();
-    rawSeconds += t1 - t0;
-    worldSeconds += t2 - t1;
-    serviceSeconds += t3 - t2;
+    for (int i = 0; i < kBlock; ++i) {
+      if (which == 0) raw.step();
+      else if (which == 1) world.step();
+      else service.step();
+    }
+    return threadSeconds() - t0;
+  };
+  std::vector<double> worldRatios, serviceRatios;
+  double rawSeconds = 0, serviceSeconds = 0;
+  int turn = 0;
+  for (auto _ : state) {
+    double seconds[3];
+    for (int k = 0; k < 3; ++k) {
+      const int which = (turn + k) % 3;
+      seconds[which] = block(which);
+    }
+    turn = (turn + 1) % 3;
+    rawSeconds += seconds[0];
+    serviceSeconds += seconds[2];
+    if (seconds[0] > 0) {
+      worldRatios.push_back(seconds[1] / seconds[0]);
+      serviceRatios.push_back(seconds[2] / seconds[0]);
+    }
   }
+  auto median = [](std::vector<double>& v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
   const double steps = static_cast<double>(state.iterations()) * kBlock;
   state.counters["raw_ms"] = rawSeconds / steps * 1e3;
   state.counters["service_ms"] = serviceSeconds / steps * 1e3;
-  state.counters["world/raw"] = rawSeconds > 0 ? worldSeconds / rawSeconds : 0;
-  state.counters["service/raw"] = rawSeconds > 0 ? serviceSeconds / rawSeconds : 0;
+  state.counters["world/raw"] = median(worldRatios);
+  state.counters["service/raw"] = median(serviceRatios);
 }
-BENCHMARK(BM_ServiceOverRaw)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServiceOverRaw)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

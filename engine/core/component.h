@@ -149,6 +149,7 @@ class Component : public Tracked {
   bool queuedStart_ = false;
   bool dispatched_ = false;   // in the engine's update lists (not templates)
   bool freed_ = false;
+  uint8_t updateLists_ = 0;  // bits: in the engine's fixed, frame and late update lists
   CloneFn cloneFn_ = nullptr;
   detail::RoutineState* routines_ = nullptr;  // routines owned, intrusive list
   mutable detail::ComponentType* type_ = nullptr;

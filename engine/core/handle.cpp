@@ -42,6 +42,8 @@ void registerTracked(Tracked& t) {
   detail_access::id(t) = g_nextId++;
 }
 
+int nextInstanceId() { return g_nextId; }
+
 void releaseTracked(Tracked& t) {
   const uint32_t slot = detail_access::slot(t);
   if (slot == 0) return;

@@ -58,6 +58,7 @@ void trackRef(RefBase* r);
 void untrackRef(RefBase* r);
 
 void registerTracked(Tracked& t);    // gives an id and a slot
+int nextInstanceId();                // the id the next registered object or component gets
 void releaseTracked(Tracked& t);     // frees the slot: every ref to it reads as dead
 [[noreturn]] void throwMissing(const std::type_info& type, bool wasSet);
 }  // namespace detail

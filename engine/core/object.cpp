@@ -120,6 +120,12 @@ void Object::setActive(bool active) {
   }
 }
 
+namespace {
+uint64_t g_hierarchyRevision = 0;
+}
+
+uint64_t Object::hierarchyRevision() { return g_hierarchyRevision; }
+
 void Object::setParent(Object* parent, ParentMode mode) {
   if (parent == parent_) return;
   if (parent == this || (parent && parent->isChildOf(*this))) {
@@ -150,6 +156,9 @@ void Object::setParent(Object* parent, ParentMode mode) {
     set_->roots.push_back(this);
   }
   parent_ = parent;
+  ++g_hierarchyRevision;
+  transform_.touched_ = false;
+  transform_.raiseTouched();
   if (set != set_)
     setSubtreeSet(*this, set, [](Object& o, ObjectSet* s) { o.set_ = s; });
   transform_.markDirty();
@@ -176,7 +185,6 @@ Component& Object::attach(std::unique_ptr<Component> c) {
   components_.push_back(std::move(c));
   if (!isTemplate()) {
     comp.dispatched_ = true;
-    w.components.push_back(&comp);
   }
   if (pending_) comp.pending_ = true;
   if (activeInHierarchy_ && w.holdWakes == 0) w.wakeAndEnable(comp);
@@ -263,6 +271,7 @@ void World::refreshEnable(Component& c) {
   if (want == c.enableState_) return;
   c.enableState_ = want;
   if (want) {
+    if (c.dispatched_) listForUpdates(c);
     if (!c.started_ && !c.queuedStart_ && c.dispatched_) {
       c.queuedStart_ = true;
       startQueue.push_back(&c);
@@ -363,25 +372,66 @@ void World::startPass() {
   startQueue.clear();
 }
 
+bool Component::*World::skipFlag(int pass) {
+  static bool Component::*const flags[3] = {&Component::noFixedUpdate_, &Component::noUpdate_,
+                                             &Component::noLateUpdate_};
+  return flags[pass];
+}
+
+void World::listForUpdates(Component& c) {
+  for (int p = 0; p < 3; ++p) {
+    const uint8_t bit = static_cast<uint8_t>(1u << p);
+    if ((c.updateLists_ & bit) || c.*skipFlag(p)) continue;
+    c.updateLists_ |= bit;
+    UpdateList& l = updateLists[p];
+    const int id = c.instanceId();
+    auto at = l.items.end();
+    if (!l.items.empty() && l.items.back()->instanceId() > id)
+      at = std::lower_bound(l.items.begin(), l.items.end(), id,
+                            [](const Component* a, int b) { return a->instanceId() < b; });
+    const size_t pos = static_cast<size_t>(at - l.items.begin());
+    l.items.insert(at, &c);
+    if (!l.running) continue;
+    // Keep the running pass where it was; a component that was there when the pass began and
+    // now sits ahead of it is still visited, as if it had been in the list all along.
+    if (pos <= l.cursor) {
+      ++l.cursor;
+      ++l.end;
+    } else if (pos < l.end || id < l.firstNew) {
+      ++l.end;
+    }
+  }
+}
+
 void World::updatePass(Pass pass) {
   void (Component::*fn)() = &Component::onUpdate;
-  bool Component::*skip = &Component::noUpdate_;
   const char* hook = "onUpdate";
   if (pass == Pass::Fixed) {
     fn = &Component::onFixedUpdate;
-    skip = &Component::noFixedUpdate_;
     hook = "onFixedUpdate";
   } else if (pass == Pass::Late) {
     fn = &Component::onLateUpdate;
-    skip = &Component::noLateUpdate_;
     hook = "onLateUpdate";
   }
-  const size_t n = components.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components[i];
+  const int p = static_cast<int>(pass);
+  bool Component::*skip = skipFlag(p);
+  UpdateList& l = updateLists[p];
+  l.running = true;
+  l.end = l.items.size();
+  l.firstNew = nextInstanceId();
+  for (l.cursor = 0; l.cursor < l.end; ++l.cursor) {
+    Component* c = l.items[l.cursor];
     if (!c->started_ || c->*skip || !c->enableState_ || c->pending_ || c->freed_) continue;
     runHook(*c, hook, fn);
   }
+  l.running = false;
+  const uint8_t bit = static_cast<uint8_t>(1u << p);
+  std::erase_if(l.items, [&](Component* c) {
+    if (c->freed_) return true;
+    if (!(c->*skip) && c->enableState_) return false;
+    c->updateLists_ &= static_cast<uint8_t>(~bit);
+    return true;
+  });
 }
 
 }  // namespace detail

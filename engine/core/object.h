@@ -40,6 +40,8 @@ class Object final : public Tracked {
   const std::vector<Object*>& children() const { return children_; }
   Object* root();
   void setParent(Object* parent, ParentMode mode = KeepWorld);
+  // Grows each time any object changes parent: caches that follow the hierarchy compare it.
+  static uint64_t hierarchyRevision();
   // Direct child by name (inactive ones included); "a/b" walks down.
   Ref<Object> child(std::string_view nameOrPath) const;
   bool isChildOf(const Object& ancestor) const;

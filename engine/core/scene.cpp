@@ -162,7 +162,7 @@ void World::flush() {
 
 void World::reclaim() {
   if (componentsDirty) {
-    std::erase_if(components, [](Component* c) { return c->freed_; });
+    for (auto& list : updateLists) std::erase_if(list.items, [](Component* c) { return c->freed_; });
     std::erase_if(startQueue, [](Component* c) { return c->freed_; });
     componentsDirty = false;
   }
@@ -541,7 +541,6 @@ Object& World::instantiate(const Object& source, Object* parent, const Placement
   if (set->kind != ObjectSet::Kind::Templates)
     for (Component* c : made) {
       c->dispatched_ = true;
-      components.push_back(c);
     }
   copy->transform_.markDirty();
   if (placement.kind == Placement::Kind::KeepWorld)

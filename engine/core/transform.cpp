@@ -57,16 +57,29 @@ void Transform::setParent(Transform* parent, ParentMode mode) {
 }
 void Transform::setParent(Object* parent, ParentMode mode) { object_->setParent(parent, mode); }
 
+namespace {
+uint64_t g_transformChanges = 0;
+}
+
+uint64_t Transform::changeCount() { return g_transformChanges; }
+
 void Transform::markDirty() {
   ++version_;
+  ++g_transformChanges;
   if (dirty_) return;  // descendants are dirty already
   dirty_ = true;
   for (Object* c : object_->children()) c->transform().markDirty();
 }
 
+void Transform::raiseTouched() {
+  // Stops at the first raised ancestor: the ones above it are raised already.
+  for (Transform* t = this; t && !t->touched_; t = t->parent()) t->touched_ = true;
+}
+
 void Transform::setLocalPosition(const glm::vec3& p) {
   localPosition_ = p;
   markDirty();
+  raiseTouched();
 }
 void Transform::setLocalRotation(const glm::quat& q) {
   localRotation_ = normalized(q);
@@ -79,8 +92,10 @@ void Transform::setLocalScale(const glm::vec3& s) {
 
 const glm::mat4& Transform::localToWorld() const {
   if (dirty_) {
-    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.f), localScale_);
+    // translate * rotate * scale, written out: the same numbers without two matrix products.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    const glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0.f), glm::vec4(r[1] * localScale_.y, 0.f),
+                          glm::vec4(r[2] * localScale_.z, 0.f), glm::vec4(localPosition_, 1.f));
     const Transform* p = parent();
     world_ = p ? p->localToWorld() * local : local;
     dirty_ = false;

@@ -71,6 +71,15 @@ class Transform {
 
   // Changes whenever the world pose may have changed (own or an ancestor's).
   uint32_t version() const { return version_; }
+  // Grows whenever any transform's pose may have changed.
+  static uint64_t changeCount();
+
+  // Raised on this transform and every ancestor when a local position is set here or below, the
+  // object changes parent, or raiseTouched() is called. A walk that brings a tree up to date lowers
+  // it top-down as it goes, and skips subtrees where it is low.
+  bool touched() const { return touched_; }
+  void raiseTouched();
+  void lowerTouched() { touched_ = false; }
 
   // Euler helpers in the game's convention.
   static glm::quat fromEuler(const glm::vec3& degrees);
@@ -88,6 +97,7 @@ class Transform {
   glm::vec3 localScale_{1.f};
   mutable glm::mat4 world_{1.f};
   mutable bool dirty_ = true;
+  bool touched_ = false;
   uint32_t version_ = 1;
 };
 

@@ -137,8 +137,20 @@ struct World {
   ObjectSet scene{ObjectSet::Kind::Scene};
   ObjectSet persistent{ObjectSet::Kind::Persistent};
   ObjectSet templates{ObjectSet::Kind::Templates};
-  std::vector<Component*> components;  // live, non-template, creation order
-  bool componentsDirty = false;        // freed entries to compact
+  // The enabled components (not templates) in creation order, one list per update pass: a
+  // component joins when it is enabled and leaves after a pass that found it disabled or found
+  // that it does not override the pass's hook.
+  struct UpdateList {
+    std::vector<Component*> items;
+    // While the pass runs: the entry it is at, where the entries it visits end, and the first
+    // id made during it (components made meanwhile wait for the next pass).
+    bool running = false;
+    size_t cursor = 0;
+    size_t end = 0;
+    int firstNew = 0;
+  };
+  UpdateList updateLists[3];
+  bool componentsDirty = false;  // freed entries to compact
   std::vector<Component*> startQueue;
   std::vector<DestroyEntry> destroyQueue;
   std::vector<TimedDestroy> timedDestroys;
@@ -173,6 +185,9 @@ struct World {
   void startPass();
   enum class Pass { Fixed, Frame, Late };
   void updatePass(Pass pass);
+  void listForUpdates(Component& c);
+  // By pass: the flag a component sets once it is known not to override the hook.
+  static bool Component::*skipFlag(int pass);
   void wakeHeld(const std::vector<Object*>& roots);
 
   // --- destruction ---

@@ -145,11 +145,12 @@ void Graphics::gather() {
   for (MeshRenderer* m : MeshRenderer::all()) {
     if (!m->mesh) continue;
     const glm::mat4& model = m->transform().localToWorld();
+    const Bounds& bounds = m->bounds();
     const auto& mats = m->sharedMaterials();
     const int slots = mats.empty() ? 1 : std::min(m->mesh->submeshCount(), static_cast<int>(mats.size()));
     for (int i = 0; i < slots; ++i) {
       const Material* mat = mats.empty() ? &defaultMaterial() : mats[i].get();
-      if (mat) r.drawMesh(*m->mesh, i, *mat, model, m->castShadows, m->receiveShadows, layerBit(*m));
+      if (mat) r.drawMesh(*m->mesh, i, *mat, model, bounds, m->castShadows, m->receiveShadows, layerBit(*m));
     }
   }
 
@@ -157,7 +158,14 @@ void Graphics::gather() {
     if (!s->hasSprite()) continue;
     const glm::mat4& m = s->transform().localToWorld();
     const glm::vec4 uv = s->uvRect();
-    auto at = [&](glm::vec2 p) { return glm::vec3(m * glm::vec4(s->localPoint(p), 1.f)); };
+    const glm::vec2 size = s->size();
+    // m * (localPoint(p), 1), summed as glm sums it; the local point has no z.
+    auto at = [&](glm::vec2 p) {
+      const glm::vec2 q = (p - s->pivot) * size;
+      return glm::vec3((m[0][0] * q.x + m[1][0] * q.y) + (m[2][0] * 0.f + m[3][0]),
+                       (m[0][1] * q.x + m[1][1] * q.y) + (m[2][1] * 0.f + m[3][1]),
+                       (m[0][2] * q.x + m[1][2] * q.y) + (m[2][2] * 0.f + m[3][2]));
+    };
     const Vertex v[4] = {{at({0, 0}), {uv.x, uv.y}, s->color},
                          {at({1, 0}), {uv.z, uv.y}, s->color},
                          {at({1, 1}), {uv.z, uv.w}, s->color},

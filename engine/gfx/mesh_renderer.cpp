@@ -49,13 +49,24 @@ Material& MeshRenderer::material() {
   return *materials()[0];
 }
 
-Bounds MeshRenderer::bounds() const {
-  const glm::mat4& m = transform().localToWorld();
-  if (!mesh) {
+const Bounds& MeshRenderer::bounds() const {
+  const Transform& t = transform();
+  const uint64_t meshId = mesh ? mesh->id() : 0;
+  const uint32_t meshVersion = mesh ? mesh->version() : 0;
+  if (boundsValid_ && boundsTransform_ == t.version() && boundsMesh_ == meshId && boundsMeshVersion_ == meshVersion)
+    return bounds_;
+  const glm::mat4& m = t.localToWorld();
+  if (mesh) {
+    bounds_ = mesh->bounds().transformed(m);
+  } else {
     const glm::vec3 p(m[3]);
-    return {p, p};
+    bounds_ = {p, p};
   }
-  return mesh->bounds().transformed(m);
+  boundsValid_ = true;
+  boundsTransform_ = t.version();
+  boundsMesh_ = meshId;
+  boundsMeshVersion_ = meshVersion;
+  return bounds_;
 }
 
 const std::vector<MeshRenderer*>& MeshRenderer::all() { return detail::Registry<MeshRenderer>::list(); }

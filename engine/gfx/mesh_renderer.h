@@ -38,8 +38,9 @@ class MeshRenderer : public Component {
   // True when slot i is this renderer's own copy.
   bool ownsMaterial(size_t i) const { return i < owned_.size() && owned_[i]; }
 
-  // World-space box of the mesh; zero-sized at the object when there is no mesh.
-  Bounds bounds() const;
+  // World-space box of the mesh; zero-sized at the object when there is no mesh. Kept until
+  // the transform or the mesh changes.
+  const Bounds& bounds() const;
 
   static const std::vector<MeshRenderer*>& all();
   void onEnable() override;
@@ -48,6 +49,12 @@ class MeshRenderer : public Component {
  private:
   std::vector<std::shared_ptr<Material>> materials_;
   std::vector<bool> owned_;
+  // bounds() as last computed, and what it was computed from.
+  mutable Bounds bounds_;
+  mutable bool boundsValid_ = false;
+  mutable uint32_t boundsTransform_ = 0;
+  mutable uint64_t boundsMesh_ = 0;
+  mutable uint32_t boundsMeshVersion_ = 0;
 };
 
 }  // namespace eng

@@ -27,16 +27,13 @@ struct Frustum {
     planes[5] = t[3] - t[2];
     for (auto& p : planes) p /= glm::length(glm::vec3(p));
   }
-  bool touches(const Bounds& b) const {
-    const glm::vec3 c = b.center();
-    const float r = glm::length(b.extents());
+  // The sphere around a box: its centre and the length of its half extents.
+  bool touches(const glm::vec3& c, float r) const {
     for (const auto& p : planes)
       if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
     return true;
   }
 };
-
-Bounds worldBounds(const Mesh& mesh, const glm::mat4& model) { return mesh.bounds().transformed(model); }
 
 // Corners of the view frustum between two distances, as a world box.
 Bounds frustumSlice(const CameraView& v, float nearDist, float farDist) {
@@ -79,7 +76,14 @@ void Renderer::setLight(const LightSetup* light) {
 void Renderer::drawMesh(const Mesh& mesh, int submesh, const Material& material, const glm::mat4& model,
                         bool castShadows, bool receiveShadows, uint32_t layerMask) {
   if (mesh.indices.empty()) return;
-  MeshItem item{&mesh, submesh, &material, model, castShadows, receiveShadows, layerMask};
+  drawMesh(mesh, submesh, material, model, mesh.bounds().transformed(model), castShadows, receiveShadows, layerMask);
+}
+
+void Renderer::drawMesh(const Mesh& mesh, int submesh, const Material& material, const glm::mat4& model,
+                        const Bounds& worldBounds, bool castShadows, bool receiveShadows, uint32_t layerMask) {
+  if (mesh.indices.empty()) return;
+  MeshItem item{&mesh,         submesh,     &material, model, worldBounds, worldBounds.center(),
+                glm::length(worldBounds.extents()), castShadows, receiveShadows, layerMask};
   if (material.transparent()) {
     transparent_.push_back({Kind::Mesh, static_cast<uint32_t>(transparentMeshes_.size()), 0,
                             glm::vec3(model * glm::vec4(mesh.bounds().center(), 1.f)), layerMask});
@@ -232,13 +236,13 @@ void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
   bool anyReceiver = false, anyCaster = false;
   for (const MeshItem& m : opaque_) {
     if (!(m.layerMask & camera.cullingMask)) continue;
-    const Bounds b = worldBounds(*m.mesh, m.model);
+    const Bounds& b = m.bounds;
     if (m.castShadows) {
       casters.min = glm::min(casters.min, b.min);
       casters.max = glm::max(casters.max, b.max);
       anyCaster = true;
     }
-    if (m.receiveShadows && m.material->lit && frustum.touches(b)) {
+    if (m.receiveShadows && m.material->lit && frustum.touches(m.center, m.radius)) {
       receivers.min = glm::min(receivers.min, b.min);
       receivers.max = glm::max(receivers.max, b.max);
       anyReceiver = true;
@@ -258,18 +262,13 @@ void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
   device_->setFrameParams(params);
   // Casters wholly outside the map's volume would be clipped away; they need no draw.
   const Frustum lightFrustum(params.lightViewProj);
-  std::vector<uint32_t> order;
-  order.reserve(opaque_.size());
+  meshKeys_.clear();
   for (uint32_t i = 0; i < opaque_.size(); ++i) {
     const MeshItem& m = opaque_[i];
-    if (m.castShadows && (m.layerMask & camera.cullingMask) && lightFrustum.touches(worldBounds(*m.mesh, m.model)))
-      order.push_back(i);
+    if (m.castShadows && (m.layerMask & camera.cullingMask) && lightFrustum.touches(m.center, m.radius))
+      meshKeys_.push_back({m.mesh->id(), m.submesh, 0, 0, i});
   }
-  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-    const MeshItem &x = opaque_[a], &y = opaque_[b];
-    if (x.mesh->id() != y.mesh->id()) return x.mesh->id() < y.mesh->id();
-    return x.submesh < y.submesh;
-  });
+  const std::vector<uint32_t>& order = sortMeshes();
   MeshDrawState state;
   for (size_t i = 0; i < order.size();) {
     const MeshItem& head = opaque_[order[i]];
@@ -285,6 +284,20 @@ void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
   }
 }
 
+const std::vector<uint32_t>& Renderer::sortMeshes() {
+  // Ties keep the order of submission.
+  std::sort(meshKeys_.begin(), meshKeys_.end(), [](const MeshKey& a, const MeshKey& b) {
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.submesh != b.submesh) return a.submesh < b.submesh;
+    if (a.texture != b.texture) return a.texture < b.texture;
+    if (a.flags != b.flags) return a.flags < b.flags;
+    return a.index < b.index;
+  });
+  meshOrder_.clear();
+  for (const MeshKey& k : meshKeys_) meshOrder_.push_back(k.index);
+  return meshOrder_;
+}
+
 bool Renderer::MeshItem::sameDraw(const MeshItem& o) const {
   return mesh == o.mesh && submesh == o.submesh && material->texture == o.material->texture &&
          material->lit == o.material->lit && receiveShadows == o.receiveShadows;
@@ -292,21 +305,14 @@ bool Renderer::MeshItem::sameDraw(const MeshItem& o) const {
 
 void Renderer::opaquePass(const CameraSetup& camera) {
   const Frustum frustum(camera.view.viewProjection());
-  std::vector<uint32_t> order;
-  order.reserve(opaque_.size());
+  meshKeys_.clear();
   for (uint32_t i = 0; i < opaque_.size(); ++i) {
     const MeshItem& m = opaque_[i];
-    if ((m.layerMask & camera.cullingMask) && frustum.touches(worldBounds(*m.mesh, m.model))) order.push_back(i);
+    if (!(m.layerMask & camera.cullingMask) || !frustum.touches(m.center, m.radius)) continue;
+    const uint64_t texture = m.material->texture ? m.material->texture->id() : 0;
+    meshKeys_.push_back({m.mesh->id(), m.submesh, texture, (m.material->lit ? 2 : 0) | (m.receiveShadows ? 1 : 0), i});
   }
-  auto textureId = [](const Material* m) { return m->texture ? m->texture->id() : 0; };
-  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-    const MeshItem &x = opaque_[a], &y = opaque_[b];
-    if (x.mesh->id() != y.mesh->id()) return x.mesh->id() < y.mesh->id();
-    if (x.submesh != y.submesh) return x.submesh < y.submesh;
-    if (textureId(x.material) != textureId(y.material)) return textureId(x.material) < textureId(y.material);
-    if (x.material->lit != y.material->lit) return x.material->lit < y.material->lit;
-    return x.receiveShadows < y.receiveShadows;
-  });
+  const std::vector<uint32_t>& order = sortMeshes();
   for (size_t i = 0; i < order.size();) {
     const MeshItem& head = opaque_[order[i]];
     instances_.clear();
@@ -322,22 +328,20 @@ void Renderer::opaquePass(const CameraSetup& camera) {
   }
 }
 
-void Renderer::flushTriangles() {
-  if (batchIndices_.empty()) return;
+void Renderer::drawBatch(std::span<const Vertex> vertices, std::span<const uint32_t> indices,
+                         std::span<const glm::vec2> vertexStyles) {
+  if (indices.empty()) return;
   TriangleBatch b;
-  b.vertices = batchVertices_;
-  b.indices = batchIndices_;
+  b.vertices = vertices;
+  b.indices = indices;
   b.texture = batchStyle_.texture;
   b.blend = batchStyle_.blend;
   b.sdf = batchStyle_.sdf;
   b.sdfEdge = batchStyle_.sdfEdge;
-  if (batchMixed_) b.vertexStyles = batchVertexStyles_;
+  if (batchMixed_) b.vertexStyles = vertexStyles;
   b.transform = batchTransform_;
   b.depthTest = true;
   device_->drawTriangles(b);
-  batchVertices_.clear();
-  batchIndices_.clear();
-  batchVertexStyles_.clear();
 }
 
 namespace {
@@ -350,14 +354,17 @@ struct ScreenRect {
   bool all = false;
   void add(const glm::vec3& point) {
     if (all) return;
-    const glm::vec4 c = viewProj * glm::vec4(point, 1.f);
-    if (c.w <= 1e-6f) {
+    // viewProj * (point, 1) without z, summed as glm sums it.
+    const glm::mat4& m = viewProj;
+    const float w = (m[0][3] * point.x + m[1][3] * point.y) + (m[2][3] * point.z + m[3][3]);
+    if (w <= 1e-6f) {
       all = true;
       rect = {-1e30f, -1e30f, 1e30f, 1e30f};
       return;
     }
-    const glm::vec2 p = glm::vec2(c) / c.w;
-    rect = {std::min(rect.x, p.x), std::min(rect.y, p.y), std::max(rect.z, p.x), std::max(rect.w, p.y)};
+    const float x = ((m[0][0] * point.x + m[1][0] * point.y) + (m[2][0] * point.z + m[3][0])) / w;
+    const float y = ((m[0][1] * point.x + m[1][1] * point.y) + (m[2][1] * point.z + m[3][1])) / w;
+    rect = {std::min(rect.x, x), std::min(rect.y, y), std::max(rect.z, x), std::max(rect.w, y)};
   }
 };
 
@@ -385,14 +392,12 @@ glm::vec4 unite(const glm::vec4& a, const glm::vec4& b) {
 
 // Turns an item into triangles as this camera sees them (meshes stay meshes), and finds its
 // screen rectangle.
-void Renderer::expandTransparent(TransparentItem& t, const CameraView& view) {
-  const glm::mat4 viewProj = view.viewProjection();
+void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, const glm::mat4& viewProj) {
   t.firstVertex = static_cast<uint32_t>(expandedVertices_.size());
   t.firstIndex = static_cast<uint32_t>(expandedIndices_.size());
   switch (t.kind) {
     case Kind::Mesh: {
-      const MeshItem& m = transparentMeshes_[t.index];
-      const Bounds b = worldBounds(*m.mesh, m.model);
+      const Bounds& b = transparentMeshes_[t.index].bounds;
       ScreenRect r{viewProj};
       for (int i = 0; i < 8; ++i) r.add({i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z});
       t.rect = r.rect;
@@ -400,12 +405,16 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view) {
       return;
     }
     case Kind::Triangles: {
+      // World triangles look the same from every camera: drawn from where they were given.
       const TriangleItem& tri = triangles_[t.index];
-      expandedVertices_.insert(expandedVertices_.end(), vertices_.begin() + tri.firstVertex,
-                               vertices_.begin() + tri.firstVertex + tri.vertexCount);
-      expandedIndices_.insert(expandedIndices_.end(), indices_.begin() + tri.firstIndex,
-                              indices_.begin() + tri.firstIndex + tri.indexCount);
-      break;
+      t.firstVertex = tri.firstVertex;
+      t.vertexCount = tri.vertexCount;
+      t.firstIndex = tri.firstIndex;
+      t.indexCount = tri.indexCount;
+      ScreenRect r{viewProj};
+      for (const Vertex& v : itemVertices(t)) r.add(v.position);
+      t.rect = r.rect;
+      return;
     }
     case Kind::Line: {
       const LineItem& l = lines_[t.index];
@@ -460,8 +469,18 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view) {
   t.vertexCount = static_cast<uint32_t>(expandedVertices_.size()) - t.firstVertex;
   t.indexCount = static_cast<uint32_t>(expandedIndices_.size()) - t.firstIndex;
   ScreenRect r{viewProj};
-  for (uint32_t i = 0; i < t.vertexCount; ++i) r.add(expandedVertices_[t.firstVertex + i].position);
+  for (const Vertex& v : itemVertices(t)) r.add(v.position);
   t.rect = r.rect;
+}
+
+std::span<const Vertex> Renderer::itemVertices(const TransparentItem& t) const {
+  const std::vector<Vertex>& from = t.kind == Kind::Triangles ? vertices_ : expandedVertices_;
+  return std::span<const Vertex>(from).subspan(t.firstVertex, t.vertexCount);
+}
+
+std::span<const uint32_t> Renderer::itemIndices(const TransparentItem& t) const {
+  const std::vector<uint32_t>& from = t.kind == Kind::Triangles ? indices_ : expandedIndices_;
+  return std::span<const uint32_t>(from).subspan(t.firstIndex, t.indexCount);
 }
 
 // The batch the item draws in: the latest one of its style, unless a later batch overlaps the
@@ -521,19 +540,23 @@ void Renderer::transparentPass(const CameraSetup& camera) {
   // Two pixels of slack around each rectangle, so rounding never lets touching items reorder.
   const glm::vec2 margin(4.f / static_cast<float>(std::max(view.pixelWidth, 1)),
                          4.f / static_cast<float>(std::max(view.pixelHeight, 1)));
+  const glm::mat4 viewProj = view.viewProjection();
   expandedVertices_.clear();
   expandedIndices_.clear();
   transparentBatches_.clear();
   for (TransparentItem* t : order) {
-    expandTransparent(*t, view);
+    expandTransparent(*t, view, viewProj);
     t->batch = joinTransparentBatch(*t, margin);
   }
-  std::stable_sort(order.begin(), order.end(),
-                   [](const TransparentItem* a, const TransparentItem* b) { return a->batch < b->batch; });
+  // By batch, keeping the sorted order within each (a counting sort).
+  batchStarts_.assign(transparentBatches_.size() + 1, 0);
+  for (const TransparentItem* t : order) ++batchStarts_[t->batch + 1];
+  for (size_t b = 1; b < batchStarts_.size(); ++b) batchStarts_[b] += batchStarts_[b - 1];
+  byBatch_.resize(order.size());
+  for (TransparentItem* t : order) byBatch_[batchStarts_[t->batch]++] = t;
+  order.swap(byBatch_);
 
-  batchTransform_ = view.viewProjection();
-  batchVertices_.clear();
-  batchIndices_.clear();
+  batchTransform_ = viewProj;
   for (size_t i = 0; i < order.size();) {
     const TransparentBatch& batch = transparentBatches_[order[i]->batch];
     size_t j = i;
@@ -549,15 +572,24 @@ void Renderer::transparentPass(const CameraSetup& camera) {
     } else {
       batchStyle_ = batch.style;
       batchMixed_ = batch.mixed;
-      for (; j < order.size() && order[j]->batch == order[i]->batch; ++j) {
-        const TransparentItem& t = *order[j];
-        const uint32_t base = static_cast<uint32_t>(batchVertices_.size());
-        batchVertices_.insert(batchVertices_.end(), expandedVertices_.begin() + t.firstVertex,
-                              expandedVertices_.begin() + t.firstVertex + t.vertexCount);
-        if (batch.mixed) batchVertexStyles_.insert(batchVertexStyles_.end(), t.vertexCount, vertexStyle(styleOf(t)));
-        for (uint32_t k = 0; k < t.indexCount; ++k) batchIndices_.push_back(base + expandedIndices_[t.firstIndex + k]);
+      while (j < order.size() && order[j]->batch == order[i]->batch) ++j;
+      if (j == i + 1 && !batch.mixed) {
+        // A draw of one item needs no merged copy.
+        drawBatch(itemVertices(*order[i]), itemIndices(*order[i]), {});
+      } else {
+        batchVertices_.clear();
+        batchIndices_.clear();
+        batchVertexStyles_.clear();
+        for (size_t k = i; k < j; ++k) {
+          const TransparentItem& t = *order[k];
+          const uint32_t base = static_cast<uint32_t>(batchVertices_.size());
+          const std::span<const Vertex> vertices = itemVertices(t);
+          batchVertices_.insert(batchVertices_.end(), vertices.begin(), vertices.end());
+          if (batch.mixed) batchVertexStyles_.insert(batchVertexStyles_.end(), t.vertexCount, vertexStyle(styleOf(t)));
+          for (uint32_t index : itemIndices(t)) batchIndices_.push_back(base + index);
+        }
+        drawBatch(batchVertices_, batchIndices_, batchVertexStyles_);
       }
-      flushTriangles();
     }
     i = j;
   }

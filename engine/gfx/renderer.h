@@ -94,6 +94,9 @@ class Renderer {
 
   void drawMesh(const Mesh& mesh, int submesh, const Material& material, const glm::mat4& model, bool castShadows,
                 bool receiveShadows, uint32_t layerMask = 1);
+  // The same with the mesh's world box already known (the caller keeps it while nothing moves).
+  void drawMesh(const Mesh& mesh, int submesh, const Material& material, const glm::mat4& model,
+                const Bounds& worldBounds, bool castShadows, bool receiveShadows, uint32_t layerMask = 1);
   // World-space triangles drawn in the transparent pass, sorted by order then distance of `sortPoint`.
   void drawTriangles(std::span<const Vertex> vertices, std::span<const uint32_t> indices, const BatchStyle& style,
                      int sortOrder, glm::vec3 sortPoint, uint32_t layerMask = 1);
@@ -126,6 +129,9 @@ class Renderer {
     int submesh;
     const Material* material;
     glm::mat4 model;
+    Bounds bounds;  // world box
+    glm::vec3 center;  // and the sphere around it, for culling
+    float radius;
     bool castShadows;
     bool receiveShadows;
     uint32_t layerMask;
@@ -187,12 +193,18 @@ class Renderer {
   void renderCamera(const CameraSetup& camera, bool first);
   void shadowPass(const CameraSetup& camera, FrameParams& params);
   void opaquePass(const CameraSetup& camera);
+  // meshKeys_ sorted, as indices into opaque_.
+  const std::vector<uint32_t>& sortMeshes();
   void transparentPass(const CameraSetup& camera);
-  void expandTransparent(TransparentItem& t, const CameraView& view);
+  void expandTransparent(TransparentItem& t, const CameraView& view, const glm::mat4& viewProj);
+  // The item's camera-ready triangles: its own (triangle items) or those expanded for the camera.
+  std::span<const Vertex> itemVertices(const TransparentItem& t) const;
+  std::span<const uint32_t> itemIndices(const TransparentItem& t) const;
   uint32_t joinTransparentBatch(const TransparentItem& t, glm::vec2 margin);
   BatchStyle styleOf(const TransparentItem& t) const;
   void runHooks(Pass pass, const CameraView* camera);
-  void flushTriangles();
+  void drawBatch(std::span<const Vertex> vertices, std::span<const uint32_t> indices,
+                 std::span<const glm::vec2> vertexStyles);
   void clearFrame();
 
   Window* window_ = nullptr;
@@ -216,7 +228,18 @@ class Renderer {
   std::vector<glm::vec3> linePoints_;
   std::vector<Billboard> quads_;
 
-  // Scratch for grouping and merging.
+  // Scratch for culling, grouping and merging.
+  struct MeshKey {
+    uint64_t mesh;
+    int submesh;
+    uint64_t texture;
+    int flags;  // lit, receives shadows (the opaque pass; 0 in the shadow pass)
+    uint32_t index;
+  };
+  std::vector<MeshKey> meshKeys_;
+  std::vector<uint32_t> meshOrder_;
+  std::vector<uint32_t> batchStarts_;
+  std::vector<TransparentItem*> byBatch_;
   std::vector<TransparentItem*> transparentOrder_;
   std::vector<TransparentBatch> transparentBatches_;
   std::vector<Vertex> expandedVertices_;

@@ -34,6 +34,7 @@ const TextLayout& WorldText::layout() {
   c.valign = valign;
   c.rich = richText;
   c.valid = true;
+  ++c.stamp;
   return c.layout;
 }
 
@@ -42,28 +43,20 @@ void WorldText::submit(Renderer& renderer) {
   const TextLayout& l = layout();
   if (l.quads.empty()) return;
   const glm::mat4& m = transform().localToWorld();
-  const glm::vec2 origin = -boxSize * 0.5f;
   const glm::vec3 centre(m[3]);
-  // Glyphs (regular, then bold) and inline sprites go in separate runs: they differ in style.
+  const uint32_t pose = transform().version();
+  Built& b = built_;
+  if (!b.valid || b.layout != cache_.stamp || b.transform != pose || b.color != color || b.sprites != (sprites != nullptr)) {
+    build(l, m);
+    b.valid = true;
+    b.layout = cache_.stamp;
+    b.transform = pose;
+    b.color = color;
+    b.sprites = sprites != nullptr;
+  }
   for (int pass = 0; pass < 3; ++pass) {
-    vertices_.clear();
-    indices_.clear();
-    for (const TextQuad& q : l.quads) {
-      const bool isSprite = q.sprite != nullptr;
-      if ((pass == 2) != isSprite || (!isSprite && (pass == 1) != q.bold)) continue;
-      if (isSprite && !sprites) continue;
-      const glm::vec4 c = isSprite ? glm::vec4(1.f, 1.f, 1.f, color.a) : (q.hasColor ? q.color * glm::vec4(1, 1, 1, color.a) : color);
-      const uint32_t base = static_cast<uint32_t>(vertices_.size());
-      const glm::vec2 lo = q.min + origin, hi = q.max + origin;
-      auto at = [&](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0.f, 1.f)); };
-      // uvMin is the top-left corner, v downwards.
-      vertices_.push_back({at(lo.x, lo.y), {q.uvMin.x, q.uvMax.y}, c});
-      vertices_.push_back({at(hi.x, lo.y), {q.uvMax.x, q.uvMax.y}, c});
-      vertices_.push_back({at(hi.x, hi.y), {q.uvMax.x, q.uvMin.y}, c});
-      vertices_.push_back({at(lo.x, hi.y), {q.uvMin.x, q.uvMin.y}, c});
-      indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    }
-    if (indices_.empty()) continue;
+    const Run& run = b.runs[pass];
+    if (run.indices.empty()) continue;
     BatchStyle style;
     if (pass == 2) {
       style.texture = &atlasTexture(*sprites);
@@ -74,7 +67,33 @@ void WorldText::submit(Renderer& renderer) {
       style.sdf = font->settings().sdf;
       style.sdfEdge = pass == 1 ? 0.42f : 0.5f;
     }
-    renderer.drawTriangles(vertices_, indices_, style, sortingOrder, centre, 1u << object().layer());
+    renderer.drawTriangles(run.vertices, run.indices, style, sortingOrder, centre, 1u << object().layer());
+  }
+}
+
+void WorldText::build(const TextLayout& l, const glm::mat4& m) {
+  const glm::vec2 origin = -boxSize * 0.5f;
+  // Glyphs (regular, then bold) and inline sprites go in separate runs: they differ in style.
+  for (int pass = 0; pass < 3; ++pass) {
+    std::vector<Vertex>& vertices = built_.runs[pass].vertices;
+    std::vector<uint32_t>& indices = built_.runs[pass].indices;
+    vertices.clear();
+    indices.clear();
+    for (const TextQuad& q : l.quads) {
+      const bool isSprite = q.sprite != nullptr;
+      if ((pass == 2) != isSprite || (!isSprite && (pass == 1) != q.bold)) continue;
+      if (isSprite && !sprites) continue;
+      const glm::vec4 c = isSprite ? glm::vec4(1.f, 1.f, 1.f, color.a) : (q.hasColor ? q.color * glm::vec4(1, 1, 1, color.a) : color);
+      const uint32_t base = static_cast<uint32_t>(vertices.size());
+      const glm::vec2 lo = q.min + origin, hi = q.max + origin;
+      auto at = [&](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0.f, 1.f)); };
+      // uvMin is the top-left corner, v downwards.
+      vertices.push_back({at(lo.x, lo.y), {q.uvMin.x, q.uvMax.y}, c});
+      vertices.push_back({at(hi.x, lo.y), {q.uvMax.x, q.uvMax.y}, c});
+      vertices.push_back({at(hi.x, hi.y), {q.uvMax.x, q.uvMin.y}, c});
+      vertices.push_back({at(lo.x, hi.y), {q.uvMin.x, q.uvMin.y}, c});
+      indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
   }
 }
 

@@ -53,10 +53,27 @@ class WorldText : public Component {
     TextVAlign valign = TextVAlign::Top;
     bool rich = false;
     bool valid = false;
+    uint32_t stamp = 0;  // counts layouts
     TextLayout layout;
   } cache_;
-  std::vector<Vertex> vertices_;
-  std::vector<uint32_t> indices_;
+  // The world triangles of the last submit, kept while the layout, pose and colour stay:
+  // glyphs, bold glyphs, inline sprites.
+  struct Run {
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+  };
+  struct Built {
+    Built() = default;
+    Built(const Built&) {}
+    Built& operator=(const Built&) { return *this; }
+    bool valid = false;
+    uint32_t layout = 0;
+    uint32_t transform = 0;
+    glm::vec4 color{0.f};
+    bool sprites = false;
+    Run runs[3];
+  } built_;
+  void build(const TextLayout& layout, const glm::mat4& model);
 };
 
 }  // namespace eng

@@ -10,28 +10,6 @@ template class ServiceComponent<Collider, PhysicsService>;
 
 // --- Rigidbody -----------------------------------------------------------------------------------
 
-phys::BodySettings Rigidbody::settings() const {
-  phys::BodySettings s;
-  s.mass = mass;
-  s.linearDamping = linearDamping;
-  s.angularDamping = angularDamping;
-  s.useGravity = useGravity;
-  s.isKinematic = isKinematic;
-  s.detectCollisions = detectCollisions;
-  s.freezeRotation = freezeRotation;
-  s.continuous = continuous;
-  s.maxAngularSpeed = maxAngularSpeed;
-  return s;
-}
-
-phys::Body* Rigidbody::synced() {
-  phys::Body* b = slot_.impl.get();
-  if (!b) return nullptr;
-  const phys::BodySettings s = settings();
-  if (!(s == b->settings())) b->setSettings(s);
-  return b;
-}
-
 glm::vec3 Rigidbody::velocity() const {
   return slot_.impl ? slot_.impl->velocity() : slot_.pendingVelocity;
 }

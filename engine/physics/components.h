@@ -45,6 +45,7 @@ struct BodySlot : PhysicsSlot<phys::Body> {
   glm::vec3 pendingAngular{0.f};
   Ref<Collider> firstCollider;     // gives the body its layer
   uint64_t epochSeen = 0;
+  uint64_t pulledAt = 0;           // the service's step whose pose was written back
   BodySlot() = default;
   BodySlot(const BodySlot&) : PhysicsSlot() {}
   BodySlot& operator=(const BodySlot&) { return *this; }
@@ -52,10 +53,15 @@ struct BodySlot : PhysicsSlot<phys::Body> {
 
 struct ColliderSlot : PhysicsSlot<phys::Collider> {
   Ref<Rigidbody> body;
+  phys::Body* bodySent = nullptr;  // body's native when last pushed
   Object* parentSeen = nullptr;
   uint64_t epochSeen = 0;
   phys::Pose poseSent;
   bool resolved = false;
+  // Whether its objects take stay hooks, learnt in the service's hook round staysSeen.
+  uint64_t staysSeen = 0;
+  bool collisionStays = false;
+  bool triggerStays = false;
   ColliderSlot() = default;
   ColliderSlot(const ColliderSlot&) : PhysicsSlot() {}
   ColliderSlot& operator=(const ColliderSlot&) { return *this; }
@@ -90,9 +96,16 @@ class Rigidbody : public ServiceComponent<Rigidbody, PhysicsService> {
 
  private:
   friend class PhysicsService;
-  phys::BodySettings settings() const;
+  phys::BodySettings settings() const {
+    return {mass, linearDamping, angularDamping, useGravity, isKinematic, detectCollisions, freezeRotation, continuous,
+            maxAngularSpeed};
+  }
   // The body with this component's current fields, or null while the component is not live.
-  phys::Body* synced();
+  phys::Body* synced() {
+    phys::Body* b = slot_.impl.get();
+    if (b && !(settings() == b->settings())) b->setSettings(settings());
+    return b;
+  }
 
   detail::BodySlot slot_;
 };

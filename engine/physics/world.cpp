@@ -10,7 +10,9 @@
 namespace eng::phys {
 namespace {
 
-enum UserKind : int { kNone = 0, kBodyObject = 1, kColliderObject = 2 };
+// What a collision object's user pointer is: the Body (its shape a compound of its parts, or
+// none), the body's one solid Collider (its shape the body's), or a Collider's own object.
+enum UserKind : int { kNone = 0, kBodyObject = 1, kColliderObject = 2, kBodySolid = 3 };
 
 constexpr float kSolidTouch = 0.005f;   // a solid pair touches within this distance
 constexpr float kTriggerTouch = 0.f;    // a trigger pair only when overlapping
@@ -163,6 +165,13 @@ Party partyOf(const btCollisionObject* o) {
       p.layer = b->layer();
       break;
     }
+    case kBodySolid: {
+      Body* b = static_cast<Collider*>(o->getUserPointer())->body();
+      p.owner = b;
+      p.bodyObject = b;
+      p.layer = b->layer();
+      break;
+    }
     case kColliderObject: {
       auto* c = static_cast<Collider*>(o->getUserPointer());
       p.owner = c->body();
@@ -216,6 +225,7 @@ Collider* colliderOf(const btCollisionObject* o, int index) {
   switch (o->getUserIndex()) {
     case kBodyObject:
       return BodyAccess::solidAt(*static_cast<Body*>(o->getUserPointer()), index);
+    case kBodySolid:
     case kColliderObject:
       return static_cast<Collider*>(o->getUserPointer());
     default:
@@ -280,11 +290,11 @@ void eraseValue(std::vector<T*>& v, T* p) {
 
 Body::Body(World& world, const BodySettings& settings, const Pose& pose, void* user)
     : world_(&world), user_(user), settings_(settings) {
+  inverseOffset_ = inverse(offset_);
   placeholder_ = std::make_unique<btSphereShape>(0.05f);
   btRigidBody::btRigidBodyConstructionInfo info(settings.mass, nullptr, placeholder_.get(), btVector3(0, 0, 0));
   rb_ = std::make_unique<btRigidBody>(info);
-  rb_->setUserIndex(kBodyObject);
-  rb_->setUserPointer(this);
+  tagObject();
   rb_->setWorldTransform(bt(pose));
   rb_->setInterpolationWorldTransform(rb_->getWorldTransform());
   applyFactors();
@@ -325,8 +335,7 @@ void Body::setSettings(const BodySettings& s) {
   clampAngular();
 }
 
-void Body::setLayer(int layer) {
-  if (layer == layer_) return;
+void Body::changeLayer(int layer) {
   layer_ = layer;
   if (!world_) return;
   dirty_ = true;
@@ -334,7 +343,7 @@ void Body::setLayer(int layer) {
   pushUnique(world_->impl_->dirtyBodies, this);
 }
 
-Pose Body::pose() const { return compose(gl(rb_->getWorldTransform()), inverse(offset_)); }
+Pose Body::pose() const { return compose(gl(rb_->getWorldTransform()), inverseOffset_); }
 
 void Body::setPose(const Pose& pose) {
   if (!settings_.isKinematic) {
@@ -489,9 +498,19 @@ void Body::applyMassProps() {
   if (rb_->getActivationState() == DISABLE_DEACTIVATION) rb_->forceActivationState(ACTIVE_TAG);
 }
 
+void Body::tagObject() {
+  if (solids_.size() == 1 && !compound_) {
+    rb_->setUserIndex(kBodySolid);
+    rb_->setUserPointer(solids_.front());
+  } else {
+    rb_->setUserIndex(kBodyObject);
+    rb_->setUserPointer(this);
+  }
+}
+
 void Body::rebuild() {
   const Pose objectPose = pose();
-  const Pose objectInterp = compose(gl(rb_->getInterpolationWorldTransform()), inverse(offset_));
+  const Pose objectInterp = compose(gl(rb_->getInterpolationWorldTransform()), inverseOffset_);
   removeFromWorld();
   solids_.clear();
   for (Collider* c : colliders_)
@@ -510,6 +529,7 @@ void Body::rebuild() {
     for (Collider* c : solids_) compound_->addChildShape(bt(c->local_), c->btShape_.get());
     shape = compound_.get();
   }
+  inverseOffset_ = inverse(offset_);
   rb_->setCollisionShape(shape);
   rb_->setWorldTransform(bt(compose(objectPose, offset_)));
   rb_->setInterpolationWorldTransform(bt(compose(objectInterp, offset_)));
@@ -519,6 +539,7 @@ void Body::rebuild() {
   rb_->setRollingFriction(0.f);
   applyFactors();
   dirty_ = false;
+  tagObject();
   applyMassProps();
   if (settings_.continuous && !solids_.empty()) {
     btVector3 mn, mx;
@@ -538,6 +559,11 @@ void Body::rebuild() {
 
 Collider::Collider(World& world, int64_t key, void* user) : world_(&world), key_(key), user_(user) {
   world.colliders_.push_back(this);
+  const auto at = std::upper_bound(world.byKey_.begin(), world.byKey_.end(), key,
+                                   [](int64_t k, const Collider* c) { return k < c->key_; });
+  const auto rank = static_cast<size_t>(at - world.byKey_.begin());
+  world.byKey_.insert(at, this);
+  world.rankFrom(rank);
   pushUnique(world.impl_->dirtyColliders, this);
 }
 
@@ -547,12 +573,13 @@ Collider::~Collider() {
     removeObject();
     world_->forget(this);
     eraseValue(world_->colliders_, this);
+    world_->byKey_.erase(world_->byKey_.begin() + rank_);
+    world_->rankFrom(rank_);
     eraseValue(world_->impl_->dirtyColliders, this);
   }
 }
 
-void Collider::setShape(const ShapeDesc& shape) {
-  if (shape == shape_ && btShape_) return;
+void Collider::changeShape(const ShapeDesc& shape) {
   shape_ = shape;
   shapeDirty_ = true;
   if (!world_) return;
@@ -564,8 +591,7 @@ void Collider::setShape(const ShapeDesc& shape) {
   pushUnique(world_->impl_->dirtyColliders, this);
 }
 
-void Collider::setTrigger(bool trigger) {
-  if (trigger == trigger_) return;
+void Collider::changeTrigger(bool trigger) {
   if (world_) world_->forget(this);
   trigger_ = trigger;
   shapeDirty_ = true;  // a static mesh is triangles when solid, a hull as a trigger
@@ -578,14 +604,12 @@ void Collider::setTrigger(bool trigger) {
   pushUnique(world_->impl_->dirtyColliders, this);
 }
 
-void Collider::setLayer(int layer) {
-  if (layer == layer_) return;
+void Collider::changeLayer(int layer) {
   layer_ = layer;
   if (world_ && ownsObject()) pushUnique(world_->impl_->dirtyColliders, this);
 }
 
-void Collider::setMaterial(const Material& m) {
-  if (m == material_) return;
+void Collider::changeMaterial(const Material& m) {
   material_ = m;
   if (object_) {
     object_->setFriction(combineSqrt(m.friction));
@@ -627,6 +651,7 @@ void Collider::detachFromBody() {
   b->compound_.reset();
   b->solids_.clear();
   b->dirty_ = true;
+  b->tagObject();
   pushUnique(b->world_->impl_->dirtyBodies, b);
 }
 
@@ -809,6 +834,7 @@ void World::sync() {
     b->compound_.reset();
     b->solids_.clear();
     b->dirty_ = true;
+    b->tagObject();
   }
   std::vector<Collider*> colliders;
   colliders.swap(im.dirtyColliders);
@@ -830,9 +856,15 @@ void World::step(float dt) {
   collectContacts();
 }
 
+void World::rankFrom(size_t rank) {
+  for (size_t r = rank; r < byKey_.size(); ++r) byKey_[r]->rank_ = static_cast<uint32_t>(r);
+  firstRaw_.assign(byKey_.size(), kNoRaw);
+  lastRaw_.assign(byKey_.size(), kNoRaw);
+}
+
 void World::forget(Collider* c) {
   touching_.erase(std::remove_if(touching_.begin(), touching_.end(),
-                                 [c](const Tracked& t) { return t.a == c || t.b == c; }),
+                                 [c](const Pair& t) { return t.event.a == c || t.event.b == c; }),
                   touching_.end());
   for (ContactEvent& e : events_)
     if (e.a == c || e.b == c) e.a = e.b = nullptr;
@@ -843,16 +875,17 @@ void World::forget(Collider* c) {
 void World::collectContacts() {
   raw_.clear();
   rawPoints_.clear();
-  btDispatcher* d = impl_->world.getDispatcher();
-  const int n = d->getNumManifolds();
+  btPersistentManifold* const* manifolds = impl_->dispatcher.getInternalManifoldPointer();
+  const int n = impl_->dispatcher.getNumManifolds();
+  RawContact* last = nullptr;
   for (int i = 0; i < n; ++i) {
-    const btPersistentManifold* m = d->getManifoldByIndexInternal(i);
+    const btPersistentManifold* m = manifolds[i];
     const int count = m->getNumContacts();
     if (count == 0) continue;
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
     // Only a compound's points may name different colliders of one object.
-    const bool perPoint = o0->getCollisionShape()->isCompound() || o1->getCollisionShape()->isCompound();
+    const bool perPoint = o0->getUserIndex() == kBodyObject || o1->getUserIndex() == kBodyObject;
     Collider* c0 = perPoint ? nullptr : colliderOf(o0, -1);
     Collider* c1 = perPoint ? nullptr : colliderOf(o1, -1);
     if (!perPoint && (!c0 || !c1 || c0 == c1)) continue;
@@ -868,10 +901,19 @@ void World::collectContacts() {
       const bool flip = c1->key_ < c0->key_;
       Collider* a = flip ? c1 : c0;
       Collider* b = flip ? c0 : c1;
-      // Points of one manifold share their pair; other duplicates merge after the sort.
-      if (raw_.empty() || raw_.back().a != a || raw_.back().b != b)
-        raw_.push_back({a->key_, b->key_, a, b, trigger, glm::vec3(0.f), static_cast<uint32_t>(rawPoints_.size()), 0});
-      RawContact& r = raw_.back();
+      // Points of one manifold share their pair; other duplicates merge below. Each contact is
+      // listed under its lower collider.
+      if (!last || last->a != a || last->b != b) {
+        const auto k = static_cast<uint32_t>(raw_.size());
+        raw_.push_back({b->key_, a, b, trigger, glm::vec3(0.f), static_cast<uint32_t>(rawPoints_.size()), 0, kNoRaw});
+        last = &raw_.back();
+        if (firstRaw_[a->rank_] == kNoRaw)
+          firstRaw_[a->rank_] = k;
+        else
+          raw_[lastRaw_[a->rank_]].next = k;
+        lastRaw_[a->rank_] = k;
+      }
+      RawContact& r = *last;
       // Bullet's normal points from body1 towards body0.
       const glm::vec3 normalOnA = flip ? -gl(p.m_normalWorldOnB) : gl(p.m_normalWorldOnB);
       if (!trigger) r.impulse += normalOnA * p.getAppliedImpulse();
@@ -880,60 +922,74 @@ void World::collectContacts() {
       ++r.count;
     }
   }
-  // The pairs by keys; a pair's manifolds stay in their order.
-  order_.clear();
-  for (uint32_t k = 0; k < raw_.size(); ++k) order_.push_back({raw_[k].aKey, raw_[k].bKey, k});
-  std::sort(order_.begin(), order_.end(), [](const PairOrder& x, const PairOrder& y) {
-    if (x.aKey != y.aKey) return x.aKey < y.aKey;
-    if (x.bKey != y.bKey) return x.bKey < y.bKey;
-    return x.index < y.index;
-  });
 
+  // The pairs by keys: each lower collider's contacts, in key order, sorted by the other key (few;
+  // a stable insertion keeps a pair's manifolds in their order, merged into one event whose points
+  // are gathered at the end).
+  points_.swap(rawPoints_);
+  pairs_.clear();
+  const size_t ranks = raw_.empty() ? 0 : firstRaw_.size();
+  for (size_t rank = 0; rank < ranks; ++rank) {
+    if (firstRaw_[rank] == kNoRaw) continue;
+    bucket_.clear();
+    for (uint32_t k = firstRaw_[rank]; k != kNoRaw; k = raw_[k].next) bucket_.push_back(k);
+    firstRaw_[rank] = lastRaw_[rank] = kNoRaw;
+    uint32_t* const bucket = bucket_.data();
+    const size_t count = bucket_.size();
+    for (size_t q = 1; q < count; ++q) {
+      const uint32_t k = bucket[q];
+      size_t at = q;
+      for (; at > 0 && raw_[bucket[at - 1]].bKey > raw_[k].bKey; --at) bucket[at] = bucket[at - 1];
+      bucket[at] = k;
+    }
+    for (size_t q = 0; q < count;) {
+      const RawContact& head = raw_[bucket[q]];
+      pairs_.push_back({head.a->key_, head.bKey,
+                        {ContactKind::Stay, head.trigger, head.a, head.b, head.impulse, head.first, head.count}});
+      size_t end = q + 1;
+      while (end < count && raw_[bucket[end]].bKey == head.bKey) ++end;
+      if (end > q + 1) {
+        ContactEvent& e = pairs_.back().event;
+        e.firstPoint = static_cast<uint32_t>(points_.size());
+        e.pointCount = 0;
+        e.impulse = glm::vec3(0.f);
+        for (size_t k = q; k < end; ++k) {
+          const RawContact& r = raw_[bucket[k]];
+          e.impulse += r.impulse;
+          for (uint32_t x = r.first; x < r.first + r.count; ++x) {
+            const ContactPoint point = points_[x];
+            points_.push_back(point);
+          }
+          e.pointCount += r.count;
+        }
+      }
+      q = end;
+    }
+  }
+
+  // Against the last step's pairs: new ones enter, kept ones stay, missing ones exit.
   events_.clear();
   stays_.clear();
   exits_.clear();
-  nextTouching_.clear();
-  // Events index the points as collected; a pair with several manifolds gets its points
-  // gathered at the end.
-  points_.swap(rawPoints_);
-  auto samePair = [&](size_t x, size_t y) { return order_[x].aKey == order_[y].aKey && order_[x].bKey == order_[y].bKey; };
-  auto emit = [&](ContactKind kind, size_t& i) {
-    const RawContact& head = raw_[order_[i].index];
-    ContactEvent e{kind, head.trigger, head.a, head.b, head.impulse, head.first, head.count};
-    const size_t first = i++;
-    if (i < order_.size() && samePair(first, i)) {
-      e.firstPoint = static_cast<uint32_t>(points_.size());
-      e.pointCount = 0;
-      e.impulse = glm::vec3(0.f);
-      for (size_t k = first; k < order_.size() && samePair(first, k); ++k) {
-        const RawContact& r = raw_[order_[k].index];
-        e.impulse += r.impulse;
-        for (uint32_t q = r.first; q < r.first + r.count; ++q) {
-          const ContactPoint point = points_[q];
-          points_.push_back(point);
-        }
-        e.pointCount += r.count;
-        i = k + 1;
-      }
-    }
-    (kind == ContactKind::Enter ? events_ : stays_).push_back(e);
-    nextTouching_.push_back({head.aKey, head.bKey, head.a, head.b, head.trigger});
-  };
-  auto before = [](int64_t a0, int64_t b0, int64_t a1, int64_t b1) { return a0 != a1 ? a0 < a1 : b0 < b1; };
-  size_t i = 0, j = 0;
-  while (i < order_.size() || j < touching_.size()) {
-    if (j == touching_.size() ||
-        (i < order_.size() && before(order_[i].aKey, order_[i].bKey, touching_[j].aKey, touching_[j].bKey))) {
-      emit(ContactKind::Enter, i);
-    } else if (i == order_.size() || before(touching_[j].aKey, touching_[j].bKey, order_[i].aKey, order_[i].bKey)) {
-      const Tracked& t = touching_[j++];
-      exits_.push_back({ContactKind::Exit, t.trigger, t.a, t.b, glm::vec3(0.f), 0, 0});
+  const Pair* now = pairs_.data();
+  const Pair* const nowEnd = now + pairs_.size();
+  const Pair* was = touching_.data();
+  const Pair* const wasEnd = was + touching_.size();
+  while (now != nowEnd || was != wasEnd) {
+    if (was == wasEnd || (now != nowEnd && *now < *was)) {
+      events_.push_back(now->event);
+      events_.back().kind = ContactKind::Enter;
+      ++now;
+    } else if (now == nowEnd || *was < *now) {
+      exits_.push_back({ContactKind::Exit, was->event.trigger, was->event.a, was->event.b, glm::vec3(0.f), 0, 0});
+      ++was;
     } else {
-      ++j;
-      emit(ContactKind::Stay, i);
+      stays_.push_back(now->event);
+      ++now;
+      ++was;
     }
   }
-  touching_.swap(nextTouching_);
+  touching_.swap(pairs_);
   events_.insert(events_.end(), stays_.begin(), stays_.end());
   events_.insert(events_.end(), exits_.begin(), exits_.end());
 }

@@ -131,7 +131,9 @@ class Body {
 
   // The layer the body's pairs are filtered with.
   int layer() const { return layer_; }
-  void setLayer(int layer);
+  void setLayer(int layer) {
+    if (layer != layer_) changeLayer(layer);
+  }
 
   // The pose of the body's object (not of Bullet's body, which may sit at its collider).
   Pose pose() const;
@@ -155,12 +157,14 @@ class Body {
   friend class World;
   friend class Collider;
   friend struct BodyAccess;
+  void changeLayer(int layer);
   void rebuild();
   void addToWorld();
   void removeFromWorld();
   void clampAngular();
   void applyFactors();
   void applyMassProps();
+  void tagObject();
 
   World* world_;
   void* user_;
@@ -174,6 +178,7 @@ class Body {
   // Bullet's body sits at the object's pose times this: a lone collider's own pose, so that it needs
   // no compound (whose parts lose contact across gaps smaller than the contact threshold).
   Pose offset_;
+  Pose inverseOffset_;
   bool inWorld_ = false;
   bool dirty_ = true;
 };
@@ -190,15 +195,26 @@ class Collider {
   void* user() const { return user_; }
   World* world() const { return world_; }
 
+  // The setters return at once when nothing changes: the service calls them every step.
   const ShapeDesc& shape() const { return shape_; }
-  void setShape(const ShapeDesc& shape);
+  // Built for Bullet (an empty mesh never is).
+  bool hasShape() const { return btShape_ != nullptr; }
+  void setShape(const ShapeDesc& shape) {
+    if (!(shape == shape_) || !hasShape()) changeShape(shape);
+  }
   bool isTrigger() const { return trigger_; }
   // Switching drops the collider's current pairs without exits.
-  void setTrigger(bool trigger);
+  void setTrigger(bool trigger) {
+    if (trigger != trigger_) changeTrigger(trigger);
+  }
   int layer() const { return layer_; }
-  void setLayer(int layer);
+  void setLayer(int layer) {
+    if (layer != layer_) changeLayer(layer);
+  }
   const Material& material() const { return material_; }
-  void setMaterial(const Material& m);
+  void setMaterial(const Material& m) {
+    if (!(m == material_)) changeMaterial(m);
+  }
 
   // A part of `body` at `local` (relative to the body's pose), or static when body is null, with
   // `local` taken as the world pose.
@@ -217,23 +233,29 @@ class Collider {
   friend class World;
   friend class Body;
   bool ownsObject() const { return enabled_ && (trigger_ || !body_); }
+  void changeShape(const ShapeDesc& shape);
+  void changeTrigger(bool trigger);
+  void changeLayer(int layer);
+  void changeMaterial(const Material& m);
   void rebuildShape();
   void refreshObject();
   void removeObject();
   void syncObjectPose();
   void detachFromBody();
 
+  // What the contact walk reads first, together.
   World* world_;
   int64_t key_;
   void* user_;
-  ShapeDesc shape_;
-  Material material_;
-  Pose local_;
-  Body* body_ = nullptr;
-  int layer_ = 0;
+  uint32_t rank_ = 0;  // its place in World::byKey_
   bool trigger_ = false;
   bool enabled_ = true;
   bool shapeDirty_ = true;
+  Body* body_ = nullptr;
+  int layer_ = 0;
+  ShapeDesc shape_;
+  Material material_;
+  Pose local_;
   std::unique_ptr<btCollisionShape> btShape_;
   std::unique_ptr<btTriangleIndexVertexArray> meshArray_;
   std::vector<float> meshVerts_;
@@ -294,36 +316,36 @@ class World {
   CollisionMatrix matrix_;
   std::vector<Body*> bodies_;
   std::vector<Collider*> colliders_;
+  std::vector<Collider*> byKey_;  // the colliders by key, for contacts in pair order
+  void rankFrom(size_t rank);
   std::vector<ContactEvent> events_;
   std::vector<ContactPoint> points_;
-  struct Tracked {
+  // A touching pair of a step: its event (the kind aside) and its colliders' keys.
+  struct Pair {
     int64_t aKey;
     int64_t bKey;
-    Collider* a;
-    Collider* b;
-    bool trigger;
+    ContactEvent event;
+    bool operator<(const Pair& o) const { return aKey != o.aKey ? aKey < o.aKey : bKey < o.bKey; }
   };
-  std::vector<Tracked> touching_;  // sorted by (aKey, bKey)
+  std::vector<Pair> touching_;  // the last step's, by (aKey, bKey)
   // Scratch kept between steps for its capacity.
   struct RawContact {
-    int64_t aKey;  // the colliders' keys, for the sort
-    int64_t bKey;
+    int64_t bKey;  // b's key, for the order
     Collider* a;
     Collider* b;
     bool trigger;
     glm::vec3 impulse;
     uint32_t first;  // into rawPoints_
     uint32_t count;
+    uint32_t next;   // a's next contact, in manifold order
   };
   std::vector<RawContact> raw_;
+  // By collider rank: this step's contacts in which it is the lower key, a list through raw_.
+  static constexpr uint32_t kNoRaw = ~0u;
+  std::vector<uint32_t> firstRaw_, lastRaw_;
   std::vector<ContactPoint> rawPoints_;
-  struct PairOrder {
-    int64_t aKey;
-    int64_t bKey;
-    uint32_t index;  // into raw_
-  };
-  std::vector<PairOrder> order_;
-  std::vector<Tracked> nextTouching_;
+  std::vector<uint32_t> bucket_;  // one collider's contacts, by the other's key
+  std::vector<Pair> pairs_;       // this step's, by (aKey, bKey)
   std::vector<ContactEvent> stays_, exits_;
 };
 

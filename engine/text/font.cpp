@@ -6,6 +6,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_MODULE_H
+#include FT_TRUETYPE_TABLES_H
 
 namespace eng {
 
@@ -47,6 +48,12 @@ std::unique_ptr<Font> Font::load(const std::string& path, const FontSettings& se
   font->ascender_ = m.ascender / 64.f;
   font->descender_ = m.descender / 64.f;
   font->lineHeight_ = m.height / 64.f;
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(im.face, FT_SFNT_OS2));
+  if (os2 && os2->version >= 2 && os2->sCapHeight > 0 && im.face->units_per_EM > 0)
+    font->capHeight_ = float(os2->sCapHeight) * settings.pixelSize / float(im.face->units_per_EM);
+  else if (!FT_Load_Char(im.face, 'H', FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP))
+    font->capHeight_ = im.face->glyph->metrics.horiBearingY / 64.f;
+  if (font->capHeight_ <= 0) font->capHeight_ = font->ascender_ * 0.7f;
   font->atlas_ = Bitmap(settings.atlasSize, settings.atlasSize, Bitmap::Format::Alpha8);
   font->packer_ = ShelfPacker(settings.atlasSize, settings.atlasSize);
   return font;

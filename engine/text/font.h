@@ -57,6 +57,8 @@ class Font {
   float ascender() const { return ascender_; }
   float descender() const { return descender_; }
   float lineHeight() const { return lineHeight_; }
+  // Height of the capitals above the baseline at pixelSize (the font's own figure, else the H's).
+  float capHeight() const { return capHeight_; }
 
   // The glyph for a code point, rasterised if needed. A code point the font lacks gives its
   // missing-glyph box; nullptr only when the atlas is full.
@@ -82,7 +84,7 @@ class Font {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   FontSettings settings_;
-  float ascender_ = 0, descender_ = 0, lineHeight_ = 0;
+  float ascender_ = 0, descender_ = 0, lineHeight_ = 0, capHeight_ = 0;
   Bitmap atlas_;
   SpriteAtlas* shared_ = nullptr;
   ShelfPacker packer_{1, 1};

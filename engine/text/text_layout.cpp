@@ -121,6 +121,7 @@ std::vector<Range> breakLines(const Pen& pen, const TextLayoutSettings& s) {
 void placeLine(const Pen& pen, const std::vector<RichElement>& elements, const TextLayoutSettings& s, Range r, int li,
                const TextLine& line, std::vector<TextQuad>& quads) {
   const float spriteH = inlineSpriteHeight(pen.font, s.size);
+  const float spriteBottom = inlineSpriteBottom(pen.font, s.size);
   float x = line.left;
   for (size_t i = r.b; i < r.e; ++i) {
     const Item& it = pen.items[i];
@@ -136,7 +137,7 @@ void placeLine(const Pen& pen, const std::vector<RichElement>& elements, const T
     q.element = int(i);
     if (it.sprite) {
       q.sprite = it.sprite;
-      q.min = glm::vec2(x + inset, line.baseline);
+      q.min = glm::vec2(x + inset, line.baseline + spriteBottom);
       q.max = q.min + glm::vec2(it.width, spriteH);
       q.uvMin = it.sprite->uvMin;
       q.uvMax = it.sprite->uvMax;
@@ -157,6 +158,10 @@ void placeLine(const Pen& pen, const std::vector<RichElement>& elements, const T
 }  // namespace
 
 float inlineSpriteHeight(const Font& font, float size) { return font.ascender() * size / font.pixelSize(); }
+
+float inlineSpriteBottom(const Font& font, float size) {
+  return (font.capHeight() * size / font.pixelSize() - inlineSpriteHeight(font, size)) * 0.5f;
+}
 
 TextLayout layoutText(Font& font, const SpriteAtlas* sprites, const std::vector<RichElement>& elements,
                       const TextLayoutSettings& s) {

@@ -54,8 +54,10 @@ struct TextLayout {
 TextLayout layoutText(Font& font, const SpriteAtlas* sprites, const std::vector<RichElement>& elements,
                       const TextLayoutSettings& settings);
 
-// The height of an inline sprite for a text size: the font's ascent, so it fills the line above the
-// baseline.
+// The height of an inline sprite for a text size: the font's ascent.
 float inlineSpriteHeight(const Font& font, float size);
+// Where an inline sprite's bottom lies relative to the baseline (< 0: below it): the sprite is
+// centred on the capitals, as an icon in a line of text is read.
+float inlineSpriteBottom(const Font& font, float size);
 
 }  // namespace eng

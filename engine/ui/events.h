@@ -7,8 +7,10 @@
 //                (the first object with a DragHandler)
 //   moved 10 px  BeginDrag to the drag target, delta measured since the press
 //   moves        Drag, delta since the last event
-//   release      PointerUp to the down target; PointerClick to the click target when the release
-//                hits it or a descendant and no drag began; EndDrag when a drag began
+//   release      PointerUp to the down target; PointerClick to the click target when no drag
+//                began and the release hits it or a descendant, either where it is now or, when
+//                it moved since the press, at the point of it the release lay on as it stood at
+//                the press; EndDrag when a drag began
 
 #include <cstdint>
 

@@ -1,6 +1,7 @@
 #include "engine/ui/graphic.h"
 
 #include "engine/core/object.h"
+#include "engine/ui/draw_list.h"
 #include "engine/ui/ui_system.h"
 
 namespace eng {
@@ -18,7 +19,11 @@ void UIMeshEffect::setGraphicDirty() {
   if (auto g = getComponent<UIGraphic>()) g->setDirty();
 }
 
+UIGraphic::UIGraphic() = default;
+
 UIGraphic::UIGraphic(const UIGraphic& o) : Component(o), raycastTarget(o.raycastTarget), color_(o.color_) {}
+
+UIGraphic::~UIGraphic() = default;
 
 void UIGraphic::setColor(glm::vec4 c) {
   if (glm::vec3(c) != glm::vec3(color_)) dirty_ = true;
@@ -55,6 +60,7 @@ const UIMesh& UIGraphic::mesh() {
     builtRect_ = r;
     builtStamp_ = stamp;
     dirty_ = false;
+    ++meshRevision_;
   }
   return mesh_;
 }

@@ -5,6 +5,7 @@
 // never rebuild meshes.
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -78,8 +79,9 @@ struct UIShadowShape {
 
 class UIGraphic : public Component {
  public:
-  UIGraphic() = default;
+  UIGraphic();
   UIGraphic(const UIGraphic& o);
+  ~UIGraphic() override;
 
   glm::vec4 color() const { return color_; }
   void setColor(glm::vec4 c);
@@ -93,6 +95,8 @@ class UIGraphic : public Component {
   const UIMesh& mesh();
   // Local bounds of every vertex of the mesh (valid after mesh()).
   const UIRectF& meshBounds() const { return bounds_; }
+  // Grows each time mesh() rebuilds the mesh.
+  uint64_t meshRevision() const { return meshRevision_; }
   void setDirty() { dirty_ = true; }
   // The rect this graphic fills.
   UIRect& rect() const;
@@ -121,7 +125,13 @@ class UIGraphic : public Component {
   bool dirty_ = true;
   UIRectF builtRect_;
   uint64_t builtStamp_ = 0;
+  uint64_t meshRevision_ = 0;
   mutable Ref<UIRect> rect_;
+
+  // What the UI last drew of this graphic (see ui/render.cpp).
+  friend class UI;
+  struct DrawnCopy;
+  std::unique_ptr<DrawnCopy> drawn_;
 };
 
 // A graphic that draws nothing but takes hits: invisible tap areas.

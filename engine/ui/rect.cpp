@@ -9,9 +9,28 @@
 
 namespace eng {
 
+namespace {
+// Grows whenever any rect's size could change: a geometry setter, a rect added or removed.
+uint64_t g_geometryEpoch = 1;
+uint64_t g_structureEpoch = 1;
+}  // namespace
+
+uint64_t UIRect::geometryStamp() { return g_geometryEpoch + Object::hierarchyRevision(); }
+uint64_t UIRect::structureStamp() { return g_structureEpoch + Object::hierarchyRevision(); }
+
 UIRect& uiRect(Object& object) {
   if (auto r = object.getComponent<UIRect>()) return *r.get();
   return object.addComponent<UIRect>();
+}
+
+UIRect::UIRect() {
+  ++g_geometryEpoch;
+  ++g_structureEpoch;
+}
+
+UIRect::~UIRect() {
+  ++g_geometryEpoch;
+  ++g_structureEpoch;
 }
 
 UIRect::UIRect(const UIRect& o)
@@ -23,7 +42,10 @@ UIRect::UIRect(const UIRect& o)
       anchoredPosition_(o.anchoredPosition()),
       written_(o.written_),
       hasWritten_(o.hasWritten_),
-      copied_(o.hasWritten_) {}
+      copied_(o.hasWritten_) {
+  ++g_geometryEpoch;
+  ++g_structureEpoch;
+}
 
 UIRect* UIRect::parentRect() const {
   const Object* p = object().parent();
@@ -37,10 +59,15 @@ UIRect* UIRect::parentRect() const {
 }
 
 UIRectF UIRect::rect() const {
+  // Asked for every rect up the chain many times a frame: computed once per change anywhere.
+  const uint64_t stamp = geometryStamp();
+  if (cachedAt_ == stamp) return cachedRect_;
   glm::vec2 parentSize(0);
   if (const UIRect* p = parentRect()) parentSize = p->rect().size;
   const glm::vec2 size = (anchorMax_ - anchorMin_) * parentSize + sizeDelta_;
-  return {-pivot_ * size, size};
+  cachedRect_ = {-pivot_ * size, size};
+  cachedAt_ = stamp;
+  return cachedRect_;
 }
 
 glm::vec2 UIRect::anchorReference(const UIRectF& parent) const {
@@ -48,7 +75,7 @@ glm::vec2 UIRect::anchorReference(const UIRectF& parent) const {
   return parent.min + anchor * parent.size;
 }
 
-void UIRect::adoptMoves() const {
+void UIRect::adoptMoves(const UIRect* p) const {
   if (!hasWritten_) return;
   const glm::vec2 local(transform().localPosition());
   if (copied_) {
@@ -61,14 +88,12 @@ void UIRect::adoptMoves() const {
   }
   if (object().parent() == writtenParent_ && local == written_) return;
   // Moved through the Transform (or re-parented keeping the world pose): adopt the new place.
-  const UIRect* p = parentRect();
   anchoredPosition_ = local - anchorReference(p ? p->rect() : UIRectF{});
   written_ = local;
   writtenParent_ = object().parent();
 }
 
-void UIRect::writeLocal() const {
-  const UIRect* p = parentRect();
+void UIRect::writeLocal(const UIRect* p) const {
   const glm::vec2 local = anchorReference(p ? p->rect() : UIRectF{}) + anchoredPosition_;
   Transform& t = transform();
   const glm::vec3 current = t.localPosition();
@@ -83,13 +108,34 @@ void UIRect::sync() const {
   writeLocal();
 }
 
-void UIRect::syncTree() const {
-  sync();
+void UIRect::syncTree() const { syncTree(parentRect(), true); }
+
+void UIRect::syncChanges() const { syncTree(parentRect(), false); }
+
+void UIRect::syncTree(const UIRect* parent, bool all) const {
+  Transform& t = transform();
+  if (!all && !t.touched()) return;
+  adoptMoves(parent);
+  writeLocal(parent);
+  const bool allBelow = all || geometrySet_;
+  geometrySet_ = false;
+  // The children's rects are found without handles: this runs every frame.
   for (const Object* c : object().children())
-    if (auto r = c->getComponent<UIRect>()) r->syncTree();
+    for (const auto& comp : c->components())
+      if (const UIRect* r = componentCast<UIRect>(comp.get())) {
+        r->syncTree(this, allBelow);
+        break;
+      }
+  // Lowered last: the writes above raise it again.
+  t.lowerTouched();
 }
 
-void UIRect::changed() { ++revision_; }
+void UIRect::changed() {
+  ++revision_;
+  ++g_geometryEpoch;
+  geometrySet_ = true;
+  if (hasObject()) transform().raiseTouched();
+}
 
 glm::vec2 UIRect::anchoredPosition() const {
   adoptMoves();
@@ -107,25 +153,27 @@ void UIRect::setAnchorMax(glm::vec2 v) { setAnchors(anchorMin_, v); }
 
 void UIRect::setAnchors(glm::vec2 min, glm::vec2 max) {
   adoptMoves();
+  const bool same = min == anchorMin_ && max == anchorMax_;
   anchorMin_ = min;
   anchorMax_ = max;
   writeLocal();
-  changed();
+  if (!same) changed();
 }
 
 void UIRect::setPivot(glm::vec2 v) {
   adoptMoves();
+  const bool same = v == pivot_;
   pivot_ = v;
   writeLocal();
-  changed();
+  if (!same) changed();
 }
 
 void UIRect::setSizeDelta(glm::vec2 v) {
   if (v == sizeDelta_) return;
   adoptMoves();
   sizeDelta_ = v;
-  writeLocal();
   changed();
+  writeLocal();
 }
 
 void UIRect::setSizeWithCurrentAnchors(Axis axis, float size) {
@@ -143,17 +191,21 @@ glm::vec2 UIRect::offsetMax() const { return anchoredPosition() + sizeDelta_ * (
 void UIRect::setOffsetMin(glm::vec2 v) {
   const glm::vec2 off = v - offsetMin();
   const glm::vec2 pos = anchoredPosition();
-  sizeDelta_ -= off;
+  if (off != glm::vec2(0)) {
+    sizeDelta_ -= off;
+    changed();
+  }
   setAnchoredPosition(pos + off * (glm::vec2(1) - pivot_));
-  changed();
 }
 
 void UIRect::setOffsetMax(glm::vec2 v) {
   const glm::vec2 off = v - offsetMax();
   const glm::vec2 pos = anchoredPosition();
-  sizeDelta_ += off;
+  if (off != glm::vec2(0)) {
+    sizeDelta_ += off;
+    changed();
+  }
   setAnchoredPosition(pos + off * pivot_);
-  changed();
 }
 
 void UIRect::stretch(glm::vec4 insets) {

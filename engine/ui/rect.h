@@ -31,7 +31,8 @@ enum class Axis { Horizontal = 0, Vertical = 1 };
 
 class UIRect : public Component {
  public:
-  UIRect() = default;
+  UIRect();
+  ~UIRect() override;
   // Copies (instantiate) keep the layout values; an untouched local pose then follows the new
   // parent's rect, a pose placed in the world is read back as the anchored position.
   UIRect(const UIRect& o);
@@ -93,14 +94,28 @@ class UIRect : public Component {
   void sync() const;
   // sync() for this rect and every descendant rect.
   void syncTree() const;
+  // syncTree() for only what changed since the last sync: rects moved through their Transform,
+  // rects whose geometry was set, and everything under those. Rects added or removed or objects
+  // re-parented since the last sync need a whole syncTree() (see structureStamp()).
+  void syncChanges() const;
 
   // Grows each time something that changes this rect's geometry (or its parent's) is set.
   uint32_t revision() const { return revision_; }
+  // Grows whenever any rect's size may have changed (a setter, a rect added or removed, a
+  // re-parenting).
+  static uint64_t geometryStamp();
+  // Grows whenever a rect is added or removed or any object changes parent.
+  static uint64_t structureStamp();
 
  private:
   glm::vec2 anchorReference(const UIRectF& parent) const;
-  void adoptMoves() const;
-  void writeLocal() const;
+  // These take the parent's rect (null: none) where the caller knows it.
+  void adoptMoves() const { adoptMoves(parentRect()); }
+  void adoptMoves(const UIRect* parent) const;
+  void writeLocal() const { writeLocal(parentRect()); }
+  void writeLocal(const UIRect* parent) const;
+  // `all`: every rect below; otherwise only the touched ones.
+  void syncTree(const UIRect* parent, bool all) const;
   void changed();
 
   glm::vec2 anchorMin_{0.5f};
@@ -114,6 +129,10 @@ class UIRect : public Component {
   mutable bool copied_ = false;
   mutable Ref<UIRect> parentRect_;  // the parent's rect, looked up for parentObject_
   mutable const Object* parentObject_ = nullptr;
+  // rect() as last computed, valid while no rect's geometry and no parenting changed since.
+  mutable UIRectF cachedRect_;
+  mutable uint64_t cachedAt_ = 0;
+  mutable bool geometrySet_ = true;  // since the last sync: everything below follows
   uint32_t revision_ = 1;
 };
 

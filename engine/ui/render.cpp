@@ -26,6 +26,34 @@ void UI::emitMesh(const UIMesh& mesh, const glm::mat4& world, float alpha, DrawS
   ++s.graphics;
 }
 
+void UI::emitGraphic(UIGraphic& g, const UIMesh& mesh, const glm::mat4& world, float alpha, DrawState& s) {
+  if (!g.drawn_) g.drawn_ = std::make_unique<UIGraphic::DrawnCopy>();
+  UIGraphic::DrawnCopy& d = *g.drawn_;
+  const uint32_t base = uint32_t(s.staging.size());
+  if (d.matches(g, world, alpha, s)) {
+    s.staging.insert(s.staging.end(), d.vertices.begin(), d.vertices.end());
+    for (DrawState::Item item : d.items) {
+      item.firstVertex += base;
+      s.items.push_back(item);
+    }
+    s.quads += d.quads;
+    ++s.graphics;
+    return;
+  }
+  const size_t firstItem = s.items.size();
+  const int quads = s.quads;
+  emitMesh(mesh, world, alpha, s);
+  d.meshRevision = g.meshRevision();
+  d.world = world;
+  d.alpha = alpha;
+  d.clip = s.clip;
+  d.worldCanvas = s.world;
+  d.vertices.assign(s.staging.begin() + base, s.staging.end());
+  d.items.assign(s.items.begin() + std::ptrdiff_t(firstItem), s.items.end());
+  for (DrawState::Item& item : d.items) item.firstVertex -= base;
+  d.quads = s.quads - quads;
+}
+
 void UI::drawObject(Object& o, DrawState& s, float alpha) {
   if (!o.activeInHierarchy() || o.isDestroying()) return;
   for (const auto& c : o.components())
@@ -61,7 +89,7 @@ void UI::drawObject(Object& o, DrawState& s, float alpha) {
         const ScissorRect& k = s.clip ? *s.clip : s.screen;
         if (hi.x < k.x || hi.y < k.y || lo.x > k.x + k.width || lo.y > k.y + k.height) continue;
       }
-      emitMesh(mesh, m, a, s);
+      emitGraphic(*g, mesh, m, a, s);
     }
   }
   for (Object* ch : o.children()) {
@@ -72,7 +100,8 @@ void UI::drawObject(Object& o, DrawState& s, float alpha) {
 }
 
 void UI::drawCanvas(UICanvas& canvas, DrawState& s) {
-  uiRect(canvas.object()).syncTree();
+  // Layout synced every canvas; only a move or resize since then needs another pass.
+  if (synced_ != syncStampNow()) uiRect(canvas.object()).syncTree();
   drawObject(canvas.object(), s, 1.f);
 }
 

@@ -299,6 +299,8 @@ void UI::press(glm::vec2 pos, int64_t id) {
   clickTarget_ = Ref<Object>(clickT);
   press_.pressTarget = Ref<Object>(clickT ? clickT : downT);
   press_.dragTarget = Ref<Object>(dragT);
+  const UIRect* clickRect = clickT ? clickT->getComponent<UIRect>().get() : nullptr;
+  pressWorldToLocal_ = clickRect ? clickRect->transform().worldToLocal() : glm::mat4(1);
   if (downT) forEachHandler<PointerDownHandler>(*downT, [&](PointerDownHandler& h) { h.onPointerDown(press_); });
   if (Object* d = press_.dragTarget.get())
     forEachHandler<InitializePotentialDragHandler>(
@@ -324,18 +326,29 @@ void UI::move(glm::vec2 pos) {
   if (drag) forEachHandler<DragHandler>(*drag, [&](DragHandler& h) { h.onDrag(press_); });
 }
 
+bool UI::releasesOn(Object& target, glm::vec2 pos) {
+  const auto hitsTarget = [&target](glm::vec2 p) {
+    const auto hits = raycastAll(p);
+    Object* hit = hits.empty() ? nullptr : hits.front().object;
+    return hit && (hit == &target || hit->isChildOf(target));
+  };
+  if (hitsTarget(pos)) return true;
+  // The target may have moved under a still finger (a popup sliding in): the point of the target
+  // the release lies on as the target stood at the press, where that point is now.
+  const UIRect* rect = target.getComponent<UIRect>().get();
+  if (!rect) return false;
+  const glm::vec2 followed(rect->localToWorld(glm::vec2(pressWorldToLocal_ * glm::vec4(pos, 0, 1))));
+  return followed != pos && hitsTarget(followed);
+}
+
 void UI::release(glm::vec2 pos) {
   press_.position = pos;
   press_.delta = pos - lastPos_;
   lastPos_ = pos;
   if (Object* d = downTarget_.get())
     forEachHandler<PointerUpHandler>(*d, [&](PointerUpHandler& h) { h.onPointerUp(press_); });
-  if (Object* c = clickTarget_.get(); c && !press_.dragging) {
-    const auto hits = raycastAll(pos);
-    Object* hit = hits.empty() ? nullptr : hits.front().object;
-    if (hit && (hit == c || hit->isChildOf(*c)))
-      forEachHandler<PointerClickHandler>(*c, [&](PointerClickHandler& h) { h.onPointerClick(press_); });
-  }
+  if (Object* c = clickTarget_.get(); c && !press_.dragging && releasesOn(*c, pos))
+    forEachHandler<PointerClickHandler>(*c, [&](PointerClickHandler& h) { h.onPointerClick(press_); });
   if (press_.dragging)
     if (Object* d = press_.dragTarget.get())
       forEachHandler<EndDragHandler>(*d, [&](EndDragHandler& h) { h.onEndDrag(press_); });
@@ -372,14 +385,25 @@ void UI::layoutNow() {
   for (const Component* d : Layout::drivers())
     for (const Object* o = &d->object(); o; o = o->parent()) driven.push_back(o);
   std::sort(driven.begin(), driven.end());
+  // Rects added or removed, or objects re-parented: everything is synced; otherwise what moved
+  // or changed size.
+  const uint64_t structure = UIRect::structureStamp();
+  const bool whole = syncedStructure_ != structure;
   for (UICanvas* c : canvases()) {
     c->refresh();
     UIRect& root = uiRect(c->object());
-    root.syncTree();
+    if (whole)
+      root.syncTree();
+    else
+      root.syncChanges();
     if (std::binary_search(driven.begin(), driven.end(), &c->object())) Layout::rebuildTree(c->object());
   }
   laidOutFrame_ = Time::frameCount();
+  synced_ = syncStampNow();
+  syncedStructure_ = structure;
 }
+
+UI::SyncStamp UI::syncStampNow() { return {Transform::changeCount(), UIRect::geometryStamp()}; }
 
 void UI::ensureLayout() {
   if (laidOutFrame_ != Time::frameCount()) layoutNow();

@@ -143,16 +143,22 @@ class UI final : public EngineService {
   void onRender() override;
   void onShutdown() override;
 
- private:
+  // Internal: the draw lists (ui/draw_list.h), which graphics keep copies of.
   struct Batch;
   struct DrawState;
+
+ private:
   void drawCanvas(UICanvas& canvas, DrawState& state);
   void drawObject(Object& object, DrawState& state, float alpha);
   void emitMesh(const UIMesh& mesh, const glm::mat4& world, float alpha, DrawState& state);
+  // emitMesh() for a graphic's mesh, through the graphic's copy of what it drew last.
+  void emitGraphic(UIGraphic& graphic, const UIMesh& mesh, const glm::mat4& world, float alpha, DrawState& state);
   UIDrawStats submit(Device& device, DrawState& state, const glm::mat4& transform, bool depthTest);
   void press(glm::vec2 pos, int64_t id);
   void move(glm::vec2 pos);
   void release(glm::vec2 pos);
+  // Whether a release at `pos` clicks the press's click target.
+  bool releasesOn(Object& target, glm::vec2 pos);
 
   UISettings settings_;
   std::unique_ptr<SpriteAtlas> atlas_;
@@ -169,12 +175,22 @@ class UI final : public EngineService {
   bool pressing_ = false;
   PointerEventData press_;
   Ref<Object> downTarget_, clickTarget_;
+  glm::mat4 pressWorldToLocal_{1};  // the click target's, at the press
   glm::vec2 lastPos_{0};
 
   Renderer* renderer_ = nullptr;
   std::vector<int> hooks_;
   UIDrawStats stats_;
   uint64_t laidOutFrame_ = ~0ull;
+  // The transforms' and rects' change counts when every canvas was last synced: while both
+  // stand, drawing needs no sync of its own.
+  struct SyncStamp {
+    uint64_t transforms = ~0ull, geometry = ~0ull;
+    bool operator==(const SyncStamp&) const = default;
+  };
+  static SyncStamp syncStampNow();
+  SyncStamp synced_;
+  uint64_t syncedStructure_ = ~0ull;  // UIRect::structureStamp() at the last sync
   std::unique_ptr<DrawState> scratch_;
   std::vector<const Object*> scratchDriven_;
 };

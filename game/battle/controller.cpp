@@ -32,10 +32,6 @@ namespace game {
 
 namespace {
 
-void haptic(HapticForce force) {
-  if (HapticManager::get) HapticManager::get->Haptic(force);
-}
-
 float gravityMagnitude() { return std::abs(eng::Physics::gravity().y); }
 
 AimVisualisation* playerAim() {

@@ -172,7 +172,7 @@ void FieldDice::DepopAndDoDiceActions() {
 void FieldDice::Depop(bool withFX) {
   if (depoping) return;
   depoping = true;
-  if (HapticManager::get) HapticManager::get->Haptic(HapticForce::Medium);
+  haptic(HapticForce::Medium);
   // A vanishing die leaves every zone it lies in, so none waits on it.
   const auto zones = ZonesCurrentlyIn;
   ZonesCurrentlyIn.clear();

@@ -36,10 +36,6 @@ bool debugVisuals() {
   return gm && gm->DebugVisuals;
 }
 
-void haptic(HapticForce force) {
-  if (HapticManager::get) HapticManager::get->Haptic(force);
-}
-
 const MinionClassData* classOfFirstFace(const DiceCustomizationData& dice) {
   if (dice.Faces.empty()) return nullptr;
   return MinionClassData::GetCorrespondingClassData(dice.Faces.front().FaceVisuals.minionClass);

@@ -170,7 +170,7 @@ eng::Routine CountdownText::CountdownRoutine(float delay) {
     co_await eng::wait::seconds(timeForEachString);
   }
 
-  if (HapticManager::get) HapticManager::get->Haptic(HapticForce::Medium);
+  haptic(HapticForce::Medium);
   OnCountdownEnd.invoke();
   UIManager* ui = R::get ? R::get->ui.get() : nullptr;
   if (ui && ui->menuStart)

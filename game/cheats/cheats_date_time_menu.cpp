@@ -45,7 +45,7 @@ void CheatsDateTimeMenu::GoToTypedDate() {
   const std::optional<DateTime> moment = ParseLocalDateTime(typed);
   const TimeSpan gap = moment ? std::chrono::duration_cast<TimeSpan>(*moment - std::chrono::system_clock::now())
                               : TimeSpan::zero();
-  if (!moment || gap > kMaxTimeGap || gap < -kMaxTimeGap) {
+  if (!moment || !TimeGapInRange(gap)) {
     if (errorMessage) errorMessage->object().setActive(true);
     return;
   }

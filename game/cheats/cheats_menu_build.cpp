@@ -71,8 +71,8 @@ void buildPanel(eng::Object& root, CheatsMenu& menu, const eng::Ref<CheatsMenu>&
   const float top = kPanel.y * 0.5f;
   kit::Text(panel, "title", "Cheats", 80, {0.5f, 0.5f}, {0, top - 100}, {700, 110});
   command(panel, self, "HideMenu", "X", {kPanel.x * 0.5f - 95, top - 95}, {120, 120}, &CheatsMenu::HideMenu, kit::kRed);
-  menu.globalLevelText = kit::Text(panel, "globalLevelText", "Level 1", 60, {0.5f, 0.5f}, {0, top - 230}, {700, 90},
-                                   {1.0f, 0.80f, 0.25f, 1});
+  menu.globalLevelText =
+      kit::Text(panel, "globalLevelText", "Level 1", 60, {0.5f, 0.5f}, {0, top - 230}, {700, 90}, kit::kGold);
 
   // Two columns of commands.
   const glm::vec2 wide{460, 140};

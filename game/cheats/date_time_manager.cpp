@@ -160,7 +160,7 @@ StoredTimeGap DateTimeManager::ReadTimeGap(const eng::Preferences& prefs) {
   stored.text = prefs.getString(kDateGapKey);
   if (stored.text.empty()) return stored;
   const std::optional<TimeSpan> gap = ParseTimeSpan(stored.text);
-  if (gap && *gap <= kMaxTimeGap && *gap >= -kMaxTimeGap)
+  if (gap && TimeGapInRange(*gap))
     stored.gap = *gap;
   else
     stored.unreadable = true;

@@ -20,6 +20,8 @@ using DateTime = std::chrono::system_clock::time_point;
 
 // The largest offset either way: the clock's nanoseconds hold now plus this without overflow.
 inline constexpr TimeSpan kMaxTimeGap = std::chrono::duration_cast<TimeSpan>(std::chrono::days(73050));  // 200 years
+// Whether an offset lies within kMaxTimeGap either way.
+constexpr bool TimeGapInRange(TimeSpan gap) { return gap <= kMaxTimeGap && gap >= -kMaxTimeGap; }
 
 // The constant form: 1.02:30:00 for a day and two and a half hours; fractions as 7 digits.
 std::string FormatTimeSpan(TimeSpan span);

@@ -21,6 +21,10 @@ void HapticManager::onDestroy() {
   if (get == this) get = nullptr;
 }
 
+void haptic(HapticForce force) {
+  if (HapticManager::get) HapticManager::get->Haptic(force);
+}
+
 void HapticManager::Haptic(HapticForce force) {
   if (!hapticActived || vibrationTimer > 0) return;
   const int v = static_cast<int>(force);

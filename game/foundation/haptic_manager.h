@@ -39,6 +39,9 @@ class HapticManager : public eng::Component {
   bool hapticActived = false;
 };
 
+// A pulse through the live HapticManager; nothing when there is none.
+void haptic(HapticForce force);
+
 // A particle effect: each showing creates a new instance of fxTemplate under
 // this object.
 class FX : public eng::Component {

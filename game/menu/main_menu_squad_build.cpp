@@ -37,7 +37,8 @@ MainMenuMinionCard& buildUnitCardTemplate(eng::Object& parent, const eng::Ref<Ma
   card.outline = outline;
   card.portrait = menu::Picture(root, "portrait", "", {0.5f, 1}, {0, -24}, {150, 150});
   card.classIcon = menu::Picture(root, "classIcon", "", {0, 1}, {12, -12}, {58, 58});
-  card.checkmark = menu::Picture(root, "checkmark", menu::kCheckSprite, {1, 1}, {-12, -14}, {54, 54}, {0.45f, 0.95f, 0.40f, 1});
+  // The in-squad check sits below the corner's "!" badge (64 across, centred 14 in from the corner).
+  card.checkmark = menu::Picture(root, "checkmark", menu::kCheckSprite, {1, 1}, {-14, -54}, {50, 50}, {0.45f, 0.95f, 0.40f, 1});
   card.GreyOutWhenLocked(*card.portrait);
   card.GreyOutWhenLocked(*card.classIcon);
   card.nameText = menu::Text(root, "nameText", {0.5f, 1}, {0, -180}, {240, 52}, {.text = "Unit", .size = 40});

@@ -45,7 +45,6 @@ void MainMenuSubscreenWithTabs::ShowTab(int tabIndex, bool simulateClick, bool /
     MainMenuSubScreenTabButton* button = hasButton ? tabButtons[static_cast<size_t>(tabIndex)].get() : nullptr;
     ButtonCool* cool = button ? button->buttonCool.get() : nullptr;
     if (eng::UIButton* target = cool ? cool->button.get() : nullptr) target->onClick.invoke();
-    currentTab = tabIndex;
     return;
   }
   if (!hasTab) {

@@ -99,10 +99,6 @@ void MainMenuTabBar::RefreshNotifications(MainMenuTabType type) {
     if (auto* n = tab->notif.get()) n->Refresh();
 }
 
-}  // namespace game
-
-namespace game {
-
 void MainMenuTabBar::SetNotificationChecker(MainMenuTabType type, std::function<bool()> checker) {
   if (MainMenuButtonTab* tab = Tab(type))
     if (auto* n = tab->notif.get()) n->checkIfNeedNotif = std::move(checker);

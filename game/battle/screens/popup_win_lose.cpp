@@ -174,6 +174,8 @@ void PopupWinLose::Hide() { object().setActive(false); }
 
 namespace {
 
+constexpr int kRoundsPerMatch = 1;
+
 FinalResultsPlayerUI& buildRow(eng::Object& parent, const std::string& name, float y, glm::vec4 color) {
   eng::UIRect& holder = Rect(parent, name, {0.5f, 0.5f}, {0, y}, {820, 250});
   auto& row = holder.object().addComponent<FinalResultsPlayerUI>();
@@ -190,10 +192,10 @@ FinalResultsPlayerUI& buildRow(eng::Object& parent, const std::string& name, flo
   row.playerLeague = &Label(t, "playerLeague", "", 42, {0.5f, 0.5f}, {20, -10}, {480, 60}, glm::vec4(1, 1, 1, 0.75f));
   row.gainsLeagueIcon = &Image(t, "gainsLeagueIcon", kit::sprites::kTrophy, {1, 0.5f}, {-190, 40}, {70, 70});
   row.playerGains = &Label(t, "playerGains", "", 60, {1, 0.5f}, {-90, 40}, {130, 80}, glm::vec4(1, 0.92f, 0.5f, 1));
-  // One mark per round; a match has one, the row keeps room for three.
-  for (int i = 0; i < 3; ++i) {
-    eng::UIRect& markRect = Rect(t, "roundIndicator" + std::to_string(i), {0.5f, 0.5f},
-                                 {-60 + 80 * static_cast<float>(i), -75}, {70, 70});
+  // One mark per round of a match, centred under the league's name.
+  for (int i = 0; i < kRoundsPerMatch; ++i) {
+    const float x = 20 + 80 * (static_cast<float>(i) - 0.5f * static_cast<float>(kRoundsPerMatch - 1));
+    eng::UIRect& markRect = Rect(t, "roundIndicator" + std::to_string(i), {0.5f, 0.5f}, {x, -75}, {70, 70});
     auto& mark = markRect.object().addComponent<RoundIndicator>();
     Image(markRect.object(), "empty", kSpriteRoundEmpty, {0.5f, 0.5f}, {0, 0}, {56, 56});
     mark.victoryImage = &Image(markRect.object(), "victoryImage", kSpriteRoundVictory, {0.5f, 0.5f}, {0, 0}, {70, 70});

@@ -136,6 +136,48 @@ TEST_F(CoreTest, UpdatesRunInCreationOrder) {
   EXPECT_EQ(updates, (Trace{"x.update", "y.update", "z.update", "w.update"}));
 }
 
+// The update lists hold only enabled components; enabling one mid-pass keeps creation order:
+// one made before the pass and still ahead of it is visited, one already passed waits a frame.
+TEST_F(CoreTest, ComponentsEnabledDuringAPassKeepCreationOrder) {
+  struct Toggler : Component {
+    std::vector<Component*> wake;
+    void onUpdate() override {
+      note("t.update");
+      for (Component* c : wake) c->setEnabled(true);
+      wake.clear();
+    }
+  };
+  Recorder& b = Object::create("B").addComponent<Recorder>("b");
+  Toggler& t = Object::create("T").addComponent<Toggler>();
+  Recorder& d = Object::create("D").addComponent<Recorder>("d");
+  engine.tick();
+  b.setEnabled(false);
+  d.setEnabled(false);
+  engine.tick();
+  take();
+  auto updates = [&] {
+    Trace u;
+    for (auto& s : take())
+      if (s.ends_with(".update")) u.push_back(s);
+    return u;
+  };
+  t.wake = {&b, &d};
+  engine.tick();
+  EXPECT_EQ(updates(), (Trace{"t.update", "d.update"})) << "b was passed already";
+  engine.tick();
+  EXPECT_EQ(updates(), (Trace{"b.update", "t.update", "d.update"}));
+  d.setEnabled(false);
+  d.setEnabled(true);
+  engine.tick();
+  EXPECT_EQ(updates(), (Trace{"b.update", "t.update", "d.update"})) << "listed once";
+  d.object().setActive(false);
+  engine.tick();
+  EXPECT_EQ(updates(), (Trace{"b.update", "t.update"}));
+  d.object().setActive(true);
+  engine.tick();
+  EXPECT_EQ(updates(), (Trace{"b.update", "t.update", "d.update"}));
+}
+
 // --- destruction -------------------------------------------------------------------------------
 
 TEST_F(CoreTest, DestroyedObjectResolvesUntilTheFlushThenReadsAsNone) {

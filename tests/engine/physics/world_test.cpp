@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/gtx/euler_angles.hpp>
@@ -42,6 +43,7 @@ struct Scene {
   std::vector<std::unique_ptr<Body>> bodies;
   std::vector<std::unique_ptr<Collider>> colliders;
   int64_t nextKey = 100;
+  int64_t keyStep = 1;  // -1: keys against the order of creation
 
   explicit Scene(int groundLayer = 6) {
     ground = std::make_unique<Collider>(world, 1);
@@ -51,7 +53,7 @@ struct Scene {
   }
 
   Collider& addStatic(const ShapeDesc& s, const Pose& pose, int layer = 0, bool trigger = false) {
-    colliders.push_back(std::make_unique<Collider>(world, nextKey++));
+    colliders.push_back(std::make_unique<Collider>(world, std::exchange(nextKey, nextKey + keyStep)));
     Collider& c = *colliders.back();
     c.setShape(s);
     c.setLayer(layer);
@@ -65,7 +67,7 @@ struct Scene {
     bodies.push_back(std::make_unique<Body>(world, settings, pose));
     Body* b = bodies.back().get();
     b->setLayer(layer);
-    colliders.push_back(std::make_unique<Collider>(world, nextKey++));
+    colliders.push_back(std::make_unique<Collider>(world, std::exchange(nextKey, nextKey + keyStep)));
     Collider* c = colliders.back().get();
     c->setShape(s);
     c->setLayer(layer);
@@ -191,26 +193,31 @@ TEST(PhysicsContacts, LandingGivesOneEnterWithImpulseThenStaysThenOneExit) {
 }
 
 TEST(PhysicsContacts, EventsAreOrderedEntersStaysExitsThenByKeys) {
-  Scene scene;
-  std::vector<Collider*> cols;
-  for (int i = 0; i < 4; ++i) cols.push_back(scene.addBody(sphere(0.5f), {{i * 2.f, 0.5f, 0}}).second);
-  scene.steps(3);  // all resting: stays
-  scene.bodies[0]->teleport({{0, 4, 0}});      // leaves: exit
-  scene.addBody(sphere(0.5f), {{-3, 0.49f, 0}});  // touches at once: enter
-  scene.world.step(kDt);
-  const auto& ev = scene.world.events();
-  ASSERT_GE(ev.size(), 5u);
-  for (size_t i = 1; i < ev.size(); ++i) {
-    const auto& p = ev[i - 1];
-    const auto& q = ev[i];
-    ASSERT_LE(static_cast<int>(p.kind), static_cast<int>(q.kind));
-    if (p.kind == q.kind) {
-      EXPECT_TRUE(p.a->key() < q.a->key() || (p.a->key() == q.a->key() && p.b->key() < q.b->key()));
+  for (const int64_t keyStep : {1, -1}) {
+    SCOPED_TRACE(keyStep);
+    Scene scene;
+    scene.nextKey = 1000;
+    scene.keyStep = keyStep;
+    // A row of touching spheres on the ground: pairs with the ground and between neighbours.
+    for (int i = 0; i < 6; ++i) scene.addBody(sphere(0.5f), {{i * 0.99f, 0.5f, 0}});
+    scene.steps(3);  // all resting: stays
+    scene.bodies[0]->teleport({{0, 4, 0}});      // leaves: exits
+    scene.addBody(sphere(0.5f), {{-3, 0.49f, 0}});  // touches at once: enter
+    scene.world.step(kDt);
+    const auto& ev = scene.world.events();
+    ASSERT_GE(ev.size(), 10u);
+    for (size_t i = 1; i < ev.size(); ++i) {
+      const auto& p = ev[i - 1];
+      const auto& q = ev[i];
+      ASSERT_LE(static_cast<int>(p.kind), static_cast<int>(q.kind));
+      if (p.kind == q.kind) {
+        EXPECT_TRUE(p.a->key() < q.a->key() || (p.a->key() == q.a->key() && p.b->key() < q.b->key()));
+      }
     }
+    for (const auto& e : ev) EXPECT_LT(e.a->key(), e.b->key());
+    EXPECT_EQ(ev.front().kind, ContactKind::Enter);
+    EXPECT_EQ(ev.back().kind, ContactKind::Exit);
   }
-  for (const auto& e : ev) EXPECT_LT(e.a->key(), e.b->key());
-  EXPECT_EQ(ev.front().kind, ContactKind::Enter);
-  EXPECT_EQ(ev.back().kind, ContactKind::Exit);
 }
 
 TEST(PhysicsContacts, ChildCollidersOfOneBodyAreReportedApart) {

@@ -81,27 +81,34 @@ TEST_F(LayoutTest, AlignsLinesInTheBox) {
   EXPECT_NEAR(l.lines[0].baseline - l.lines[1].baseline, lineH * 1.5f, 0.01f);
 }
 
-TEST_F(LayoutTest, InlineSpritesSitOnTheBaselineAtTheAscent) {
+TEST_F(LayoutTest, InlineSpritesTakeTheAscentCentredOnTheCapitals) {
   TextLayoutSettings s;
   s.size = 60;
   s.box = {1000, 200};
-  const TextLayout l = lay(" 35<sprite name=Coin><sprite name=Wide><sprite name=Nope>", s);
+  const TextLayout l = lay("H35<sprite name=Coin><sprite name=Wide><sprite name=Nope>", s);
   EXPECT_EQ(l.missingSprites, 1);
   std::vector<TextQuad> sprites;
   std::copy_if(l.quads.begin(), l.quads.end(), std::back_inserter(sprites), [](const TextQuad& q) { return q.sprite; });
   ASSERT_EQ(sprites.size(), 2u);
   const float h = inlineSpriteHeight(*font_, 60);
   EXPECT_NEAR(h, font_->ascender() * 60 / 48, 1e-4f);
+  // The H's box (its outline padded alike on every side) and each sprite share a middle.
+  const TextQuad& capital = l.quads.front();
+  ASSERT_FALSE(capital.sprite);
+  const float capitalMiddle = (capital.min.y + capital.max.y) / 2;
+  EXPECT_GT(capitalMiddle, l.lines[0].baseline);
   for (const TextQuad& q : sprites) {
-    EXPECT_NEAR(q.min.y, l.lines[0].baseline, 1e-3f);
+    EXPECT_NEAR((q.min.y + q.max.y) / 2, capitalMiddle, 1.0f);
     EXPECT_NEAR(q.max.y - q.min.y, h, 1e-3f);
+    EXPECT_LT(q.min.y, l.lines[0].baseline);                // a little below the baseline
+    EXPECT_GT(q.max.y, capital.max.y - font_->settings().spread * 60.f / 48);  // above the capitals
   }
   EXPECT_NEAR(sprites[0].max.x - sprites[0].min.x, h, 1e-3f);      // square image
   EXPECT_NEAR(sprites[1].max.x - sprites[1].min.x, 2 * h, 1e-3f);  // 2:1 image
   EXPECT_NEAR(sprites[1].min.x, sprites[0].max.x, 1e-3f);
   EXPECT_EQ(sprites[0].uvMin, atlas_->find("Coin")->uvMin);
   // The line is as wide as the text plus both sprites.
-  EXPECT_NEAR(l.lines[0].width, shapeLine(*font_, U" 35", 60).width + 3 * h, 0.01f);
+  EXPECT_NEAR(l.lines[0].width, shapeLine(*font_, U"H35", 60).width + 3 * h, 0.01f);
 }
 
 TEST_F(LayoutTest, MonospaceAndCharacterSpacingSetTheAdvances) {

@@ -81,6 +81,51 @@ TEST_F(EventTest, ClickFiresOnReleaseOverThePressedElementOnly) {
   }
 }
 
+// A popup sliding in: a dimmed backdrop and a panel holding a button; the panel moves (or
+// grows) between the press and the release.
+TEST_F(EventTest, AButtonThatMovesBetweenPressAndReleaseClicksWhereTheFingerPressedIt) {
+  struct MoveCase {
+    const char* name;
+    glm::vec2 panelMove;   // added to the panel's position after the press
+    float panelScale;      // the panel's scale at the press (1 after it)
+    glm::vec2 pressAt, releaseAt;
+    bool coverAfterPress;  // an element over everything appears after the press
+    bool hideButton;
+    int expectedClicks;
+  };
+  const MoveCase cases[] = {
+      {"still finger, panel slides up", {0, 400}, 1, {200, 200}, {200, 200}, false, false, 1},
+      {"still finger near the edge, panel slides sideways", {300, 0}, 1, {290, 290}, {290, 290}, false, false, 1},
+      {"still finger, panel grows", {0, 0}, 0.5f, {390, 390}, {390, 390}, false, false, 1},
+      {"small wobble, panel slides", {0, 400}, 1, {200, 200}, {206, 194}, false, false, 1},
+      {"finger moves well off the button as the panel slides", {0, 400}, 1, {200, 200}, {500, 200}, false, false, 0},
+      {"finger moves well off a still button", {0, 0}, 1, {200, 200}, {500, 200}, false, false, 0},
+      {"covered after the press", {0, 400}, 1, {200, 200}, {200, 200}, true, false, 0},
+      {"hidden after the press", {0, 400}, 1, {200, 200}, {200, 200}, false, true, 0},
+  };
+  for (const MoveCase& c : cases) {
+    for (Object* ch : std::vector<Object*>(root.children())) destroy(*ch);
+    frame();
+    clicks = 0;
+    Object& dim = box("Dim", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    dim.addComponent<UIImage>();
+    Object& panel = boxAt("Panel", root, {500, 500}, {800, 800});
+    panel.addComponent<UIImage>();
+    uiRect(panel).setScale(c.panelScale);
+    UIButton& b = button("B", panel, {100, 100}, {200, 200}, &clicks);  // at (200, 200) on screen
+    frame();
+    press(c.pressAt);
+    uiRect(panel).setAnchoredPosition(glm::vec2(500, 500) + c.panelMove);
+    uiRect(panel).setScale(1);
+    if (c.coverAfterPress) box("Cover", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}).addComponent<UIImage>();
+    if (c.hideButton) b.object().setActive(false);
+    frame();
+    if (c.releaseAt != c.pressAt) moveTo(c.releaseAt);
+    release(c.releaseAt);
+    EXPECT_EQ(clicks, c.expectedClicks) << c.name;
+  }
+}
+
 TEST_F(EventTest, APressAndReleaseInOneFrameClickOnceOnTheNextFrame) {
   button("B", root, {500, 500}, {200, 200}, &clicks);
   input->inject(Input::PointerAction::Down, {500, 500});

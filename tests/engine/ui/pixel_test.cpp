@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 
 #include "engine/core/core.h"
 #include "engine/gfx/gfx.h"
@@ -66,7 +67,7 @@ bool near(glm::ivec4 a, glm::ivec4 b, int tol = 2) {
   return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
 
-TEST_F(UIPixelTest, LabelDrawsTextAndAnInlineSpriteOnTheBaseline) {
+TEST_F(UIPixelTest, LabelDrawsTextAndAnInlineSpriteCentredOnTheCapitals) {
   Bitmap red(16, 16);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) red.setRgba(x, y, {1, 0, 0, 1});
@@ -85,9 +86,13 @@ TEST_F(UIPixelTest, LabelDrawsTextAndAnInlineSpriteOnTheBaseline) {
     if (q.sprite) sprite = &q;
   ASSERT_NE(sprite, nullptr);
   const int sx = 10 + int((sprite->min.x + sprite->max.x) / 2);
-  EXPECT_TRUE(near(at(img, sx, baseline + 3), {255, 0, 0, 255})) << "just above the baseline";
-  EXPECT_TRUE(near(at(img, sx, baseline + int(inlineSpriteHeight(ui->font(), 60)) - 3), {255, 0, 0, 255}));
-  EXPECT_TRUE(near(at(img, sx, baseline - 3), {128, 128, 128, 255})) << "nothing below the baseline";
+  const int bottom = baseline + int(std::floor(inlineSpriteBottom(ui->font(), 60)));
+  const int top = bottom + int(inlineSpriteHeight(ui->font(), 60));
+  EXPECT_LT(bottom, baseline);
+  EXPECT_TRUE(near(at(img, sx, bottom + 3), {255, 0, 0, 255})) << "just above its bottom";
+  EXPECT_TRUE(near(at(img, sx, top - 3), {255, 0, 0, 255})) << "just below its top";
+  EXPECT_TRUE(near(at(img, sx, bottom - 3), {128, 128, 128, 255})) << "nothing below it";
+  EXPECT_TRUE(near(at(img, sx, top + 3), {128, 128, 128, 255})) << "nothing above it";
   // The H's left stem is white, left of the sprite.
   int white = 0;
   for (int x = 10; x < 10 + int(sprite->min.x); ++x) white += at(img, x, baseline + 20).r > 240;

@@ -85,6 +85,59 @@ TEST_F(RectTest, ParentResizesMoveAnchoredChildrenAndSizeWithAnchorsIgnoresThePa
   EXPECT_FLOAT_EQ(uiRect(bar).width(), 450);  // the delta stays, the anchored part grows
 }
 
+// Sizes are kept between changes: every way an ancestor's size can change must reach them.
+TEST_F(RectTest, StretchedSizesFollowEveryChangeUpTheChain) {
+  Object& root = makeCanvas();
+  Object& a = box("A", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300});
+  Object& b = box("B", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+  Object& mid = box("Mid", a, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20});
+  Object& leaf = box("Leaf", mid, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  const auto leafSize = [&] { return uiRect(leaf).size(); };
+  EXPECT_EQ(leafSize(), glm::vec2(380, 280));
+  uiRect(a).setSizeDelta({500, 300});
+  EXPECT_EQ(leafSize(), glm::vec2(480, 280));
+  uiRect(a).setAnchors({0, 0}, {0, 0});
+  uiRect(a).setOffsetMax(uiRect(a).offsetMax() + glm::vec2(0, 100));
+  EXPECT_EQ(leafSize(), glm::vec2(480, 380));
+  mid.setParent(&b, ParentMode::KeepLocal);  // an ancestor moves under another parent
+  EXPECT_EQ(leafSize(), glm::vec2(180, 80));
+  uiRect(b).setPivot({0, 0});
+  uiRect(b).setSizeDelta({300, 100});
+  EXPECT_EQ(leafSize(), glm::vec2(280, 80));
+}
+
+// Layout syncs only what moved or changed size since the last frame: each kind of change must
+// still reach the transforms below it.
+TEST_F(RectTest, LayoutWritesEveryChangeBelowWhatMovedOrResized) {
+  Object& root = makeCanvas();
+  Object& panel = box("Panel", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300});
+  Object& other = box("Other", root, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 200});
+  Object& corner = box("Corner", panel, {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 50});
+  Object& mid = box("Mid", panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20});
+  Object& leaf = box("Leaf", mid, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {10, 10});
+  const auto x = [](Object& o) { return o.transform().localPosition().x; };
+  ui->layoutNow();
+  uiRect(panel).setSizeDelta({600, 300});
+  ui->layoutNow();
+  EXPECT_FLOAT_EQ(x(corner), 290);
+  EXPECT_FLOAT_EQ(x(leaf), 290);  // two levels down, through a stretched parent
+  leaf.transform().setLocalPosition({295, 0, 0});  // a move deep down is adopted...
+  ui->layoutNow();
+  uiRect(panel).setSizeDelta({800, 300});  // ...and kept when the parents then grow
+  ui->layoutNow();
+  EXPECT_FLOAT_EQ(x(leaf), 395);
+  EXPECT_FLOAT_EQ(x(corner), 390);
+  uiRect(other).setPivot({0.5f, 0.5f});  // a sibling's change leaves the panel's tree as it is
+  ui->layoutNow();
+  EXPECT_FLOAT_EQ(x(corner), 390);
+  corner.setParent(&other, KeepLocal);  // keeps its pose, then follows its new parent
+  ui->layoutNow();
+  EXPECT_FLOAT_EQ(x(corner), 390);
+  uiRect(other).setSizeDelta({400, 400});
+  ui->layoutNow();
+  EXPECT_FLOAT_EQ(x(corner), 490);
+}
+
 TEST_F(RectTest, TransformMovesReadBackAsAnchoredPositionAndReparentingKeepsTheWorldPlace) {
   Object& root = makeCanvas();
   Object& a = box("A", root, {0, 0}, {0, 0}, {0.5f, 0.5f}, {300, 400}, {100, 100});

@@ -340,6 +340,9 @@ TEST_F(Result, AWonMatchGoesThroughTheLootScreenAndCollectToTheMenu) {
   EXPECT_EQ(popup().enemyResults->playerGains->text(), std::to_string(league.trophiesPerDefeat));
   EXPECT_EQ(popup().playerResults->playerName->text(), SaveManager::get->GetPlayerName());
   EXPECT_EQ(popup().enemyResults->playerName->text(), "Tutorial");
+  // A mark for each round played, no empty marks for rounds a match never has.
+  for (const FinalResultsPlayerUI* row : {popup().playerResults.get(), popup().enemyResults.get()})
+    ASSERT_EQ(row->roundsIndicator.size(), game().roundsStatuses.size());
   EXPECT_TRUE(popup().playerResults->roundsIndicator[0]->victoryImage->object().activeSelf());
   EXPECT_TRUE(popup().enemyResults->roundsIndicator[0]->defeatImage->object().activeSelf()) << "inverted";
   EXPECT_FALSE(popup().enemyResults->roundsIndicator[0]->victoryAnimation->enabled()) << "the loser's marks rest";

@@ -98,6 +98,20 @@ TEST_F(MenuScreens, RebuildsLeaveOnlyLiveCards) {
   EXPECT_FALSE(tabBadge.visible);
 }
 
+TEST_F(MenuScreens, ACardsBadgeAndInSquadCheckLieClearOfEachOther) {
+  boot();
+  opened();
+  R::get->economyManager->AddCurrency(CurrencyType::Soft, 1000);  // an upgrade to afford: the badge
+  ASSERT_TRUE(openSquad());
+  MainMenuMinionCard& soldier = *card(MinionClass::Soldier);
+  ASSERT_TRUE(soldier.notification->object().activeInHierarchy());
+  ASSERT_TRUE(soldier.checkmark->object().activeInHierarchy());
+  const eng::UIRectF badge = eng::uiRect(soldier.notification->object()).worldBounds();
+  const eng::UIRectF check = eng::uiRect(soldier.checkmark->object()).worldBounds();
+  const glm::vec2 lo = glm::max(badge.min, check.min), hi = glm::min(badge.max(), check.max());
+  EXPECT_FALSE(lo.x < hi.x && lo.y < hi.y) << "overlap " << hi.x - lo.x << " x " << hi.y - lo.y;
+}
+
 TEST_F(MenuScreens, ReplaceModeCalledOutOfTurn) {
   boot();
   opened();
