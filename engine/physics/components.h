@@ -53,10 +53,15 @@ struct BodySlot : PhysicsSlot<phys::Body> {
 
 struct ColliderSlot : PhysicsSlot<phys::Collider> {
   Ref<Rigidbody> body;
+  phys::Body* bodySent = nullptr;  // body's native when last pushed
   Object* parentSeen = nullptr;
   uint64_t epochSeen = 0;
   phys::Pose poseSent;
   bool resolved = false;
+  // Whether its objects take stay hooks, learnt in the service's hook round staysSeen.
+  uint64_t staysSeen = 0;
+  bool collisionStays = false;
+  bool triggerStays = false;
   ColliderSlot() = default;
   ColliderSlot(const ColliderSlot&) : PhysicsSlot() {}
   ColliderSlot& operator=(const ColliderSlot&) { return *this; }

@@ -38,21 +38,29 @@ bool wantsStay(const Component& comp, bool trigger) {
   return trigger ? comp.wantsTriggerStay() : comp.wantsCollisionStay();
 }
 
-// Whether a component on the collider's object or its body's object takes stay hooks.
-bool takesStays(const Collider& c, bool trigger) {
-  auto any = [trigger](const Object& o) {
-    for (const auto& comp : o.components())
-      if (wantsStay(*comp, trigger)) return true;
-    return false;
-  };
-  if (any(c.object())) return true;
-  const Rigidbody* rb = c.attachedRigidbody();
-  return rb && &rb->object() != &c.object() && any(rb->object());
-}
-
 Collider* componentOf(const phys::Collider* c) { return c ? static_cast<Collider*>(c->user()) : nullptr; }
 
 }  // namespace
+
+// Whether a component on the collider's object or its body's object takes stay hooks. Only hooks
+// add components or learn that they take none, so the answer holds until the next one runs.
+bool PhysicsService::takesStays(Collider& c, bool trigger) {
+  detail::ColliderSlot& s = c.slot_;
+  if (s.staysSeen != hookRound_) {
+    s.staysSeen = hookRound_;
+    s.collisionStays = s.triggerStays = false;
+    auto scan = [&s](const Object& o) {
+      for (const auto& comp : o.components()) {
+        s.collisionStays = s.collisionStays || wantsStay(*comp, false);
+        s.triggerStays = s.triggerStays || wantsStay(*comp, true);
+      }
+    };
+    scan(c.object());
+    const Rigidbody* rb = c.attachedRigidbody();
+    if (rb && &rb->object() != &c.object()) scan(rb->object());
+  }
+  return trigger ? s.triggerStays : s.collisionStays;
+}
 
 PhysicsService::PhysicsService() = default;
 
@@ -143,13 +151,28 @@ void PhysicsService::onShutdown() {
 void PhysicsService::pushBody(Rigidbody& rb) {
   phys::Body* b = rb.synced();
   Transform& t = rb.object().transform();
-  if (t.version() != rb.slot_.version) {
-    // A transform written back where the body already is (the same pose set again) leaves the
-    // body alone, so that a body at rest may sleep.
-    const phys::Pose pose = poseOf(t);
-    if (!nearPose(pose, b->pose(), kSamePositionEpsilon, kSameRotationDotEpsilon)) b->setPose(pose);
-    rb.slot_.version = t.version();
-  }
+  if (t.version() == rb.slot_.version) return;
+  // A transform written back where the body already is (the same pose set again) leaves the body
+  // alone, so that a body at rest may sleep.
+  const phys::Pose pose = poseOf(t);
+  if (!nearPose(pose, b->pose(), kSamePositionEpsilon, kSameRotationDotEpsilon)) b->setPose(pose);
+  rb.slot_.version = t.version();
+}
+
+// Whether pushCollider would change nothing: its body, transform and fields are as last pushed.
+bool PhysicsService::inStep(const Collider& c) const {
+  const detail::ColliderSlot& slot = c.slot_;
+  const Object& o = c.object();
+  if (!slot.resolved || slot.epochSeen != epoch_ || slot.parentSeen != o.parent()) return false;
+  if (o.transform().version() != slot.version) return false;
+  const phys::Collider& impl = *slot.impl;
+  if (!impl.hasShape()) return false;
+  if (c.isTrigger != impl.isTrigger() || o.layer() != impl.layer() || !(c.material == impl.material())) return false;
+  // Bodies come and go with the epoch: within one the body pushed is the body.
+  if (impl.body() != slot.bodySent) return false;
+  phys::ShapeDesc shape = c.shape();
+  shape.scale = impl.shape().scale;
+  return shape == impl.shape();
 }
 
 void PhysicsService::pushCollider(Collider& c) {
@@ -175,6 +198,7 @@ void PhysicsService::pushCollider(Collider& c) {
 
   Rigidbody* rb = c.slot_.body.get();
   phys::Body* body = rb ? rb->native() : nullptr;
+  c.slot_.bodySent = body;
   if (!moved && impl->body() == body) return;
   c.slot_.version = t.version();
   phys::Pose local;
@@ -198,7 +222,8 @@ void PhysicsService::pushCollider(Collider& c) {
 void PhysicsService::sync() {
   if (!(world_.matrix() == Layers::matrix())) world_.setMatrix(Layers::matrix());
   for (Rigidbody* rb : bodies_) pushBody(*rb);
-  for (Collider* c : colliders_) pushCollider(*c);
+  for (Collider* c : colliders_)
+    if (!inStep(*c)) pushCollider(*c);
   // A body filters its pairs by the layer of its first collider's object.
   for (Rigidbody* rb : bodies_) {
     if (rb->slot_.epochSeen != epoch_) {
@@ -243,9 +268,10 @@ void PhysicsService::pullPoses() {
 }
 
 void PhysicsService::deliverContacts() {
-  // Copies: hooks may disable colliders, which edits the world's lists.
+  // A copy: hooks may disable colliders, which edits the world's events (not its points).
   events_.assign(world_.events().begin(), world_.events().end());
-  points_.assign(world_.allPoints().begin(), world_.allPoints().end());
+  const std::vector<phys::ContactPoint>& points = world_.allPoints();
+  ++hookRound_;
   std::vector<Component*>& targets = targets_;
   auto deliverSide = [&](const phys::ContactEvent& e, Collider& self, Collider& other, bool flip) {
     targets.clear();
@@ -260,6 +286,7 @@ void PhysicsService::deliverContacts() {
     collect(self.object());
     if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->object() != &self.object()) collect(rb->object());
     if (targets.empty()) return;
+    ++hookRound_;
 
     if (e.trigger) {
       const char* hook = e.kind == phys::ContactKind::Enter  ? "onTriggerEnter"
@@ -281,7 +308,7 @@ void PhysicsService::deliverContacts() {
     col.other_ = &other;
     col.sign_ = flip ? -1.f : 1.f;
     col.impulse_ = e.impulse * col.sign_;
-    col.points_ = std::span<const phys::ContactPoint>(points_).subspan(e.firstPoint, e.pointCount);
+    col.points_ = std::span<const phys::ContactPoint>(points).subspan(e.firstPoint, e.pointCount);
     const Rigidbody* mine = self.attachedRigidbody();
     const Rigidbody* theirs = other.attachedRigidbody();
     col.relativeVelocity_ = (mine ? mine->velocity() : glm::vec3(0.f)) - (theirs ? theirs->velocity() : glm::vec3(0.f));

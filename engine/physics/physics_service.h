@@ -57,8 +57,10 @@ class PhysicsService : public EngineService {
   void remove(Collider& c);
   void pushBody(Rigidbody& rb);
   void pushCollider(Collider& c);
+  bool inStep(const Collider& c) const;
   void pullPoses();
   void deliverContacts();
+  bool takesStays(Collider& c, bool trigger);
   std::optional<RayHit> convert(const std::optional<phys::RayHit>& h) const;
   std::vector<RayHit> convert(const std::vector<phys::RayHit>& hs) const;
 
@@ -69,8 +71,8 @@ class PhysicsService : public EngineService {
   uint64_t steps_ = 0;
   // Scratch kept for its capacity.
   std::vector<phys::ContactEvent> events_;
-  std::vector<phys::ContactPoint> points_;
   std::vector<Component*> targets_;
+  uint64_t hookRound_ = 0;  // changes whenever contact hooks may have run
   // While contacts are delivered, removed native colliders and bodies are kept here until the
   // delivery ends, since the copied events still point at them.
   bool delivering_ = false;

@@ -10,7 +10,9 @@
 namespace eng::phys {
 namespace {
 
-enum UserKind : int { kNone = 0, kBodyObject = 1, kColliderObject = 2 };
+// What a collision object's user pointer is: the Body (its shape a compound of its parts, or
+// none), the body's one solid Collider (its shape the body's), or a Collider's own object.
+enum UserKind : int { kNone = 0, kBodyObject = 1, kColliderObject = 2, kBodySolid = 3 };
 
 constexpr float kSolidTouch = 0.005f;   // a solid pair touches within this distance
 constexpr float kTriggerTouch = 0.f;    // a trigger pair only when overlapping
@@ -163,6 +165,13 @@ Party partyOf(const btCollisionObject* o) {
       p.layer = b->layer();
       break;
     }
+    case kBodySolid: {
+      Body* b = static_cast<Collider*>(o->getUserPointer())->body();
+      p.owner = b;
+      p.bodyObject = b;
+      p.layer = b->layer();
+      break;
+    }
     case kColliderObject: {
       auto* c = static_cast<Collider*>(o->getUserPointer());
       p.owner = c->body();
@@ -216,6 +225,7 @@ Collider* colliderOf(const btCollisionObject* o, int index) {
   switch (o->getUserIndex()) {
     case kBodyObject:
       return BodyAccess::solidAt(*static_cast<Body*>(o->getUserPointer()), index);
+    case kBodySolid:
     case kColliderObject:
       return static_cast<Collider*>(o->getUserPointer());
     default:
@@ -284,8 +294,7 @@ Body::Body(World& world, const BodySettings& settings, const Pose& pose, void* u
   placeholder_ = std::make_unique<btSphereShape>(0.05f);
   btRigidBody::btRigidBodyConstructionInfo info(settings.mass, nullptr, placeholder_.get(), btVector3(0, 0, 0));
   rb_ = std::make_unique<btRigidBody>(info);
-  rb_->setUserIndex(kBodyObject);
-  rb_->setUserPointer(this);
+  tagObject();
   rb_->setWorldTransform(bt(pose));
   rb_->setInterpolationWorldTransform(rb_->getWorldTransform());
   applyFactors();
@@ -489,6 +498,16 @@ void Body::applyMassProps() {
   if (rb_->getActivationState() == DISABLE_DEACTIVATION) rb_->forceActivationState(ACTIVE_TAG);
 }
 
+void Body::tagObject() {
+  if (solids_.size() == 1 && !compound_) {
+    rb_->setUserIndex(kBodySolid);
+    rb_->setUserPointer(solids_.front());
+  } else {
+    rb_->setUserIndex(kBodyObject);
+    rb_->setUserPointer(this);
+  }
+}
+
 void Body::rebuild() {
   const Pose objectPose = pose();
   const Pose objectInterp = compose(gl(rb_->getInterpolationWorldTransform()), inverseOffset_);
@@ -520,6 +539,7 @@ void Body::rebuild() {
   rb_->setRollingFriction(0.f);
   applyFactors();
   dirty_ = false;
+  tagObject();
   applyMassProps();
   if (settings_.continuous && !solids_.empty()) {
     btVector3 mn, mx;
@@ -539,9 +559,11 @@ void Body::rebuild() {
 
 Collider::Collider(World& world, int64_t key, void* user) : world_(&world), key_(key), user_(user) {
   world.colliders_.push_back(this);
-  world.byKey_.insert(std::upper_bound(world.byKey_.begin(), world.byKey_.end(), key,
-                                       [](int64_t k, const Collider* c) { return k < c->key_; }),
-                      this);
+  const auto at = std::upper_bound(world.byKey_.begin(), world.byKey_.end(), key,
+                                   [](int64_t k, const Collider* c) { return k < c->key_; });
+  const auto rank = static_cast<size_t>(at - world.byKey_.begin());
+  world.byKey_.insert(at, this);
+  world.rankFrom(rank);
   pushUnique(world.impl_->dirtyColliders, this);
 }
 
@@ -551,7 +573,8 @@ Collider::~Collider() {
     removeObject();
     world_->forget(this);
     eraseValue(world_->colliders_, this);
-    eraseValue(world_->byKey_, this);
+    world_->byKey_.erase(world_->byKey_.begin() + rank_);
+    world_->rankFrom(rank_);
     eraseValue(world_->impl_->dirtyColliders, this);
   }
 }
@@ -628,6 +651,7 @@ void Collider::detachFromBody() {
   b->compound_.reset();
   b->solids_.clear();
   b->dirty_ = true;
+  b->tagObject();
   pushUnique(b->world_->impl_->dirtyBodies, b);
 }
 
@@ -810,6 +834,7 @@ void World::sync() {
     b->compound_.reset();
     b->solids_.clear();
     b->dirty_ = true;
+    b->tagObject();
   }
   std::vector<Collider*> colliders;
   colliders.swap(im.dirtyColliders);
@@ -831,9 +856,15 @@ void World::step(float dt) {
   collectContacts();
 }
 
+void World::rankFrom(size_t rank) {
+  for (size_t r = rank; r < byKey_.size(); ++r) byKey_[r]->rank_ = static_cast<uint32_t>(r);
+  firstRaw_.assign(byKey_.size(), kNoRaw);
+  lastRaw_.assign(byKey_.size(), kNoRaw);
+}
+
 void World::forget(Collider* c) {
   touching_.erase(std::remove_if(touching_.begin(), touching_.end(),
-                                 [c](const Tracked& t) { return t.a == c || t.b == c; }),
+                                 [c](const Pair& t) { return t.event.a == c || t.event.b == c; }),
                   touching_.end());
   for (ContactEvent& e : events_)
     if (e.a == c || e.b == c) e.a = e.b = nullptr;
@@ -846,6 +877,7 @@ void World::collectContacts() {
   rawPoints_.clear();
   btPersistentManifold* const* manifolds = impl_->dispatcher.getInternalManifoldPointer();
   const int n = impl_->dispatcher.getNumManifolds();
+  RawContact* last = nullptr;
   for (int i = 0; i < n; ++i) {
     const btPersistentManifold* m = manifolds[i];
     const int count = m->getNumContacts();
@@ -853,7 +885,7 @@ void World::collectContacts() {
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
     // Only a compound's points may name different colliders of one object.
-    const bool perPoint = o0->getCollisionShape()->isCompound() || o1->getCollisionShape()->isCompound();
+    const bool perPoint = o0->getUserIndex() == kBodyObject || o1->getUserIndex() == kBodyObject;
     Collider* c0 = perPoint ? nullptr : colliderOf(o0, -1);
     Collider* c1 = perPoint ? nullptr : colliderOf(o1, -1);
     if (!perPoint && (!c0 || !c1 || c0 == c1)) continue;
@@ -869,18 +901,19 @@ void World::collectContacts() {
       const bool flip = c1->key_ < c0->key_;
       Collider* a = flip ? c1 : c0;
       Collider* b = flip ? c0 : c1;
-      // Points of one manifold share their pair; other duplicates merge below.
-      if (raw_.empty() || raw_.back().a != a || raw_.back().b != b) {
+      // Points of one manifold share their pair; other duplicates merge below. Each contact is
+      // listed under its lower collider.
+      if (!last || last->a != a || last->b != b) {
         const auto k = static_cast<uint32_t>(raw_.size());
-        raw_.push_back({a->key_, b->key_, a, b, trigger, glm::vec3(0.f), static_cast<uint32_t>(rawPoints_.size()), 0,
-                        Collider::kNoRaw});
-        if (a->firstRaw_ == Collider::kNoRaw)
-          a->firstRaw_ = k;
+        raw_.push_back({b->key_, a, b, trigger, glm::vec3(0.f), static_cast<uint32_t>(rawPoints_.size()), 0, kNoRaw});
+        last = &raw_.back();
+        if (firstRaw_[a->rank_] == kNoRaw)
+          firstRaw_[a->rank_] = k;
         else
-          raw_[a->lastRaw_].next = k;
-        a->lastRaw_ = k;
+          raw_[lastRaw_[a->rank_]].next = k;
+        lastRaw_[a->rank_] = k;
       }
-      RawContact& r = raw_.back();
+      RawContact& r = *last;
       // Bullet's normal points from body1 towards body0.
       const glm::vec3 normalOnA = flip ? -gl(p.m_normalWorldOnB) : gl(p.m_normalWorldOnB);
       if (!trigger) r.impulse += normalOnA * p.getAppliedImpulse();
@@ -889,70 +922,74 @@ void World::collectContacts() {
       ++r.count;
     }
   }
+
   // The pairs by keys: each lower collider's contacts, in key order, sorted by the other key (few;
-  // a stable insertion keeps a pair's manifolds in their order).
-  order_.clear();
-  if (!raw_.empty()) {
-    for (Collider* a : byKey_) {
-      if (a->firstRaw_ == Collider::kNoRaw) continue;
-      const size_t from = order_.size();
-      for (uint32_t k = a->firstRaw_; k != Collider::kNoRaw; k = raw_[k].next) {
-        size_t at = order_.size();
-        order_.push_back(k);
-        for (; at > from && raw_[order_[at - 1]].bKey > raw_[k].bKey; --at) order_[at] = order_[at - 1];
-        order_[at] = k;
+  // a stable insertion keeps a pair's manifolds in their order, merged into one event whose points
+  // are gathered at the end).
+  points_.swap(rawPoints_);
+  pairs_.clear();
+  const size_t ranks = raw_.empty() ? 0 : firstRaw_.size();
+  for (size_t rank = 0; rank < ranks; ++rank) {
+    if (firstRaw_[rank] == kNoRaw) continue;
+    bucket_.clear();
+    for (uint32_t k = firstRaw_[rank]; k != kNoRaw; k = raw_[k].next) bucket_.push_back(k);
+    firstRaw_[rank] = lastRaw_[rank] = kNoRaw;
+    uint32_t* const bucket = bucket_.data();
+    const size_t count = bucket_.size();
+    for (size_t q = 1; q < count; ++q) {
+      const uint32_t k = bucket[q];
+      size_t at = q;
+      for (; at > 0 && raw_[bucket[at - 1]].bKey > raw_[k].bKey; --at) bucket[at] = bucket[at - 1];
+      bucket[at] = k;
+    }
+    for (size_t q = 0; q < count;) {
+      const RawContact& head = raw_[bucket[q]];
+      pairs_.push_back({head.a->key_, head.bKey,
+                        {ContactKind::Stay, head.trigger, head.a, head.b, head.impulse, head.first, head.count}});
+      size_t end = q + 1;
+      while (end < count && raw_[bucket[end]].bKey == head.bKey) ++end;
+      if (end > q + 1) {
+        ContactEvent& e = pairs_.back().event;
+        e.firstPoint = static_cast<uint32_t>(points_.size());
+        e.pointCount = 0;
+        e.impulse = glm::vec3(0.f);
+        for (size_t k = q; k < end; ++k) {
+          const RawContact& r = raw_[bucket[k]];
+          e.impulse += r.impulse;
+          for (uint32_t x = r.first; x < r.first + r.count; ++x) {
+            const ContactPoint point = points_[x];
+            points_.push_back(point);
+          }
+          e.pointCount += r.count;
+        }
       }
-      a->firstRaw_ = a->lastRaw_ = Collider::kNoRaw;
+      q = end;
     }
   }
 
+  // Against the last step's pairs: new ones enter, kept ones stay, missing ones exit.
   events_.clear();
   stays_.clear();
   exits_.clear();
-  nextTouching_.clear();
-  // Events index the points as collected; a pair with several manifolds gets its points
-  // gathered at the end.
-  points_.swap(rawPoints_);
-  auto samePair = [&](size_t x, size_t y) {
-    return raw_[order_[x]].aKey == raw_[order_[y]].aKey && raw_[order_[x]].bKey == raw_[order_[y]].bKey;
-  };
-  auto emit = [&](ContactKind kind, size_t& i) {
-    const RawContact& head = raw_[order_[i]];
-    ContactEvent e{kind, head.trigger, head.a, head.b, head.impulse, head.first, head.count};
-    const size_t first = i++;
-    if (i < order_.size() && samePair(first, i)) {
-      e.firstPoint = static_cast<uint32_t>(points_.size());
-      e.pointCount = 0;
-      e.impulse = glm::vec3(0.f);
-      for (size_t k = first; k < order_.size() && samePair(first, k); ++k) {
-        const RawContact& r = raw_[order_[k]];
-        e.impulse += r.impulse;
-        for (uint32_t q = r.first; q < r.first + r.count; ++q) {
-          const ContactPoint point = points_[q];
-          points_.push_back(point);
-        }
-        e.pointCount += r.count;
-        i = k + 1;
-      }
-    }
-    (kind == ContactKind::Enter ? events_ : stays_).push_back(e);
-    nextTouching_.push_back({head.aKey, head.bKey, head.a, head.b, head.trigger});
-  };
-  auto before = [](int64_t a0, int64_t b0, int64_t a1, int64_t b1) { return a0 != a1 ? a0 < a1 : b0 < b1; };
-  size_t i = 0, j = 0;
-  while (i < order_.size() || j < touching_.size()) {
-    const RawContact* r = i < order_.size() ? &raw_[order_[i]] : nullptr;
-    if (j == touching_.size() || (r && before(r->aKey, r->bKey, touching_[j].aKey, touching_[j].bKey))) {
-      emit(ContactKind::Enter, i);
-    } else if (!r || before(touching_[j].aKey, touching_[j].bKey, r->aKey, r->bKey)) {
-      const Tracked& t = touching_[j++];
-      exits_.push_back({ContactKind::Exit, t.trigger, t.a, t.b, glm::vec3(0.f), 0, 0});
+  const Pair* now = pairs_.data();
+  const Pair* const nowEnd = now + pairs_.size();
+  const Pair* was = touching_.data();
+  const Pair* const wasEnd = was + touching_.size();
+  while (now != nowEnd || was != wasEnd) {
+    if (was == wasEnd || (now != nowEnd && *now < *was)) {
+      events_.push_back(now->event);
+      events_.back().kind = ContactKind::Enter;
+      ++now;
+    } else if (now == nowEnd || *was < *now) {
+      exits_.push_back({ContactKind::Exit, was->event.trigger, was->event.a, was->event.b, glm::vec3(0.f), 0, 0});
+      ++was;
     } else {
-      ++j;
-      emit(ContactKind::Stay, i);
+      stays_.push_back(now->event);
+      ++now;
+      ++was;
     }
   }
-  touching_.swap(nextTouching_);
+  touching_.swap(pairs_);
   events_.insert(events_.end(), stays_.begin(), stays_.end());
   events_.insert(events_.end(), exits_.begin(), exits_.end());
 }

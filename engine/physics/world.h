@@ -164,6 +164,7 @@ class Body {
   void clampAngular();
   void applyFactors();
   void applyMassProps();
+  void tagObject();
 
   World* world_;
   void* user_;
@@ -196,8 +197,10 @@ class Collider {
 
   // The setters return at once when nothing changes: the service calls them every step.
   const ShapeDesc& shape() const { return shape_; }
+  // Built for Bullet (an empty mesh never is).
+  bool hasShape() const { return btShape_ != nullptr; }
   void setShape(const ShapeDesc& shape) {
-    if (!(shape == shape_) || !btShape_) changeShape(shape);
+    if (!(shape == shape_) || !hasShape()) changeShape(shape);
   }
   bool isTrigger() const { return trigger_; }
   // Switching drops the collider's current pairs without exits.
@@ -240,26 +243,24 @@ class Collider {
   void syncObjectPose();
   void detachFromBody();
 
+  // What the contact walk reads first, together.
   World* world_;
   int64_t key_;
   void* user_;
-  ShapeDesc shape_;
-  Material material_;
-  Pose local_;
-  Body* body_ = nullptr;
-  int layer_ = 0;
+  uint32_t rank_ = 0;  // its place in World::byKey_
   bool trigger_ = false;
   bool enabled_ = true;
   bool shapeDirty_ = true;
+  Body* body_ = nullptr;
+  int layer_ = 0;
+  ShapeDesc shape_;
+  Material material_;
+  Pose local_;
   std::unique_ptr<btCollisionShape> btShape_;
   std::unique_ptr<btTriangleIndexVertexArray> meshArray_;
   std::vector<float> meshVerts_;
   std::vector<int> meshIdx_;
   std::unique_ptr<btCollisionObject> object_;  // static or trigger volume
-  // This step's contacts in which this collider is the lower key: a list through World::raw_.
-  uint32_t firstRaw_ = kNoRaw;
-  uint32_t lastRaw_ = kNoRaw;
-  static constexpr uint32_t kNoRaw = ~0u;
 };
 
 class World {
@@ -316,20 +317,20 @@ class World {
   std::vector<Body*> bodies_;
   std::vector<Collider*> colliders_;
   std::vector<Collider*> byKey_;  // the colliders by key, for contacts in pair order
+  void rankFrom(size_t rank);
   std::vector<ContactEvent> events_;
   std::vector<ContactPoint> points_;
-  struct Tracked {
+  // A touching pair of a step: its event (the kind aside) and its colliders' keys.
+  struct Pair {
     int64_t aKey;
     int64_t bKey;
-    Collider* a;
-    Collider* b;
-    bool trigger;
+    ContactEvent event;
+    bool operator<(const Pair& o) const { return aKey != o.aKey ? aKey < o.aKey : bKey < o.bKey; }
   };
-  std::vector<Tracked> touching_;  // sorted by (aKey, bKey)
+  std::vector<Pair> touching_;  // the last step's, by (aKey, bKey)
   // Scratch kept between steps for its capacity.
   struct RawContact {
-    int64_t aKey;  // the colliders' keys, for the order
-    int64_t bKey;
+    int64_t bKey;  // b's key, for the order
     Collider* a;
     Collider* b;
     bool trigger;
@@ -339,9 +340,12 @@ class World {
     uint32_t next;   // a's next contact, in manifold order
   };
   std::vector<RawContact> raw_;
+  // By collider rank: this step's contacts in which it is the lower key, a list through raw_.
+  static constexpr uint32_t kNoRaw = ~0u;
+  std::vector<uint32_t> firstRaw_, lastRaw_;
   std::vector<ContactPoint> rawPoints_;
-  std::vector<uint32_t> order_;  // into raw_, by (aKey, bKey), a pair's manifolds in their order
-  std::vector<Tracked> nextTouching_;
+  std::vector<uint32_t> bucket_;  // one collider's contacts, by the other's key
+  std::vector<Pair> pairs_;       // this step's, by (aKey, bKey)
   std::vector<ContactEvent> stays_, exits_;
 };
 

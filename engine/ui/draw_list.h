@@ -58,7 +58,7 @@ struct UI::DrawState {
   std::vector<Vertex> staging;
   std::vector<Item> items;
   std::vector<Vertex> vertices;
-  std::vector<uint32_t> indices;
+  std::vector<uint32_t> indices;  // 0 1 2 0 2 3, 4 5 6 4 6 7, ...: kept from draw to draw
   std::vector<Batch> batches;
   std::optional<ScissorRect> clip;
   ScissorRect screen;  // overlay canvases: graphics outside it are not drawn
@@ -71,7 +71,6 @@ struct UI::DrawState {
     staging.clear();
     items.clear();
     vertices.clear();
-    indices.clear();
     batches.clear();
     clip.reset();
     screen = ScissorRect{};
@@ -84,6 +83,8 @@ struct UI::DrawState {
     if (quadsIn.empty()) return;
     if (clip && (clip->width <= 0 || clip->height <= 0)) return;
     Item* item = nullptr;
+    // m * (p, 1) with the same sums, without the w row nobody reads.
+    const glm::vec3 c0(m[0]), c1(m[1]), c2(m[2]), c3(m[3]);
     for (const UIQuad& q : quadsIn) {
       // Distance-field quads need their own batches (the device takes the edge per draw).
       Batch key;
@@ -96,14 +97,15 @@ struct UI::DrawState {
         item = &items.back();
       }
       for (const UIVertex& v : q.v) {
-        Vertex out;
-        out.position = glm::vec3(m * glm::vec4(v.position, 1));
+        Vertex& out = staging.emplace_back();
+        out.position = (c0 * v.position.x + c1 * v.position.y) + (c2 * v.position.z + c3);
         out.uv = v.uv;
         out.color = glm::vec4(glm::vec3(v.color), v.color.a * alpha);
         uidraw::setSdf(out, v.sdf);
-        staging.push_back(out);
-        item->lo = glm::min(item->lo, glm::vec2(out.position));
-        item->hi = glm::max(item->hi, glm::vec2(out.position));
+        if (!world) {  // bounds only matter to the overlay's reordering
+          item->lo = glm::min(item->lo, glm::vec2(out.position));
+          item->hi = glm::max(item->hi, glm::vec2(out.position));
+        }
       }
       item->vertexCount += 4;
       ++quads;
@@ -148,23 +150,29 @@ struct UI::DrawState {
         return keyRank[a] < keyRank[b];
       });
     }
+    const bool inOrder = !(reorder && !world && items.size() < 4000);
+    if (inOrder) vertices.swap(staging);  // drawn as gathered: the items already lie in order
+    size_t largest = 0;
     for (uint32_t idx : order) {
       const Item& it = items[idx];
       if (batches.empty() || !sameKey(batches.back(), it.key)) {
         Batch b = it.key;
-        b.firstVertex = uint32_t(vertices.size());
-        b.firstIndex = uint32_t(indices.size());
+        b.firstVertex = inOrder ? it.firstVertex : uint32_t(vertices.size());
+        b.firstIndex = 0;
         b.vertexCount = b.indexCount = 0;
         batches.push_back(b);
       }
       Batch& b = batches.back();
-      for (uint32_t q = 0; q < it.vertexCount; q += 4) {
-        const uint32_t base = b.vertexCount;
-        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
-        b.vertexCount += 4;
-        b.indexCount += 6;
-      }
-      vertices.insert(vertices.end(), staging.begin() + it.firstVertex, staging.begin() + it.firstVertex + it.vertexCount);
+      b.vertexCount += it.vertexCount;
+      b.indexCount += it.vertexCount / 4 * 6;
+      largest = std::max<size_t>(largest, b.indexCount);
+      if (!inOrder)
+        vertices.insert(vertices.end(), staging.begin() + it.firstVertex, staging.begin() + it.firstVertex + it.vertexCount);
+    }
+    // Every batch counts its vertices from its first: one run of quad indices serves them all.
+    while (indices.size() < largest) {
+      const uint32_t base = uint32_t(indices.size() / 6 * 4);
+      for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
     }
   }
 };

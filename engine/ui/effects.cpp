@@ -269,7 +269,7 @@ void UISoftShadow::modifyMesh(UIMesh& mesh, const UIGraphic& graphic) {
   // Any other content: an offset copy of every base quad in the shadow colour.
   std::vector<UIQuad> copies;
   copies.reserve(mesh.base.size());
-  const float atlasSide = ui ? float(ui->atlas().pixels().width) : 1.f;
+  const float atlasSide = ui ? float(ui->atlas().size().x) : 1.f;
   const float range = ui ? 2.f * float(ui->font().settings().spread) : 16.f;  // texels per distance unit
   for (UIQuad q : mesh.base) {
     float softness = 0;

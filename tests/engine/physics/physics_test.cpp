@@ -347,6 +347,40 @@ TEST_F(PhysicsTest, StaysReachTheComponentsThatTakeThemBesideOnesThatDoNot) {
   EXPECT_EQ(count("root enter Ground"), 1);
 }
 
+// On its third stay, once the others have learnt that they take none, gives another object a
+// component that takes stays.
+struct StayGiver : Component {
+  Object* to = nullptr;
+  StayCounter* given = nullptr;
+  int stays = 0;
+  void onCollisionStay(const Collision&) override {
+    if (++stays == 3) given = &to->addComponent<StayCounter>();
+  }
+};
+
+TEST_F(PhysicsTest, AComponentGivenByAStayHookHearsTheStaysThatFollowInTheSameStep) {
+  ground();
+  auto ball = [](const char* name, glm::vec3 at) -> Object& {
+    Object& o = Object::create(name);
+    o.transform().setPosition(at);
+    o.addComponent<Rigidbody>();
+    o.addComponent<SphereCollider>();
+    return o;
+  };
+  // By key: the ground, then b, giver, c: b's stay on the ground comes before the giver's, its
+  // stay with c after it.
+  Object& b = ball("B", {0, 0.5f, 0});
+  Object& giver = ball("Giver", {5, 0.5f, 0});
+  ball("C", {0.98f, 0.5f, 0});
+  StayGiver& g = giver.addComponent<StayGiver>();
+  g.to = &b;
+  for (int i = 0; i < 10 && !g.given; ++i) frames(1);
+  ASSERT_NE(g.given, nullptr);
+  EXPECT_EQ(g.given->collisionStays, 1) << "the stay with c, in the step it was given";
+  frames(1);
+  EXPECT_EQ(g.given->collisionStays, 3) << "then both stays each step";
+}
+
 TEST_F(PhysicsTest, UnchangedCollidersKeepTheirPoseAndChangedOnesFollow) {
   Object& wall = Object::create("Wall");
   wall.transform().setPosition({2, 1, 0});
