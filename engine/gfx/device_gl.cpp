@@ -566,6 +566,8 @@ class GlDevice final : public Device {
     const bool whole = fresh || t.needsFullUpload() || gt.width != t.width() || gt.height != t.height() ||
                        gt.format != t.format();
     if (whole) {
+      if (t.isStaged() && t.everUploaded())
+        log::error("GL: texture '" + t.name + "' was uploaded by another device; this one has only its later texels");
       glTexImage2D(GL_TEXTURE_2D, 0, internal, t.width(), t.height(), 0, format, GL_UNSIGNED_BYTE, t.data());
       const GLint filter = t.filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -590,6 +592,8 @@ class GlDevice final : public Device {
         glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
       }
     }
+    for (const Texture::Block& b : t.stagedBlocks())
+      glTexSubImage2D(GL_TEXTURE_2D, 0, b.x, b.y, b.width, b.height, format, GL_UNSIGNED_BYTE, b.pixels.data());
     gt.width = t.width();
     gt.height = t.height();
     gt.format = t.format();

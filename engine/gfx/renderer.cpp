@@ -368,6 +368,23 @@ struct ScreenRect {
   }
 };
 
+// ScreenRect over vertices, in one tight loop.
+glm::vec4 screenRect(const glm::mat4& m, std::span<const Vertex> vertices) {
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (const Vertex& v : vertices) {
+    const glm::vec3& p = v.position;
+    const float w = (m[0][3] * p.x + m[1][3] * p.y) + (m[2][3] * p.z + m[3][3]);
+    if (w <= 1e-6f) return {-1e30f, -1e30f, 1e30f, 1e30f};
+    const float x = ((m[0][0] * p.x + m[1][0] * p.y) + (m[2][0] * p.z + m[3][0])) / w;
+    const float y = ((m[0][1] * p.x + m[1][1] * p.y) + (m[2][1] * p.z + m[3][1])) / w;
+    x0 = std::min(x0, x);
+    y0 = std::min(y0, y);
+    x1 = std::max(x1, x);
+    y1 = std::max(y1, y);
+  }
+  return {x0, y0, x1, y1};
+}
+
 // Straight and premultiplied alpha of one texture can share a draw that carries the styles.
 bool mixable(const BatchStyle& a, const BatchStyle& b) {
   auto blends = [](BlendMode m) { return m == BlendMode::Alpha || m == BlendMode::Premultiplied; };
@@ -411,9 +428,7 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
       t.vertexCount = tri.vertexCount;
       t.firstIndex = tri.firstIndex;
       t.indexCount = tri.indexCount;
-      ScreenRect r{viewProj};
-      for (const Vertex& v : itemVertices(t)) r.add(v.position);
-      t.rect = r.rect;
+      t.rect = screenRect(viewProj, itemVertices(t));
       return;
     }
     case Kind::Line: {
@@ -468,9 +483,7 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
   }
   t.vertexCount = static_cast<uint32_t>(expandedVertices_.size()) - t.firstVertex;
   t.indexCount = static_cast<uint32_t>(expandedIndices_.size()) - t.firstIndex;
-  ScreenRect r{viewProj};
-  for (const Vertex& v : itemVertices(t)) r.add(v.position);
-  t.rect = r.rect;
+  t.rect = screenRect(viewProj, itemVertices(t));
 }
 
 std::span<const Vertex> Renderer::itemVertices(const TransparentItem& t) const {

@@ -61,11 +61,11 @@ float SpriteRenderer::alphaAt(glm::vec2 p) const {
   const glm::vec4 uv = uvRect();
   const glm::vec2 t = glm::mix(glm::vec2(uv.x, uv.y), glm::vec2(uv.z, uv.w), glm::clamp(p, 0.f, 1.f));
   if (atlas_ && sprite_) {
-    const Bitmap& b = atlas_->pixels();
-    if (b.empty()) return 0.f;
-    const int x = std::clamp(static_cast<int>(t.x * b.width), 0, b.width - 1);
-    const int y = std::clamp(static_cast<int>(t.y * b.height), 0, b.height - 1);
-    return b.format == Bitmap::Format::Rgba8 ? b.at(x, y)[3] / 255.f : b.at(x, y)[0] / 255.f;
+    // The sprite's own mask: the atlas's pixels are gone once its texture holds them.
+    const glm::vec2 extent = sprite_->uvMax - sprite_->uvMin;
+    const glm::vec2 at(extent.x > 0 ? (t.x - sprite_->uvMin.x) / extent.x : 0.5f,
+                       extent.y > 0 ? (t.y - sprite_->uvMin.y) / extent.y : 0.5f);
+    return sprite_->alphaAt(at);
   }
   if (texture_)
     return texture_->alphaAt(static_cast<int>(t.x * texture_->width()), static_cast<int>(t.y * texture_->height())) /

@@ -124,6 +124,22 @@ std::shared_ptr<Texture> Texture::over(int width, int height, TextureFormat form
   return t;
 }
 
+std::shared_ptr<Texture> Texture::staged(int width, int height, TextureFormat format) {
+  std::shared_ptr<Texture> t(new Texture(0, 0, format));
+  t->width_ = std::max(width, 1);
+  t->height_ = std::max(height, 1);
+  t->pixels_.clear();
+  t->pixels_.shrink_to_fit();
+  t->staged_only_ = true;
+  return t;
+}
+
+void Texture::stage(int x, int y, int w, int h, std::vector<uint8_t> pixels) {
+  if (w <= 0 || h <= 0 || pixels.size() != size_t(w) * h * bytesPerTexel()) return;
+  staged_.push_back({x, y, w, h, std::move(pixels)});
+  ++version_;
+}
+
 void Texture::repoint(int width, int height, const uint8_t* pixels) {
   if (!pixels || width <= 0 || height <= 0) {
     resize(width, height);
@@ -182,11 +198,19 @@ Texture& atlasTexture(const Font& font) {
   return syncAtlas(&font, 0, font.atlas(), font.revision(), [] { return glm::ivec4(0); });
 }
 Texture& atlasTexture(const SpriteAtlas& atlas) {
-  return syncAtlas(&atlas, atlas.id(), atlas.pixels(), atlas.revision(), [&] { return atlas.takeDirtyRect(); });
+  AtlasEntry& e = g_atlases[&atlas];
+  if (e.owner != atlas.id() || !e.texture) {
+    e = AtlasEntry{Texture::staged(atlas.size().x, atlas.size().y, TextureFormat::Rgba8), atlas.id()};
+    e.texture->name = "sprite atlas";
+  }
+  for (SpriteAtlas::Block& b : atlas.takeBlocks())
+    e.texture->stage(b.at.x, b.at.y, b.pixels.width, b.pixels.height, std::move(b.pixels.pixels));
+  return *e.texture;
 }
 void forgetAtlasTexture(const void* atlas) { g_atlases.erase(atlas); }
 
 uint8_t Texture::alphaAt(int x, int y) const {
+  if (!data()) return 0;
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   const size_t i = static_cast<size_t>(y) * width_ + x;

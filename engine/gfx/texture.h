@@ -1,8 +1,8 @@
 #pragma once
 // CPU images and textures. A Texture keeps its pixels on the CPU and is uploaded by the device
 // when first drawn, and again after each change; so textures can be made before any device
-// exists (and headless, where none is uploaded at all). An atlas's texture reads the atlas's own
-// pixels instead of a copy. Texture coordinate (0, 0) is the top-left texel, (1, 1) the
+// exists (and headless, where none is uploaded at all). A sprite atlas's texture keeps no texels
+// on the CPU once uploaded. Texture coordinate (0, 0) is the top-left texel, (1, 1) the
 // bottom-right one.
 
 #include <cstdint>
@@ -54,8 +54,8 @@ class Texture {
   int height() const { return height_; }
   TextureFormat format() const { return format_; }
   int bytesPerTexel() const { return format_ == TextureFormat::Rgba8 ? 4 : 1; }
-  // width * height * bytesPerTexel() bytes, rows from the top.
-  const uint8_t* data() const { return external_ ? external_ : pixels_.data(); }
+  // width * height * bytesPerTexel() bytes, rows from the top; null for a staged texture.
+  const uint8_t* data() const { return external_ ? external_ : pixels_.empty() ? nullptr : pixels_.data(); }
   // Copies a w x h block (rows from the top, tightly packed) to (x, y); clipped to the texture.
   void update(int x, int y, int w, int h, const void* data);
   // Replaces size and pixels.
@@ -66,6 +66,18 @@ class Texture {
   static std::shared_ptr<Texture> over(int width, int height, TextureFormat format, const uint8_t* pixels);
   void changed(int x, int y, int w, int h);
   void repoint(int width, int height, const uint8_t* pixels);
+  // A texture with no texels on the CPU (an atlas's): its texels arrive as staged blocks, each
+  // kept until a device uploads it. A device that meets it later gets only the blocks since.
+  static std::shared_ptr<Texture> staged(int width, int height, TextureFormat format);
+  bool isStaged() const { return staged_only_; }
+  struct Block {
+    int x = 0, y = 0, width = 0, height = 0;
+    std::vector<uint8_t> pixels;  // width * height * bytesPerTexel(), rows from the top
+  };
+  void stage(int x, int y, int w, int h, std::vector<uint8_t> pixels);
+  const std::vector<Block>& stagedBlocks() const { return staged_; }
+  // A device has uploaded it at least once.
+  bool everUploaded() const { return uploaded_; }
   // Alpha 0..255 of a texel; coordinates (from the top left) are clamped into the texture.
   uint8_t alphaAt(int x, int y) const;
 
@@ -82,6 +94,8 @@ class Texture {
   void markUploaded() const {
     dirty_ = glm::ivec4(0);
     fullDirty_ = false;
+    staged_.clear();
+    uploaded_ = true;
   }
 
  private:
@@ -95,14 +109,18 @@ class Texture {
   const uint8_t* external_ = nullptr;
   mutable glm::ivec4 dirty_{0};
   mutable bool fullDirty_ = true;
+  mutable std::vector<Block> staged_;
+  mutable bool uploaded_ = false;
+  bool staged_only_ = false;
 };
 
 class Font;
 class SpriteAtlas;
 
 // The texture showing a text atlas (glyphs as Alpha8 distances, sprites as premultiplied RGBA),
-// kept in step with the atlas's revision: one per atlas, over the atlas's pixels, re-uploaded
-// only where they changed. Valid while the atlas lives.
+// kept in step with it: one per atlas. A font's own atlas is read in place and re-uploaded after
+// each change; a sprite atlas hands over each image it packs, which the texture keeps only until
+// uploaded. Valid while the atlas lives.
 Texture& atlasTexture(const Font& font);
 Texture& atlasTexture(const SpriteAtlas& atlas);
 // Drops the texture of an atlas that is going away.

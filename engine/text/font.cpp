@@ -65,7 +65,7 @@ std::unique_ptr<Font> Font::load(const std::string& path, const FontSettings& se
   own.atlasSize = 64;  // unused
   auto font = load(path, own, error);
   if (!font) return nullptr;
-  font->settings_.atlasSize = shared.pixels().width;
+  font->settings_.atlasSize = shared.size().x;
   font->atlas_ = Bitmap();
   font->shared_ = &shared;
   return font;

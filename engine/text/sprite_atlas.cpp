@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -17,7 +18,7 @@ uint64_t nextTextId() {
   return ++counter;
 }
 
-SpriteAtlas::SpriteAtlas(int size) : pixels_(size, size, Bitmap::Format::Rgba8), packer_(size, size), id_(nextTextId()) {
+SpriteAtlas::SpriteAtlas(glm::ivec2 size) : size_(size), packer_(size.x, size.y), id_(nextTextId()) {
   Bitmap white(4, 4);
   for (auto& p : white.pixels) p = 255;
   white_ = add("white", white);
@@ -31,53 +32,92 @@ glm::ivec2 SpriteAtlas::place(const Bitmap& image) {
   if (image.empty() || image.format != Bitmap::Format::Rgba8) return {-1, -1};
   const glm::ivec2 at = packer_.insert(image.width + 2 * kPad, image.height + 2 * kPad);
   if (at.x < 0) return at;
-  const int x0 = at.x + kPad, y0 = at.y + kPad;
-  blit(pixels_, image, x0, y0);
+  Bitmap block(image.width + 2 * kPad, image.height + 2 * kPad);
+  blit(block, image, kPad, kPad);
   // Extrude the edge texels into the padding so bilinear filtering at the rim stays clean.
-  for (int y = -kPad; y < image.height + kPad; ++y) {
-    const int sy = std::clamp(y, 0, image.height - 1);
-    for (int x = -kPad; x < image.width + kPad; ++x) {
-      if (x >= 0 && x < image.width && y >= 0 && y < image.height) continue;
-      const int sx = std::clamp(x, 0, image.width - 1);
-      std::copy_n(image.at(sx, sy), 4, pixels_.at(x0 + x, y0 + y));
+  for (int y = 0; y < block.height; ++y) {
+    const int sy = std::clamp(y - kPad, 0, image.height - 1);
+    for (int x = 0; x < block.width; ++x) {
+      if (x >= kPad && x < kPad + image.width && y >= kPad && y < kPad + image.height) continue;
+      const int sx = std::clamp(x - kPad, 0, image.width - 1);
+      std::copy_n(image.at(sx, sy), 4, block.at(x, y));
     }
   }
+  blocks_.push_back({at, std::move(block)});
   ++revision_;
-  const glm::ivec2 lo = at, hi = at + glm::ivec2(image.width + 2 * kPad, image.height + 2 * kPad);
-  if (dirtyHi_.x <= dirtyLo_.x) {
-    dirtyLo_ = lo, dirtyHi_ = hi;
-  } else {
-    dirtyLo_ = glm::min(dirtyLo_, lo), dirtyHi_ = glm::max(dirtyHi_, hi);
-  }
-  return {x0, y0};
+  return at + kPad;
 }
 
-glm::ivec4 SpriteAtlas::takeDirtyRect() const {
-  const glm::ivec4 r(dirtyLo_, glm::max(dirtyHi_ - dirtyLo_, glm::ivec2(0)));
-  dirtyLo_ = dirtyHi_ = glm::ivec2(0);
-  return r;
+std::vector<SpriteAtlas::Block> SpriteAtlas::takeBlocks() const { return std::exchange(blocks_, {}); }
+
+Bitmap SpriteAtlas::composePixels() const {
+  Bitmap out(size_.x, size_.y);
+  for (const Block& b : blocks_) blit(out, b.pixels, b.at.x, b.at.y);
+  return out;
 }
 
 bool SpriteAtlas::pack(const Bitmap& image, glm::vec2& uvMin, glm::vec2& uvMax) {
   const glm::ivec2 at = place(image);
   if (at.x < 0) return false;
-  const float inv = 1.f / pixels_.width;
+  const glm::vec2 inv = 1.f / glm::vec2(size_);
   uvMin = glm::vec2(at) * inv;
   uvMax = glm::vec2(at.x + image.width, at.y + image.height) * inv;
   return true;
 }
 
-const AtlasSprite* SpriteAtlas::add(const std::string& name, const Bitmap& image, glm::vec4 border) {
-  const glm::ivec2 at = place(image);
-  if (at.x < 0) return nullptr;
-  const int x0 = at.x, y0 = at.y;
+namespace {
+
+uint64_t contentHash(const Bitmap& image) {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  auto mix = [&](uint8_t b) { h = (h ^ b) * 1099511628211ull; };
+  for (int v : {image.width, image.height})
+    for (int i = 0; i < 4; ++i) mix(uint8_t(v >> (8 * i)));
+  for (uint8_t b : image.pixels) mix(b);
+  return h;
+}
+
+std::shared_ptr<const AtlasSprite::AlphaMask> alphaMask(const Bitmap& image) {
+  constexpr int kMax = 64;
+  auto m = std::make_shared<AtlasSprite::AlphaMask>();
+  m->size = glm::min(glm::ivec2(image.width, image.height), glm::ivec2(kMax));
+  m->alpha.resize(size_t(m->size.x) * m->size.y);
+  for (int y = 0; y < m->size.y; ++y)
+    for (int x = 0; x < m->size.x; ++x) {
+      const int sx = std::min(image.width - 1, int((x + 0.5f) * image.width / m->size.x));
+      const int sy = std::min(image.height - 1, int((y + 0.5f) * image.height / m->size.y));
+      m->alpha[size_t(y) * m->size.x + x] = image.at(sx, sy)[3];
+    }
+  return m;
+}
+
+}  // namespace
+
+float AtlasSprite::alphaAt(glm::vec2 at) const {
+  if (!mask || mask->alpha.empty()) return 0.f;
+  const glm::ivec2 p = glm::clamp(glm::ivec2(glm::floor(at * glm::vec2(mask->size))), glm::ivec2(0), mask->size - 1);
+  return mask->alpha[size_t(p.y) * mask->size.x + p.x] / 255.f;
+}
+
+const AtlasSprite* SpriteAtlas::add(const std::string& name, const Bitmap& image, glm::vec4 border, glm::ivec2 size) {
+  if (image.empty() || image.format != Bitmap::Format::Rgba8) return nullptr;
+  const uint64_t key = contentHash(image);
+  auto known = byContent_.find(key);
+  if (known == byContent_.end()) {
+    const glm::ivec2 at = place(image);
+    if (at.x < 0) return nullptr;
+    const glm::vec2 inv = 1.f / glm::vec2(size_);
+    Packed p{glm::vec2(at) * inv, glm::vec2(at.x + image.width, at.y + image.height) * inv,
+             {image.width, image.height}, alphaMask(image)};
+    known = byContent_.emplace(key, std::move(p)).first;
+  }
+  const Packed& p = known->second;
   auto s = std::make_unique<AtlasSprite>();
   s->name = name;
-  s->size = {image.width, image.height};
-  const float inv = 1.f / pixels_.width;
-  s->uvMin = glm::vec2(x0, y0) * inv;
-  s->uvMax = glm::vec2(x0 + image.width, y0 + image.height) * inv;
+  s->size = size.x > 0 && size.y > 0 ? size : p.size;
+  s->uvMin = p.uvMin;
+  s->uvMax = p.uvMax;
   s->border = border;
+  s->mask = p.mask;
   const AtlasSprite* out = s.get();
   sprites_[name] = std::move(s);
   return out;

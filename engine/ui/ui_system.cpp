@@ -104,8 +104,8 @@ UI& UI::get() {
 
 const AtlasSprite* UI::sprite(std::string_view name) const { return atlas_->find(name); }
 
-const AtlasSprite* UI::addSprite(const std::string& name, const Bitmap& image, glm::vec4 border) {
-  const AtlasSprite* s = atlas_->add(name, image, border);
+const AtlasSprite* UI::addSprite(const std::string& name, const Bitmap& image, glm::vec4 border, glm::ivec2 size) {
+  const AtlasSprite* s = atlas_->add(name, image, border, size);
   if (!s) log::error("UI: the sprite atlas is full; '" + name + "' was not added");
   return s;
 }
@@ -115,14 +115,19 @@ const AtlasSprite* UI::addEmojiSprite(const std::string& name, char32_t codepoin
     log::warning("UI: no emoji font for sprite '" + name + "'");
     return nullptr;
   }
-  Bitmap image = emoji_->render(codepoint, height);
+  Bitmap image = emoji_->render(codepoint);
   if (image.empty()) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "U+%04X", unsigned(codepoint));
     log::warning("UI: the emoji font has no " + std::string(hex) + " for sprite '" + name + "'");
     return nullptr;
   }
-  return addSprite(name, image, glm::vec4(0));
+  glm::ivec2 size(0);
+  if (height > image.height)
+    size = {std::max(1, int(std::lround(double(image.width) * height / image.height))), height};
+  else if (height > 0 && height < image.height)
+    image = emoji_->render(codepoint, height);
+  return addSprite(name, image, glm::vec4(0), size);
 }
 
 const AtlasSprite* UI::shadowSprite(float radius, float blur, glm::vec2 offset, bool inset) {

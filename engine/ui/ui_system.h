@@ -50,7 +50,9 @@ struct UIDrawStats {
 struct UISettings {
   std::string fontPath;      // empty: the default game font
   std::string emojiPath;     // empty: the default colour emoji font ("-" for none)
-  int atlasSize = 2048;
+  // The sprite atlas in texels: the game's sprites and glyphs with room to spare (the texture
+  // is the UI's largest piece of memory).
+  glm::ivec2 atlasSize{2048, 1536};
   // Glyphs as distance fields (crisp at any scale; the default) or as coverage bitmaps. With the
   // device's per-draw distance-field mode, text and sprites go to separate batches; the UI
   // reorders non-overlapping draws so that costs about one draw call, and text shadows are sharp.
@@ -80,8 +82,11 @@ class UI final : public EngineService {
   bool distanceFieldText() const { return distanceField_; }
   // A sprite by name, or nullptr.
   const AtlasSprite* sprite(std::string_view name) const;
-  // Adds a sprite from an image or from a colour emoji code point (height in pixels).
-  const AtlasSprite* addSprite(const std::string& name, const Bitmap& image, glm::vec4 border);
+  // Adds a sprite from an image or from a colour emoji code point (height in pixels). `size`
+  // (zero: the image's) lays out an image drawn scaled. An emoji taller than the font's own images
+  // is that image drawn scaled, as scaling it first would add texels but no detail.
+  const AtlasSprite* addSprite(const std::string& name, const Bitmap& image, glm::vec4 border,
+                               glm::ivec2 size = glm::ivec2(0));
   const AtlasSprite* addEmojiSprite(const std::string& name, char32_t codepoint, int height = 96);
   // The nine-sliced rounded-rectangle sprite used for corner radii, and its corner radius in pixels.
   const AtlasSprite& roundedSprite() const { return *rounded_; }

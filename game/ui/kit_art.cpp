@@ -136,13 +136,16 @@ eng::Bitmap rows(const eng::Bitmap& src, int top, int bottom) {
 // The gift, its lid and bow, and its box: the lid sits above the widest band of the ribbon.
 void addGift(eng::UI& ui) {
   if (ui.sprite(sprites::kGift) && ui.sprite(sprites::kGiftLid) && ui.sprite(sprites::kGiftBox)) return;
-  const eng::Bitmap gift = EmojiOr(ui, U'\U0001F381', 2 * kIconSize, [] {
-    return Multiplied(eng::art::roundedRect(kIconSize, kIconSize, 18), {0.9f, 0.3f, 0.35f, 1});
-  });
+  // The emoji at the font's own size, laid out twice as high: scaling it first adds no detail.
+  eng::Bitmap gift = EmojiImage(ui, U'\U0001F381', 0);
+  const float scale = gift.empty() ? 1.f : 2.f * kIconSize / gift.height;
+  if (gift.empty()) gift = Multiplied(eng::art::roundedRect(kIconSize, kIconSize, 18), {0.9f, 0.3f, 0.35f, 1});
   const int lidSplit = static_cast<int>(std::lround(gift.height * 0.42));
-  AddSprite(ui, sprites::kGift, gift);
-  AddSprite(ui, sprites::kGiftLid, rows(gift, 0, lidSplit));
-  AddSprite(ui, sprites::kGiftBox, rows(gift, lidSplit, gift.height));
+  auto laidOut = [&](const eng::Bitmap& b) { return glm::ivec2(glm::round(glm::vec2(b.width, b.height) * scale)); };
+  const eng::Bitmap lid = rows(gift, 0, lidSplit), box = rows(gift, lidSplit, gift.height);
+  AddSprite(ui, sprites::kGift, gift, glm::vec4(0), laidOut(gift));
+  AddSprite(ui, sprites::kGiftLid, lid, glm::vec4(0), laidOut(lid));
+  AddSprite(ui, sprites::kGiftBox, box, glm::vec4(0), laidOut(box));
 }
 
 }  // namespace

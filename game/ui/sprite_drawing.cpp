@@ -64,8 +64,13 @@ eng::Bitmap EmojiOr(eng::UI& ui, char32_t codepoint, int height, const std::func
   return e.empty() ? draw() : e;
 }
 
-void AddSprite(eng::UI& ui, const std::string& name, const eng::Bitmap& image, glm::vec4 border) {
-  if (!name.empty() && !ui.sprite(name) && !image.empty()) ui.addSprite(name, image, border);
+void AddSprite(eng::UI& ui, const std::string& name, const eng::Bitmap& image, glm::vec4 border, glm::ivec2 size) {
+  if (!name.empty() && !ui.sprite(name) && !image.empty()) ui.addSprite(name, image, border, size);
+}
+
+void AddEmojiSprite(eng::UI& ui, const std::string& name, char32_t codepoint, int height) {
+  const eng::EmojiFont* font = ui.emoji();
+  if (!name.empty() && !ui.sprite(name) && font && font->has(codepoint)) ui.addEmojiSprite(name, codepoint, height);
 }
 
 }  // namespace game::kit

@@ -55,6 +55,10 @@ eng::Bitmap EmojiImage(eng::UI& ui, char32_t codepoint, int height);
 eng::Bitmap EmojiOr(eng::UI& ui, char32_t codepoint, int height, const std::function<eng::Bitmap()>& draw);
 
 // Adds `image` under `name` unless the atlas already holds the name, or the name or image is empty.
-void AddSprite(eng::UI& ui, const std::string& name, const eng::Bitmap& image, glm::vec4 border = glm::vec4(0));
+// `size` (zero: the image's) lays out an image drawn scaled.
+void AddSprite(eng::UI& ui, const std::string& name, const eng::Bitmap& image, glm::vec4 border = glm::vec4(0),
+               glm::ivec2 size = glm::ivec2(0));
+// Adds the emoji `height` pixels high under `name` unless the atlas holds the name or the font lacks it.
+void AddEmojiSprite(eng::UI& ui, const std::string& name, char32_t codepoint, int height);
 
 }  // namespace game::kit

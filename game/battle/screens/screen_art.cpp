@@ -65,7 +65,7 @@ void EnsureBattleScreenArt() {
   kit::AddSprite(*ui, kSpriteOrnament, sparkle(96));
   kit::AddSprite(*ui, kSpriteHighlight, highlight(256));
   kit::AddSprite(*ui, kSpriteRoundEmpty, emptyMark(96));
-  kit::AddSprite(*ui, kSpriteHand, kit::EmojiImage(*ui, kHand, 160));
+  kit::AddEmojiSprite(*ui, kSpriteHand, kHand, 160);
   kit::AddSprite(*ui, kSpriteRoundVictory, kit::EmojiImage(*ui, kStar, 96));
   kit::AddSprite(*ui, kSpriteRoundDefeat, kit::EmojiImage(*ui, kCross, 96));
   kit::AddSprite(*ui, kSpriteUnlocked, kit::EmojiImage(*ui, kUnlock, 96));

@@ -145,15 +145,56 @@ TEST(SpriteAtlas, PacksNamedImagesAndKeepsTheirPixelsAndBorders) {
   EXPECT_EQ(s->border, glm::vec4(8));
   const int x = int(s->uvMin.x * 256 + 0.5f), y = int(s->uvMin.y * 256 + 0.5f);
   EXPECT_EQ(int(s->uvMax.x * 256 + 0.5f) - x, 40);
+  const Bitmap pixels = atlas.composePixels();
   for (int yy = 0; yy < 30; yy += 7)
     for (int xx = 0; xx < 40; xx += 9)
-      EXPECT_EQ(std::vector<uint8_t>(atlas.pixels().at(x + xx, y + yy), atlas.pixels().at(x + xx, y + yy) + 4),
+      EXPECT_EQ(std::vector<uint8_t>(pixels.at(x + xx, y + yy), pixels.at(x + xx, y + yy) + 4),
                 std::vector<uint8_t>(panel.at(xx, yy), panel.at(xx, yy) + 4));
   // The edge texels are extruded into the padding.
-  EXPECT_EQ(atlas.pixels().at(x - 1, y + 15)[3], panel.at(0, 15)[3]);
+  EXPECT_EQ(pixels.at(x - 1, y + 15)[3], panel.at(0, 15)[3]);
   EXPECT_EQ(atlas.add("huge", Bitmap(300, 10)), nullptr);
   EXPECT_EQ(atlas.find("huge"), nullptr);
   EXPECT_EQ(atlas.find("nope"), nullptr);
+}
+
+// An image equal to one packed before shares its texels; a laid-out size may differ from the
+// image's; each sprite keeps its alpha for hit tests; the pixels leave as blocks, once.
+TEST(SpriteAtlas, SharesEqualImagesAndHandsEachImageOverOnce) {
+  SpriteAtlas atlas(glm::ivec2(256, 128));
+  EXPECT_EQ(atlas.size(), glm::ivec2(256, 128));
+  (void)atlas.takeBlocks();  // the white sprite
+  Bitmap half(20, 10);  // left half opaque red
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) half.setRgba(x, y, {1, 0, 0, 1});
+  const AtlasSprite* a = atlas.add("a", half);
+  const AtlasSprite* b = atlas.add("b", half, glm::vec4(0), {40, 20});
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(a->uvMin, b->uvMin);
+  EXPECT_EQ(a->uvMax, b->uvMax);
+  EXPECT_EQ(a->size, glm::ivec2(20, 10));
+  EXPECT_EQ(b->size, glm::ivec2(40, 20));
+  // uv v runs over the atlas's own height.
+  EXPECT_NEAR((a->uvMax.y - a->uvMin.y) * 128, 10, 1e-3);
+  Bitmap other = half;
+  other.setRgba(19, 9, {0, 0, 1, 1});
+  const AtlasSprite* c = atlas.add("c", other);
+  EXPECT_NE(c->uvMin, a->uvMin);
+  for (const AtlasSprite* s : {a, b}) {
+    EXPECT_FLOAT_EQ(s->alphaAt({0.25f, 0.5f}), 1.f);
+    EXPECT_FLOAT_EQ(s->alphaAt({0.75f, 0.5f}), 0.f);
+  }
+  EXPECT_FLOAT_EQ(c->alphaAt({0.99f, 0.99f}), 1.f);
+
+  std::vector<SpriteAtlas::Block> blocks = atlas.takeBlocks();
+  ASSERT_EQ(blocks.size(), 2u);  // a (shared by b) and c, each with its padding
+  EXPECT_EQ(blocks[0].pixels.width, 20 + 4);
+  EXPECT_EQ(blocks[0].pixels.height, 10 + 4);
+  const glm::ivec2 corner = glm::ivec2(glm::round(a->uvMin * glm::vec2(atlas.size()))) - blocks[0].at;
+  EXPECT_EQ(corner, glm::ivec2(2));
+  EXPECT_EQ(blocks[0].pixels.at(0, 0)[0], 255);  // the red corner, extruded
+  EXPECT_TRUE(atlas.takeBlocks().empty());
+  EXPECT_EQ(atlas.composePixels().at(corner.x + blocks[0].at.x, corner.y + blocks[0].at.y)[3], 0);
 }
 
 // The game's mix on one atlas: a few large images, many card-sized sprites, then glyphs. Items never
@@ -223,10 +264,11 @@ TEST(SharedAtlasFont, GlyphsLandInTheSpriteAtlasAsWhiteWithDistanceAlpha) {
   const int x = int(g->uvMin.x * 512 + 0.5f), y = int(g->uvMin.y * 512 + 0.5f);
   const int w = int(g->size.x), h = int(g->size.y);
   EXPECT_EQ(int(g->uvMax.x * 512 + 0.5f) - x, w);
-  const uint8_t* ring = atlas.pixels().at(x + w / 2, y + 9);  // the top of the O's stroke
+  const Bitmap pixels = atlas.composePixels();
+  const uint8_t* ring = pixels.at(x + w / 2, y + 9);  // the top of the O's stroke
   EXPECT_EQ(ring[0], 255);
   EXPECT_GT(ring[3], 128);
-  EXPECT_LT(atlas.pixels().at(x + w / 2, y + h / 2)[3], 128);  // the hole
+  EXPECT_LT(pixels.at(x + w / 2, y + h / 2)[3], 128);  // the hole
   EXPECT_EQ(atlas.find("white")->size, glm::ivec2(4, 4));       // sprites still there
   SpriteAtlas other(64);
   EXPECT_NE(other.id(), atlas.id());

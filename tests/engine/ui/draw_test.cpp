@@ -227,5 +227,29 @@ TEST_F(DrawTest, WorldCanvasesDrawInWorldUnitsApartFromTheOverlay) {
   EXPECT_TRUE(UI::raycastAll({3, 2}).empty());
 }
 
+// An emoji taller than the font's own images is that image laid out taller (scaling it first adds
+// texels, no detail); a shorter one is scaled down; equal images share their texels.
+TEST(EmojiSprites, ATallEmojiIsTheFontsOwnImageLaidOutTaller) {
+  log::setEcho(false);
+  Engine engine;
+  engine.addService<Input>();
+  UI& ui = engine.addService<UI>(UISettings{});
+  log::setEcho(true);
+  if (!ui.emoji()) GTEST_SKIP() << "no colour emoji font";
+  const char32_t trophy = U'\U0001F3C6';
+  const AtlasSprite* own = ui.addEmojiSprite("own", trophy, 0);
+  ASSERT_NE(own, nullptr);
+  const AtlasSprite* tall = ui.addEmojiSprite("tall", trophy, 4 * own->size.y);
+  const AtlasSprite* small = ui.addEmojiSprite("small", trophy, own->size.y / 2);
+  ASSERT_TRUE(tall && small);
+  const glm::vec2 atlas(ui.atlas().size());
+  auto texels = [&](const AtlasSprite* s) { return glm::ivec2(glm::round((s->uvMax - s->uvMin) * atlas)); };
+  EXPECT_EQ(tall->size, own->size * 4);
+  EXPECT_EQ(tall->uvMin, own->uvMin);
+  EXPECT_EQ(texels(tall), own->size);
+  EXPECT_EQ(small->size.y, own->size.y / 2);
+  EXPECT_EQ(texels(small), small->size);
+}
+
 }  // namespace
 }  // namespace uitest

@@ -99,6 +99,27 @@ TEST_F(UIPixelTest, LabelDrawsTextAndAnInlineSpriteCentredOnTheCapitals) {
   EXPECT_GE(white, 8);
 }
 
+// The atlas keeps no pixels once uploaded: a sprite packed after a frame reaches the texture on
+// its own, and those drawn before stay.
+TEST_F(UIPixelTest, ASpriteAddedAfterAFrameDrawsBesideTheEarlierOnes) {
+  auto solid = [](glm::vec4 c) {
+    Bitmap b(16, 16);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) b.setRgba(x, y, c);
+    return b;
+  };
+  ui->addSprite("Red", solid({1, 0, 0, 1}), glm::vec4(0));
+  rect("First", *root, {20, 20}, {60, 60}).addComponent<UIImage>().setSprite("Red");
+  const Image before = frame();
+  EXPECT_TRUE(near(at(before, 50, 50), {255, 0, 0, 255}));
+  EXPECT_TRUE(ui->atlas().takeBlocks().empty()) << "the texture took every image";
+  ui->addSprite("Blue", solid({0, 0, 1, 1}), glm::vec4(0));
+  rect("Second", *root, {200, 20}, {60, 60}).addComponent<UIImage>().setSprite("Blue");
+  const Image after = frame();
+  EXPECT_TRUE(near(at(after, 230, 50), {0, 0, 255, 255}));
+  EXPECT_TRUE(near(at(after, 50, 50), {255, 0, 0, 255}));
+}
+
 TEST_F(UIPixelTest, AScrollViewClipsItsContentToTheViewport) {
   Object& v = rect("View", *root, {110, 70}, {100, 100});
   v.addComponent<UIImage>().setColor({0, 0, 1, 1});
