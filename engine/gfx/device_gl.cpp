@@ -353,6 +353,12 @@ class GlDevice final : public Device {
   }
 
   void endFrame() override {
+    // Offscreen nothing shows the window's framebuffer (frames are read from ours): no copy, and
+    // no blit program for the driver to build before the first frame.
+    if (window_.backend() == DisplayBackend::Offscreen) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      return;
+    }
     const WindowSize target = window_.drawableSize();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

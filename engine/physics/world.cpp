@@ -1,8 +1,12 @@
 #include "engine/physics/world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <compare>
 #include <limits>
+#include <map>
+#include <utility>
 
 #include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 #include <btBulletDynamicsCommon.h>
@@ -273,6 +277,30 @@ struct World::Impl {
   PairFilter filter;
   std::vector<Body*> dirtyBodies;
   std::vector<Collider*> dirtyColliders;
+
+  // One Bullet shape for every collider of the same kind and size (they never change once made),
+  // so that a crowd of like bodies reads one shape.
+  struct ShapeKey {
+    int type;
+    uint32_t a, b, c;  // the sizes' bits
+    auto operator<=>(const ShapeKey&) const = default;
+  };
+  std::map<ShapeKey, std::weak_ptr<btCollisionShape>> shapes;
+  size_t sweepAt = 64;
+
+  template <class Make>
+  std::shared_ptr<btCollisionShape> share(int type, float a, float b, float c, Make make) {
+    std::weak_ptr<btCollisionShape>& slot =
+        shapes[{type, std::bit_cast<uint32_t>(a), std::bit_cast<uint32_t>(b), std::bit_cast<uint32_t>(c)}];
+    if (std::shared_ptr<btCollisionShape> s = slot.lock()) return s;
+    std::shared_ptr<btCollisionShape> s = make();
+    slot = s;
+    if (shapes.size() >= sweepAt) {
+      std::erase_if(shapes, [](const auto& e) { return e.second.expired(); });
+      sweepAt = std::max<size_t>(64, 2 * shapes.size());
+    }
+    return s;
+  }
 };
 
 namespace {
@@ -692,29 +720,36 @@ void Collider::rebuildShape() {
   btShape_.reset();
   meshArray_.reset();
   const glm::vec3 s = shape_.scale;
+  World::Impl* im = world_ ? world_->impl_.get() : nullptr;
+  auto box = [im](const btVector3& half) -> std::shared_ptr<btCollisionShape> {
+    auto make = [&half] { return std::make_shared<btBoxShape>(half); };
+    return im ? im->share(BOX_SHAPE_PROXYTYPE, half.x(), half.y(), half.z(), make) : make();
+  };
   switch (shape_.type) {
     case ShapeType::Box: {
       const glm::vec3 half = glm::max(glm::abs(shape_.size * s) * 0.5f, glm::vec3(kMinExtent));
-      btShape_ = std::make_unique<btBoxShape>(bt(half));
+      btShape_ = box(bt(half));
       break;
     }
     case ShapeType::Sphere: {
-      const float r = std::abs(shape_.radius) * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
-      btShape_ = std::make_unique<btSphereShape>(std::max(r, kMinExtent));
+      const float r = std::max(std::abs(shape_.radius) * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)}), kMinExtent);
+      auto make = [r] { return std::make_shared<btSphereShape>(r); };
+      btShape_ = im ? im->share(SPHERE_SHAPE_PROXYTYPE, r, 0.f, 0.f, make) : make();
       break;
     }
     case ShapeType::Capsule: {
       const float r = std::max(std::abs(shape_.radius) * maxAbs(s.x, s.z), kMinExtent);
-      const float h = std::abs(shape_.height * s.y);
-      btShape_ = std::make_unique<btCapsuleShape>(r, std::max(h - 2.f * r, 0.f));
+      const float h = std::max(std::abs(shape_.height * s.y) - 2.f * r, 0.f);
+      auto make = [r, h] { return std::make_shared<btCapsuleShape>(r, h); };
+      btShape_ = im ? im->share(CAPSULE_SHAPE_PROXYTYPE, r, h, 0.f, make) : make();
       break;
     }
     case ShapeType::Plane: {
       const glm::vec3 half = glm::max(glm::abs(shape_.size * s) * 0.5f, glm::vec3(kMinExtent));
       if (!body_ && !trigger_)
-        btShape_ = std::make_unique<BoundedPlaneShape>(bt(half));
+        btShape_ = std::make_shared<BoundedPlaneShape>(bt(half));
       else
-        btShape_ = std::make_unique<btBoxShape>(btVector3(half.x, kMinExtent, half.z));
+        btShape_ = box(btVector3(half.x, kMinExtent, half.z));
       break;
     }
     case ShapeType::Mesh: {
@@ -736,7 +771,7 @@ void Collider::rebuildShape() {
         meshArray_ = std::make_unique<btTriangleIndexVertexArray>(
             static_cast<int>(meshIdx_.size() / 3), meshIdx_.data(), 3 * static_cast<int>(sizeof(int)),
             static_cast<int>(m.vertices.size()), meshVerts_.data(), 3 * static_cast<int>(sizeof(float)));
-        btShape_ = std::make_unique<btBvhTriangleMeshShape>(meshArray_.get(), true);
+        btShape_ = std::make_shared<btBvhTriangleMeshShape>(meshArray_.get(), true);
       } else {
         auto hull = std::make_unique<btConvexHullShape>();
         for (const glm::vec3& v : m.vertices) hull->addPoint(bt(v * s), false);
@@ -858,8 +893,7 @@ void World::step(float dt) {
 
 void World::rankFrom(size_t rank) {
   for (size_t r = rank; r < byKey_.size(); ++r) byKey_[r]->rank_ = static_cast<uint32_t>(r);
-  firstRaw_.assign(byKey_.size(), kNoRaw);
-  lastRaw_.assign(byKey_.size(), kNoRaw);
+  rankCount_.assign(byKey_.size(), 0);
 }
 
 void World::forget(Collider* c) {
@@ -902,16 +936,12 @@ void World::collectContacts() {
       Collider* a = flip ? c1 : c0;
       Collider* b = flip ? c0 : c1;
       // Points of one manifold share their pair; other duplicates merge below. Each contact is
-      // listed under its lower collider.
+      // counted for its lower collider.
       if (!last || last->a != a || last->b != b) {
-        const auto k = static_cast<uint32_t>(raw_.size());
-        raw_.push_back({b->key_, a, b, trigger, glm::vec3(0.f), static_cast<uint32_t>(rawPoints_.size()), 0, kNoRaw});
+        raw_.push_back({a->key_, b->key_, a, b, trigger, glm::vec3(0.f), static_cast<uint32_t>(rawPoints_.size()), 0,
+                        a->rank_});
         last = &raw_.back();
-        if (firstRaw_[a->rank_] == kNoRaw)
-          firstRaw_[a->rank_] = k;
-        else
-          raw_[lastRaw_[a->rank_]].next = k;
-        lastRaw_[a->rank_] = k;
+        ++rankCount_[a->rank_];
       }
       RawContact& r = *last;
       // Bullet's normal points from body1 towards body0.
@@ -923,38 +953,51 @@ void World::collectContacts() {
     }
   }
 
-  // The pairs by keys: each lower collider's contacts, in key order, sorted by the other key (few;
-  // a stable insertion keeps a pair's manifolds in their order, merged into one event whose points
-  // are gathered at the end).
+  // The pairs by keys: the contacts by their lower collider's rank (a counting sort, stable), each
+  // collider's few by the other key (a stable insertion keeps a pair's manifolds in their order,
+  // merged into one event whose points are gathered at the end).
   points_.swap(rawPoints_);
   pairs_.clear();
-  const size_t ranks = raw_.empty() ? 0 : firstRaw_.size();
+  const size_t ranks = raw_.empty() ? 0 : rankCount_.size();
+  uint32_t total = 0;
+  for (size_t rank = 0; rank < ranks; ++rank) total += std::exchange(rankCount_[rank], total);
+  byRank_.resize(raw_.size());
+  for (uint32_t k = 0; k < raw_.size(); ++k) byRank_[rankCount_[raw_[k].rank]++] = {raw_[k].bKey, k};
+  uint32_t from = 0;
   for (size_t rank = 0; rank < ranks; ++rank) {
-    if (firstRaw_[rank] == kNoRaw) continue;
-    bucket_.clear();
-    for (uint32_t k = firstRaw_[rank]; k != kNoRaw; k = raw_[k].next) bucket_.push_back(k);
-    firstRaw_[rank] = lastRaw_[rank] = kNoRaw;
-    uint32_t* const bucket = bucket_.data();
-    const size_t count = bucket_.size();
+    const uint32_t to = std::exchange(rankCount_[rank], 0);
+    if (from == to) continue;
+    Ordered* const bucket = byRank_.data() + from;
+    const size_t count = to - from;
+    from = to;
     for (size_t q = 1; q < count; ++q) {
-      const uint32_t k = bucket[q];
+      const Ordered o = bucket[q];
       size_t at = q;
-      for (; at > 0 && raw_[bucket[at - 1]].bKey > raw_[k].bKey; --at) bucket[at] = bucket[at - 1];
-      bucket[at] = k;
+      for (; at > 0 && bucket[at - 1].bKey > o.bKey; --at) bucket[at] = bucket[at - 1];
+      bucket[at] = o;
     }
     for (size_t q = 0; q < count;) {
-      const RawContact& head = raw_[bucket[q]];
-      pairs_.push_back({head.a->key_, head.bKey,
-                        {ContactKind::Stay, head.trigger, head.a, head.b, head.impulse, head.first, head.count}});
+      const RawContact& head = raw_[bucket[q].index];
+      // Field by field into place: a whole pair built aside and copied stalls on its reload.
+      Pair& pair = pairs_.emplace_back();
+      pair.aKey = head.aKey;
+      pair.bKey = head.bKey;
+      ContactEvent& e = pair.event;
+      e.kind = ContactKind::Stay;
+      e.trigger = head.trigger;
+      e.a = head.a;
+      e.b = head.b;
+      e.impulse = head.impulse;
+      e.firstPoint = head.first;
+      e.pointCount = head.count;
       size_t end = q + 1;
-      while (end < count && raw_[bucket[end]].bKey == head.bKey) ++end;
+      while (end < count && bucket[end].bKey == head.bKey) ++end;
       if (end > q + 1) {
-        ContactEvent& e = pairs_.back().event;
         e.firstPoint = static_cast<uint32_t>(points_.size());
         e.pointCount = 0;
         e.impulse = glm::vec3(0.f);
         for (size_t k = q; k < end; ++k) {
-          const RawContact& r = raw_[bucket[k]];
+          const RawContact& r = raw_[bucket[k].index];
           e.impulse += r.impulse;
           for (uint32_t x = r.first; x < r.first + r.count; ++x) {
             const ContactPoint point = points_[x];

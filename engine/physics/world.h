@@ -256,7 +256,7 @@ class Collider {
   ShapeDesc shape_;
   Material material_;
   Pose local_;
-  std::unique_ptr<btCollisionShape> btShape_;
+  std::shared_ptr<btCollisionShape> btShape_;  // boxes, spheres and capsules shared by size
   std::unique_ptr<btTriangleIndexVertexArray> meshArray_;
   std::vector<float> meshVerts_;
   std::vector<int> meshIdx_;
@@ -330,21 +330,24 @@ class World {
   std::vector<Pair> touching_;  // the last step's, by (aKey, bKey)
   // Scratch kept between steps for its capacity.
   struct RawContact {
-    int64_t bKey;  // b's key, for the order
+    int64_t aKey;  // the colliders' keys, for the order
+    int64_t bKey;
     Collider* a;
     Collider* b;
     bool trigger;
     glm::vec3 impulse;
     uint32_t first;  // into rawPoints_
     uint32_t count;
-    uint32_t next;   // a's next contact, in manifold order
+    uint32_t rank;   // a's
   };
   std::vector<RawContact> raw_;
-  // By collider rank: this step's contacts in which it is the lower key, a list through raw_.
-  static constexpr uint32_t kNoRaw = ~0u;
-  std::vector<uint32_t> firstRaw_, lastRaw_;
+  std::vector<uint32_t> rankCount_;  // by collider rank: contacts in which it is the lower key
   std::vector<ContactPoint> rawPoints_;
-  std::vector<uint32_t> bucket_;  // one collider's contacts, by the other's key
+  struct Ordered {
+    int64_t bKey;
+    uint32_t index;  // into raw_
+  };
+  std::vector<Ordered> byRank_;  // the contacts by (a's rank, b's key)
   std::vector<Pair> pairs_;       // this step's, by (aKey, bKey)
   std::vector<ContactEvent> stays_, exits_;
 };

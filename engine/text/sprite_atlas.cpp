@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include <ft2build.h>
@@ -67,12 +68,25 @@ bool SpriteAtlas::pack(const Bitmap& image, glm::vec2& uvMin, glm::vec2& uvMax) 
 
 namespace {
 
+// 64 bits over the size and pixels, eight bytes a step (images are hashed as they are packed).
 uint64_t contentHash(const Bitmap& image) {
-  uint64_t h = 1469598103934665603ull;  // FNV-1a
-  auto mix = [&](uint8_t b) { h = (h ^ b) * 1099511628211ull; };
-  for (int v : {image.width, image.height})
-    for (int i = 0; i < 4; ++i) mix(uint8_t(v >> (8 * i)));
-  for (uint8_t b : image.pixels) mix(b);
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ (uint64_t(uint32_t(image.width)) << 32 | uint32_t(image.height));
+  auto mix = [&](uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+  };
+  const uint8_t* p = image.pixels.data();
+  const size_t n = image.pixels.size();
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t v;
+    std::memcpy(&v, p + i, 8);
+    mix(v);
+  }
+  uint64_t tail = 0;
+  std::memcpy(&tail, p + i, n - i);
+  mix(tail ^ n);
   return h;
 }
 

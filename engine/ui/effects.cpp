@@ -81,7 +81,10 @@ UIVertex lerpVertex(const UIVertex& a, const UIVertex& b, float t) {
 // Splits axis-aligned quads at the given cut positions along `axis` (local coordinates).
 void splitQuads(std::vector<UIQuad>& quads, int axis, const std::vector<float>& cuts) {
   if (cuts.empty()) return;
-  std::vector<UIQuad> out;
+  // A filling bar rebuilds this every frame: the lists are reused.
+  static thread_local std::vector<UIQuad> out;
+  static thread_local std::vector<float> ts;
+  out.clear();
   out.reserve(quads.size() * 2);
   for (const UIQuad& q : quads) {
     if (!axisAligned(q)) {
@@ -91,7 +94,7 @@ void splitQuads(std::vector<UIQuad>& quads, int axis, const std::vector<float>& 
     // Along y: bottom edge v0-v3, top edge v1-v2. Along x: left edge v0-v1, right edge v3-v2.
     const float lo = axis == 1 ? q.v[0].position.y : q.v[0].position.x;
     const float hi = axis == 1 ? q.v[1].position.y : q.v[3].position.x;
-    std::vector<float> ts{0.f};
+    ts.assign(1, 0.f);
     for (float c : cuts)
       if (c > lo && c < hi) ts.push_back((c - lo) / (hi - lo));
     ts.push_back(1.f);
@@ -118,7 +121,7 @@ void splitQuads(std::vector<UIQuad>& quads, int axis, const std::vector<float>& 
       out.push_back(p);
     }
   }
-  quads = std::move(out);
+  quads.swap(out);
 }
 
 }  // namespace
@@ -127,7 +130,8 @@ void UIGradient::modifyMesh(UIMesh& mesh, const UIGraphic& graphic) {
   const UIRectF r = graphic.rect().rect();
   const int axis = direction_ == Direction::Vertical ? 1 : 0;
   if (r.size[axis] <= 0) return;
-  std::vector<float> cuts;
+  static thread_local std::vector<float> cuts;
+  cuts.clear();
   for (const auto& k : gradient_.colorKeys) cuts.push_back(r.min[axis] + k.time * r.size[axis]);
   for (const auto& k : gradient_.alphaKeys) cuts.push_back(r.min[axis] + k.time * r.size[axis]);
   splitQuads(mesh.base, axis, cuts);

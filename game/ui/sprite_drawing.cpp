@@ -1,5 +1,6 @@
 #include "game/ui/sprite_drawing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/text/sprite_atlas.h"
@@ -32,10 +33,14 @@ float RoundBoxDistance(glm::vec2 p, glm::vec2 half, float r) {
 
 eng::Bitmap Rays(int size, int count) {
   eng::Bitmap out(size, size);
-  const glm::vec2 c(size * 0.5f);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      const glm::vec2 d = glm::vec2(x + 0.5f, y + 0.5f) - c;
+  const float c = size * 0.5f;
+  // The bottom half mirrors the top one, and with an even count the right half the left one:
+  // only one quarter (or half) is computed.
+  const int half = (size + 1) / 2;
+  const bool even = count % 2 == 0;
+  for (int y = 0; y < half; ++y)
+    for (int x = 0; x < (even ? half : size); ++x) {
+      const glm::vec2 d(x + 0.5f - c, y + 0.5f - c);
       const float r = glm::length(d) / (size * 0.5f);
       if (r > 1) continue;
       const float a = std::atan2(d.y, d.x) * static_cast<float>(count) / (2 * 3.14159265f);
@@ -43,7 +48,11 @@ eng::Bitmap Rays(int size, int count) {
       const float edge = std::clamp((0.55f - wedge) * 6, 0.f, 1.f);
       const float fade = (1 - r) * (1 - r);
       const float alpha = std::clamp(edge * fade * 0.9f + (1 - r) * 0.25f, 0.f, 1.f);
-      out.setRgba(x, y, glm::vec4(alpha));
+      const auto v = static_cast<uint8_t>(std::lround(alpha * 255.f));  // white, premultiplied
+      for (const int py : {y, size - 1 - y}) {
+        std::fill_n(out.at(x, py), 4, v);
+        if (even) std::fill_n(out.at(size - 1 - x, py), 4, v);
+      }
     }
   return out;
 }

@@ -573,6 +573,28 @@ TEST(PhysicsBodies, OffsetColliderTeleportedJustAboveTheGroundIsStillHeldUp) {
   EXPECT_NEAR(capsule.worldPose().position.y, 1.f, 0.01f);
 }
 
+TEST(PhysicsShapes, LikeCollidersShareAShapeThatOneResizeLeavesToTheOthers) {
+  Scene scene;
+  // Three like balls, and a box of the sphere's size that shares nothing with them.
+  auto [b0, c0] = scene.addBody(sphere(0.5f), {{-3, 0.5f, 0}});
+  auto [b1, c1] = scene.addBody(sphere(0.5f), {{0, 0.5f, 0}});
+  auto [b2, c2] = scene.addBody(sphere(0.5f), {{3, 0.5f, 0}});
+  auto [b3, c3] = scene.addBody(box({1, 1, 1}), {{6, 0.5f, 0}});
+  scene.steps(10);
+  c1->setShape(sphere(1.f));  // grows: lifts itself, not the others
+  scene.steps(60);
+  EXPECT_NEAR(b0->pose().position.y, 0.5f, 0.02f);
+  EXPECT_NEAR(b1->pose().position.y, 1.f, 0.02f);
+  EXPECT_NEAR(b2->pose().position.y, 0.5f, 0.02f);
+  EXPECT_NEAR(b3->pose().position.y, 0.5f, 0.02f);
+  c1->setShape(sphere(0.5f));  // back to the others' size
+  c0->setShape(sphere(0.25f));
+  scene.steps(60);
+  EXPECT_NEAR(b0->pose().position.y, 0.25f, 0.02f);
+  EXPECT_NEAR(b1->pose().position.y, 0.5f, 0.02f);
+  EXPECT_NEAR(b2->pose().position.y, 0.5f, 0.02f);
+}
+
 TEST(PhysicsShapes, MeshIsAHullOnABodyAndTrianglesWhenStatic) {
   Scene scene;
   auto mesh = std::make_shared<MeshData>();
