@@ -171,6 +171,7 @@ Party partyOf(const btCollisionObject* o) {
     }
     case kBodySolid: {
       Body* b = static_cast<Collider*>(o->getUserPointer())->body();
+      if (!b) break;  // the body is going away
       p.owner = b;
       p.bodyObject = b;
       p.layer = b->layer();
