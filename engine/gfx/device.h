@@ -140,6 +140,11 @@ class Device {
   virtual const std::vector<DrawRecord>& records() const;
   // Keeps the records of the frame (null device); on by default, benchmarks turn it off.
   void setRecording(bool on) { recording_ = on; }
+  // False when a draw's vertices and indices go nowhere (the null device not recording):
+  // callers may then count a draw with countTriangles instead of assembling it.
+  bool needsContents() const { return !isNull() || recording_; }
+  // Counts a triangle draw without its contents, as drawTriangles would.
+  void countTriangles(int triangles) { count(pass_, triangles, 1); }
 
   // 1024 texels over the shadow distance keep unit shadows crisp; the map is 4 MiB, not 16.
   static constexpr int kShadowMapSize = 1024;

@@ -589,6 +589,10 @@ void Renderer::transparentPass(const CameraSetup& camera) {
       if (j == i + 1 && !batch.mixed) {
         // A draw of one item needs no merged copy.
         drawBatch(itemVertices(*order[i]), itemIndices(*order[i]), {});
+      } else if (!device_->needsContents()) {
+        uint32_t indices = 0;
+        for (size_t k = i; k < j; ++k) indices += order[k]->indexCount;
+        if (indices > 0) device_->countTriangles(static_cast<int>(indices / 3));
       } else {
         batchVertices_.clear();
         batchIndices_.clear();

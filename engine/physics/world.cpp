@@ -1010,31 +1010,41 @@ void World::collectContacts() {
     }
   }
 
-  // Against the last step's pairs: new ones enter, kept ones stay, missing ones exit.
-  events_.clear();
-  stays_.clear();
+  // Against the last step's pairs: new ones enter, kept ones stay, missing ones exit. One pass
+  // finds which, the next writes the events in their places (enters, stays, then exits).
   exits_.clear();
-  const Pair* now = pairs_.data();
-  const Pair* const nowEnd = now + pairs_.size();
-  const Pair* was = touching_.data();
-  const Pair* const wasEnd = was + touching_.size();
-  while (now != nowEnd || was != wasEnd) {
-    if (was == wasEnd || (now != nowEnd && *now < *was)) {
-      events_.push_back(now->event);
-      events_.back().kind = ContactKind::Enter;
-      ++now;
-    } else if (now == nowEnd || *was < *now) {
-      exits_.push_back({ContactKind::Exit, was->event.trigger, was->event.a, was->event.b, glm::vec3(0.f), 0, 0});
-      ++was;
-    } else {
-      stays_.push_back(now->event);
-      ++now;
-      ++was;
+  enters_.assign(pairs_.size(), 0);
+  size_t enters = 0;
+  {
+    const Pair* const now0 = pairs_.data();
+    const Pair* now = now0;
+    const Pair* const nowEnd = now + pairs_.size();
+    const Pair* was = touching_.data();
+    const Pair* const wasEnd = was + touching_.size();
+    while (now != nowEnd || was != wasEnd) {
+      if (was == wasEnd || (now != nowEnd && *now < *was)) {
+        enters_[static_cast<size_t>(now - now0)] = 1;
+        ++enters;
+        ++now;
+      } else if (now == nowEnd || *was < *now) {
+        exits_.push_back({ContactKind::Exit, was->event.trigger, was->event.a, was->event.b, glm::vec3(0.f), 0, 0});
+        ++was;
+      } else {
+        ++now;
+        ++was;
+      }
     }
   }
+  events_.resize(pairs_.size() + exits_.size());
+  ContactEvent* enter = events_.data();
+  ContactEvent* stay = enter + enters;
+  for (size_t k = 0; k < pairs_.size(); ++k) {
+    ContactEvent& e = *(enters_[k] ? enter++ : stay++);
+    e = pairs_[k].event;
+    if (enters_[k]) e.kind = ContactKind::Enter;
+  }
+  std::copy(exits_.begin(), exits_.end(), stay);
   touching_.swap(pairs_);
-  events_.insert(events_.end(), stays_.begin(), stays_.end());
-  events_.insert(events_.end(), exits_.begin(), exits_.end());
 }
 
 // --- queries -------------------------------------------------------------------------------------

@@ -349,7 +349,8 @@ class World {
   };
   std::vector<Ordered> byRank_;  // the contacts by (a's rank, b's key)
   std::vector<Pair> pairs_;       // this step's, by (aKey, bKey)
-  std::vector<ContactEvent> stays_, exits_;
+  std::vector<ContactEvent> exits_;
+  std::vector<uint8_t> enters_;  // by pair: new this step
 };
 
 }  // namespace eng::phys

@@ -196,6 +196,15 @@ TEST_F(NullGfxTest, BattleSizedSceneStaysUnderFiftyDrawCalls) {
   int particles = 0;
   for (const DrawRecord* r : inPass(Pass::Transparent)) particles += r->indexCount / 6;
   EXPECT_EQ(particles, 500);
+  // Without records the merged draws are only counted, alike.
+  const DeviceStats recorded = s;
+  graphics->renderer().device().setRecording(false);
+  engine.tick();
+  const DeviceStats& counted = graphics->renderer().stats();
+  EXPECT_EQ(counted.drawCalls, recorded.drawCalls);
+  EXPECT_EQ(counted.triangles, recorded.triangles);
+  EXPECT_EQ(counted.instances, recorded.instances);
+  for (int p = 0; p < 5; ++p) EXPECT_EQ(counted.drawCallsByPass[p], recorded.drawCallsByPass[p]) << p;
 }
 
 TEST_F(NullGfxTest, SpritesSortBackToFrontByOrderAndMergeIntoOneDraw) {
