@@ -354,9 +354,11 @@ class GlDevice final : public Device {
 
   void endFrame() override {
     // Offscreen nothing shows the window's framebuffer (frames are read from ours): no copy, and
-    // no blit program for the driver to build before the first frame.
+    // no blit program for the driver to build before the first frame. The frame is finished here,
+    // as no swap paces the frames: a software driver would otherwise queue several frames' draws.
     if (window_.backend() == DisplayBackend::Offscreen) {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glFinish();
       return;
     }
     const WindowSize target = window_.drawableSize();
