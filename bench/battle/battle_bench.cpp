@@ -27,8 +27,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The match's own frames, apart from boot and scene loading (a profiler can collect just these).
-[[gnu::noinline]] void matchFrame(eng::Engine& engine) { engine.tick(); }
+// The timed frames, apart from boot and scene loading (a profiler can collect just these).
+[[gnu::noinline]] void timedFrame(eng::Engine& engine) { engine.tick(); }
 
 app::Runtime bootBattle(bool autoplay, const char* name, bool render) {
   eng::log::setEcho(false);
@@ -66,7 +66,7 @@ void BM_SeededMatch(benchmark::State& state) {
     int peak = 0;
     while (game::MatchIsOn() && !rt.engine->quitRequested()) {
       const auto t0 = Clock::now();
-      matchFrame(*rt.engine);
+      timedFrame(*rt.engine);
       const double s = std::chrono::duration<double>(Clock::now() - t0).count();
       const int live = app::MatchRunner::liveMinions();
       peak = std::max(peak, live);
@@ -123,7 +123,7 @@ void BM_LiveUnits(benchmark::State& state) {
     m.StartGame();
   }
   for (int i = 0; i < 120; ++i) rt.engine->tick();
-  for (auto _ : state) rt.engine->tick();
+  for (auto _ : state) timedFrame(*rt.engine);
   state.counters["live_units"] = app::MatchRunner::liveMinions();
   if (eng::Graphics* g = eng::Graphics::current(); g && state.range(1) != 0) {
     const eng::DeviceStats& s = g->renderer().stats();
