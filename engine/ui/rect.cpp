@@ -10,7 +10,8 @@
 namespace eng {
 
 namespace {
-// Grows whenever any rect's size could change: a geometry setter, a rect added or removed.
+// Grow whenever any rect's size could change (a geometry setter, a rect added or removed), and
+// whenever a rect is added or removed. Re-parenting counts for both (Object::hierarchyRevision).
 uint64_t g_geometryEpoch = 1;
 uint64_t g_structureEpoch = 1;
 }  // namespace
