@@ -159,13 +159,7 @@ void Graphics::gather() {
     const glm::mat4& m = s->transform().localToWorld();
     const glm::vec4 uv = s->uvRect();
     const glm::vec2 size = s->size();
-    // m * (localPoint(p), 1), summed as glm sums it; the local point has no z.
-    auto at = [&](glm::vec2 p) {
-      const glm::vec2 q = (p - s->pivot) * size;
-      return glm::vec3((m[0][0] * q.x + m[1][0] * q.y) + (m[2][0] * 0.f + m[3][0]),
-                       (m[0][1] * q.x + m[1][1] * q.y) + (m[2][1] * 0.f + m[3][1]),
-                       (m[0][2] * q.x + m[1][2] * q.y) + (m[2][2] * 0.f + m[3][2]));
-    };
+    auto at = [&](glm::vec2 p) { return transformPoint(m, glm::vec3((p - s->pivot) * size, 0.f)); };
     const Vertex v[4] = {{at({0, 0}), {uv.x, uv.y}, s->color},
                          {at({1, 0}), {uv.z, uv.y}, s->color},
                          {at({1, 1}), {uv.z, uv.w}, s->color},

@@ -354,16 +354,15 @@ struct ScreenRect {
   bool all = false;
   void add(const glm::vec3& point) {
     if (all) return;
-    // viewProj * (point, 1) without z, summed as glm sums it.
-    const glm::mat4& m = viewProj;
-    const float w = (m[0][3] * point.x + m[1][3] * point.y) + (m[2][3] * point.z + m[3][3]);
+    const glm::vec3 c = projectXYW(viewProj, point);
+    const float w = c.z;
     if (w <= 1e-6f) {
       all = true;
       rect = {-1e30f, -1e30f, 1e30f, 1e30f};
       return;
     }
-    const float x = ((m[0][0] * point.x + m[1][0] * point.y) + (m[2][0] * point.z + m[3][0])) / w;
-    const float y = ((m[0][1] * point.x + m[1][1] * point.y) + (m[2][1] * point.z + m[3][1])) / w;
+    const float x = c.x / w;
+    const float y = c.y / w;
     rect = {std::min(rect.x, x), std::min(rect.y, y), std::max(rect.z, x), std::max(rect.w, y)};
   }
 };
@@ -372,11 +371,11 @@ struct ScreenRect {
 glm::vec4 screenRect(const glm::mat4& m, std::span<const Vertex> vertices) {
   float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
   for (const Vertex& v : vertices) {
-    const glm::vec3& p = v.position;
-    const float w = (m[0][3] * p.x + m[1][3] * p.y) + (m[2][3] * p.z + m[3][3]);
+    const glm::vec3 c = projectXYW(m, v.position);
+    const float w = c.z;
     if (w <= 1e-6f) return {-1e30f, -1e30f, 1e30f, 1e30f};
-    const float x = ((m[0][0] * p.x + m[1][0] * p.y) + (m[2][0] * p.z + m[3][0])) / w;
-    const float y = ((m[0][1] * p.x + m[1][1] * p.y) + (m[2][1] * p.z + m[3][1])) / w;
+    const float x = c.x / w;
+    const float y = c.y / w;
     x0 = std::min(x0, x);
     y0 = std::min(y0, y);
     x1 = std::max(x1, x);

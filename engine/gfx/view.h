@@ -8,6 +8,18 @@
 
 namespace eng {
 
+// m * (p, 1) for an affine m, summed as glm sums it (the same numbers) without the row nobody
+// reads: for hot loops over vertices.
+inline glm::vec3 transformPoint(const glm::mat4& m, const glm::vec3& p) {
+  return (glm::vec3(m[0]) * p.x + glm::vec3(m[1]) * p.y) + (glm::vec3(m[2]) * p.z + glm::vec3(m[3]));
+}
+
+// The x, y and w of m * (p, 1) for a projection m, summed as glm sums them.
+inline glm::vec3 projectXYW(const glm::mat4& m, const glm::vec3& p) {
+  const auto row = [&](int r) { return (m[0][r] * p.x + m[1][r] * p.y) + (m[2][r] * p.z + m[3][r]); };
+  return {row(0), row(1), row(3)};
+}
+
 struct Ray {
   glm::vec3 origin{0.f};
   glm::vec3 direction{0.f, 0.f, 1.f};  // unit length

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/gfx/device.h"
+#include "engine/gfx/view.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
 
@@ -83,8 +84,6 @@ struct UI::DrawState {
     if (quadsIn.empty()) return;
     if (clip && (clip->width <= 0 || clip->height <= 0)) return;
     Item* item = nullptr;
-    // m * (p, 1) with the same sums, without the w row nobody reads.
-    const glm::vec3 c0(m[0]), c1(m[1]), c2(m[2]), c3(m[3]);
     for (const UIQuad& q : quadsIn) {
       // Distance-field quads need their own batches (the device takes the edge per draw).
       Batch key;
@@ -98,7 +97,7 @@ struct UI::DrawState {
       }
       for (const UIVertex& v : q.v) {
         Vertex& out = staging.emplace_back();
-        out.position = (c0 * v.position.x + c1 * v.position.y) + (c2 * v.position.z + c3);
+        out.position = transformPoint(m, v.position);
         out.uv = v.uv;
         out.color = glm::vec4(glm::vec3(v.color), v.color.a * alpha);
         uidraw::setSdf(out, v.sdf);

@@ -89,8 +89,8 @@ class UIRect : public Component {
   void setAsLastSibling();
 
   // Writes the Transform's local position from the layout (reading back any direct move first).
-  // The UI does this for every rect each frame; call it after changing a parent's size when the
-  // Transform must be right at once.
+  // Layout does this each frame for every rect that moved or changed size and what lies under it;
+  // call it after changing a parent's size when the Transform must be right at once.
   void sync() const;
   // sync() for this rect and every descendant rect.
   void syncTree() const;

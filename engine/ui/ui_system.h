@@ -123,7 +123,8 @@ class UI final : public EngineService {
   const PointerEventData* currentPress() const { return pressing_ ? &press_ : nullptr; }
 
   // --- per frame ---
-  // Syncs every rect, rebuilds layouts. Runs in phase 9 (see UISettings::layoutWithoutRenderer);
+  // Syncs the rects that changed (every rect after rects were added, removed or re-parented),
+  // rebuilds layouts. Runs in phase 9 (see UISettings::layoutWithoutRenderer);
   // call directly in tests.
   void layoutNow();
   // layoutNow() unless it already ran this frame.
