@@ -40,6 +40,13 @@ bool wantsStay(const Component& comp, bool trigger) {
 
 Collider* componentOf(const phys::Collider* c) { return c ? static_cast<Collider*>(c->user()) : nullptr; }
 
+// The objects whose components hear a collider's contacts: its own, and its body's when apart.
+template <class F>
+void forEachContactObject(Collider& c, F&& f) {
+  f(c.object());
+  if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->object() != &c.object()) f(rb->object());
+}
+
 }  // namespace
 
 // Whether a component on the collider's object or its body's object takes stay hooks. Only hooks
@@ -49,15 +56,12 @@ bool PhysicsService::takesStays(Collider& c, bool trigger) {
   if (s.staysSeen != hookRound_) {
     s.staysSeen = hookRound_;
     s.collisionStays = s.triggerStays = false;
-    auto scan = [&s](const Object& o) {
+    forEachContactObject(c, [&s](const Object& o) {
       for (const auto& comp : o.components()) {
         s.collisionStays = s.collisionStays || wantsStay(*comp, false);
         s.triggerStays = s.triggerStays || wantsStay(*comp, true);
       }
-    };
-    scan(c.object());
-    const Rigidbody* rb = c.attachedRigidbody();
-    if (rb && &rb->object() != &c.object()) scan(rb->object());
+    });
   }
   return trigger ? s.triggerStays : s.collisionStays;
 }
@@ -277,14 +281,12 @@ void PhysicsService::deliverContacts() {
     targets.clear();
     // Stays come every step for every touching pair: only to the components that take them.
     const bool stay = e.kind == phys::ContactKind::Stay;
-    auto collect = [&](Object& o) {
+    forEachContactObject(self, [&](const Object& o) {
       for (const auto& comp : o.components()) {
         if (stay && !wantsStay(*comp, e.trigger)) continue;
         if (!comp->isDestroying()) targets.push_back(comp.get());
       }
-    };
-    collect(self.object());
-    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->object() != &self.object()) collect(rb->object());
+    });
     if (targets.empty()) return;
     ++hookRound_;
 
