@@ -66,11 +66,7 @@ bool Crowd::valid(int id) const {
   return crowd_ && id >= 0 && id < static_cast<int>(states_.size()) && states_[id].active;
 }
 
-int Crowd::count() const {
-  int n = 0;
-  for (const State& s : states_) n += s.active ? 1 : 0;
-  return n;
-}
+int Crowd::count() const { return static_cast<int>(live_.size()); }
 
 int Crowd::add(const glm::vec3& position, const AgentParams& params) {
   if (!crowd_) return -1;
@@ -85,6 +81,7 @@ int Crowd::add(const glm::vec3& position, const AgentParams& params) {
   states_[id] = State{};
   states_[id].active = true;
   states_[id].params = params;
+  live_.insert(std::lower_bound(live_.begin(), live_.end(), id), id);
   applyParams(id);
   return id;
 }
@@ -93,6 +90,7 @@ void Crowd::remove(int id) {
   if (!valid(id)) return;
   crowd_->removeAgent(id);
   states_[id] = State{};
+  live_.erase(std::lower_bound(live_.begin(), live_.end(), id));
 }
 
 void Crowd::setParams(int id, const AgentParams& params) {
@@ -249,9 +247,8 @@ float Crowd::computeRemaining(int id) const {
 
 void Crowd::update(float dt) {
   if (!crowd_ || !(dt > 0.f)) return;
-  for (int id = 0; id < static_cast<int>(states_.size()); ++id) {
+  for (const int id : live_) {
     State& st = states_[id];
-    if (!st.active) continue;
     st.lastPos = gl(crowd_->getAgent(id)->npos);
     // Close to its end an agent presses on, so a taken spot ends in a crowd, not a detour.
     const bool closing = st.hasDest && !st.arrived &&
@@ -262,9 +259,8 @@ void Crowd::update(float dt) {
     }
   }
   crowd_->update(dt, nullptr);
-  for (int id = 0; id < static_cast<int>(states_.size()); ++id) {
+  for (const int id : live_) {
     State& st = states_[id];
-    if (!st.active) continue;
     const dtCrowdAgent* ag = crowd_->getAgent(id);
     if (!st.hasDest) continue;
     // The distance actually covered: pushing against others shows as slow, whatever the velocity.

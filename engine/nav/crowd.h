@@ -83,6 +83,7 @@ class Crowd {
   const NavMesh* mesh_;
   dtCrowd* crowd_ = nullptr;
   std::vector<State> states_;
+  std::vector<int> live_;  // the active ids, ascending
 };
 
 }  // namespace eng::nav

@@ -21,9 +21,29 @@ void MinionLog::Log(const char* text, glm::vec3 point) {
   add(std::move(line), eng::log::Level::Info);
 }
 
+namespace {
+
+std::string pointN2(glm::vec3 v) {
+  return "(" + eng::formatN2(v.x) + ", " + eng::formatN2(v.y) + ", " + eng::formatN2(v.z) + ")";
+}
+
+}  // namespace
+
+void MinionLog::Log(const char* text, glm::vec3 point, const char* then, glm::vec3 point2) {
+  Line line;
+  line.time = eng::Time::sceneTime();
+  line.fixed = text;
+  line.point = point;
+  line.then = then;
+  line.point2 = point2;
+  add(std::move(line), eng::log::Level::Info);
+}
+
 std::string MinionLog::format(const Line& line) const {
   std::string text = line.text;
-  if (line.fixed) {
+  if (line.fixed && line.then) {
+    text = line.fixed + pointN2(line.point) + line.then + pointN2(line.point2);
+  } else if (line.fixed) {
     char p[96];
     std::snprintf(p, sizeof p, "(%.2f, %.2f, %.2f)", line.point.x, line.point.y, line.point.z);
     text = std::string(line.fixed) + p;

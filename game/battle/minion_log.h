@@ -23,6 +23,8 @@ class MinionLog : public eng::Component {
   void Log(const std::string& text, eng::log::Level logType = eng::log::Level::Info);
   // A fixed text followed by a point written "(x, y, z)" with two decimals.
   void Log(const char* text, glm::vec3 point);
+  // Two fixed texts, each followed by a point written as eng::formatN2 writes numbers: "(x, y, z)".
+  void Log(const char* text, glm::vec3 point, const char* then, glm::vec3 point2);
   // Every line kept, oldest first: "<game seconds>: <ID>:<text>" and a line break each.
   const std::string& currentLog() const;
 
@@ -31,6 +33,8 @@ class MinionLog : public eng::Component {
     double time = 0;
     const char* fixed = nullptr;  // set: the text is fixed + point
     glm::vec3 point{0};
+    const char* then = nullptr;  // set: the text is fixed + point + then + point2, numbers as formatN2
+    glm::vec3 point2{0};
     std::string text;
   };
   void add(Line line, eng::log::Level logType);

@@ -4,17 +4,12 @@
 
 #include "engine/nav/nav.h"
 #include "engine/util/random.h"
-#include "engine/util/text_format.h"
 #include "game/battle/minion.h"
 #include "game/battle/minion_rules.h"
 
 namespace game {
 
 namespace {
-
-std::string vecText(glm::vec3 v) {
-  return "(" + eng::formatN2(v.x) + ", " + eng::formatN2(v.y) + ", " + eng::formatN2(v.z) + ")";
-}
 
 bool differs(glm::vec3 a, glm::vec3 b) {
   const glm::vec3 d = a - b;
@@ -72,7 +67,8 @@ bool ObstacleAgent::ReachedDestinationAndRotation() const {
 
 void ObstacleAgent::SetDestination(glm::vec3 Position, glm::vec3 lookAt) {
   if (differs(Position, Destination) || differs(lookAt, Forward))
-    Log("Setting destination " + vecText(Position) + " and lookat " + vecText(SafeNormalize(lookAt)));
+    if (auto* m = minionParent.get())
+      if (auto* log = m->minionLog.get()) log->Log("Setting destination ", Position, " and lookat ", SafeNormalize(lookAt));
   Destination = Position;
   Forward = lookAt;
   auto* agent = pathAgent.get();

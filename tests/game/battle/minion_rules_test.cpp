@@ -10,6 +10,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/core/core.h"
+#include "engine/util/text_format.h"
 #include "game/battle/minion.h"
 
 namespace game {
@@ -123,6 +124,20 @@ TEST(MinionLogTest, LinesReadBackInOrderWithinTheCap) {
   EXPECT_EQ(text.find("Idle"), std::string::npos);
   EXPECT_EQ(text.rfind("0: " + id + ":step 1023\n"), text.size() - ("0: " + id + ":step 1023\n").size());
   eng::log::setEcho(true);
+}
+
+// A line of two texts and two points reads back as the numbers written at once by formatN2:
+// grouped thousands, halves rounded away from zero, no sign on a rounded zero.
+TEST(MinionLogTest, TwoPointLineReadsAsWrittenAtOnce) {
+  eng::Engine engine;
+  MinionLog& log = eng::Object::create("Unit").addComponent<MinionLog>();
+  log.Init();
+  const glm::vec3 a(1234.5f, -0.004f, -2.125f), b(0.f, 1.f, 0.125f);
+  log.Log("Setting destination ", a, " and lookat ", b);
+  const std::string id = std::to_string(log.ID);
+  EXPECT_EQ(log.currentLog(), "0: " + id + ":Setting destination (1,234.50, 0.00, -2.13) and lookat (0.00, 1.00, 0.13)\n");
+  auto n2 = [](glm::vec3 v) { return "(" + eng::formatN2(v.x) + ", " + eng::formatN2(v.y) + ", " + eng::formatN2(v.z) + ")"; };
+  EXPECT_EQ(log.currentLog(), "0: " + id + ":Setting destination " + n2(a) + " and lookat " + n2(b) + "\n");
 }
 
 }  // namespace
