@@ -112,8 +112,8 @@ void Crowd::applyParams(int id) {
   ap.maxAcceleration = std::max(a.acceleration, 0.f);
   ap.maxSpeed = std::max(a.maxSpeed, 0.f);
   ap.collisionQueryRange = ap.radius * 12.f;
-  ap.pathOptimizationRange = ap.radius * 30.f;
-  unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  // The path is planned whole (setDestination), so no shortcuts by sight at every update.
+  unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
   if (a.maxNeighbours > 0 && !states_[id].closing) flags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
   ap.updateFlags = flags;
   ap.obstacleAvoidanceType = static_cast<unsigned char>(avoidanceSlot(a.priority));

@@ -54,6 +54,36 @@ TEST_F(CrowdTest, RemainingDistanceIsKnownAtOnceAndTheAgentArrives) {
   EXPECT_LT(glm::length(crowd->velocity(a)), 0.05f);
 }
 
+// Alone on the floor an agent walks about the planned (shortest) length, round the block or along
+// the open floor, and ends at its destination.
+TEST_F(CrowdTest, AWalkIsAboutAsLongAsThePlannedPath) {
+  const struct {
+    glm::vec3 from, to;
+  } walks[] = {
+      {{0.2f, 0, -6}, {-0.2f, 0, 6}},  // straight through the block: round it
+      {{-4, 0, -8}, {4, 0, 8}},        // diagonal past a corner of the block
+      {{5, 0, -1}, {-5, 0, 1}},        // across, round the block's side
+      {{-5, 0, -9}, {-5, 0, 9}},       // along the open edge
+  };
+  for (const auto& w : walks) {
+    Crowd c(mesh);
+    const int a = c.add(w.from, walker());
+    ASSERT_TRUE(c.setDestination(a, w.to));
+    const float planned = mesh.findPath(w.from, w.to)->length;
+    float walked = 0.f;
+    glm::vec3 at = c.position(a);
+    for (int i = 0; i < 20 * 60 && !c.arrived(a); ++i) {
+      c.update(kDt);
+      walked += glm::distance(at, c.position(a));
+      at = c.position(a);
+    }
+    EXPECT_TRUE(c.arrived(a)) << w.from.x << "," << w.from.z;
+    EXPECT_LT(glm::distance(at, w.to), 0.1f);
+    EXPECT_LT(walked, planned * 1.05f) << w.from.x << "," << w.from.z << ": planned " << planned;
+    EXPECT_GT(walked, planned * 0.95f);
+  }
+}
+
 TEST_F(CrowdTest, StoppingDistanceEndsTheWalkEarly) {
   AgentParams p = walker();
   p.stoppingDistance = 1.5f;
