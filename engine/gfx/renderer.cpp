@@ -367,21 +367,26 @@ struct ScreenRect {
   }
 };
 
-// ScreenRect over vertices, in one tight loop.
+// Four floats the compiler keeps in one register (GCC and Clang vector extensions); each lane
+// is summed and divided as the scalar code would, so the numbers are the same.
+using Float4 = float __attribute__((vector_size(16)));
+
+Float4 column(const glm::mat4& m, int i) { return Float4{m[i][0], m[i][1], m[i][2], m[i][3]}; }
+
+// ScreenRect over vertices, in one tight loop: a vertex's clip coordinates in one go.
 glm::vec4 screenRect(const glm::mat4& m, std::span<const Vertex> vertices) {
-  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  const Float4 c0 = column(m, 0), c1 = column(m, 1), c2 = column(m, 2), c3 = column(m, 3);
+  Float4 lo{1e30f, 1e30f, 1e30f, 1e30f};
+  Float4 hi = -lo;
   for (const Vertex& v : vertices) {
-    const glm::vec3 c = projectXYW(m, v.position);
-    const float w = c.z;
+    const Float4 c = (c0 * v.position.x + c1 * v.position.y) + (c2 * v.position.z + c3);
+    const float w = c[3];
     if (w <= 1e-6f) return {-1e30f, -1e30f, 1e30f, 1e30f};
-    const float x = c.x / w;
-    const float y = c.y / w;
-    x0 = std::min(x0, x);
-    y0 = std::min(y0, y);
-    x1 = std::max(x1, x);
-    y1 = std::max(y1, y);
+    const Float4 q = c / w;  // x and y in the first two lanes
+    lo = q < lo ? q : lo;    // std::min and std::max, lane by lane
+    hi = hi < q ? q : hi;
   }
-  return {x0, y0, x1, y1};
+  return {lo[0], lo[1], hi[0], hi[1]};
 }
 
 // Straight and premultiplied alpha of one texture can share a draw that carries the styles.
@@ -459,8 +464,11 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
       const BillboardItem& b = billboards_[t.index];
       const glm::vec3 right = view.rotation * glm::vec3(1, 0, 0);
       const glm::vec3 up = view.rotation * glm::vec3(0, 1, 0);
-      uint32_t base = 0;
-      for (uint32_t i = 0; i < b.count; ++i) {
+      expandedVertices_.resize(t.firstVertex + 4 * size_t{b.count});
+      expandedIndices_.resize(t.firstIndex + 6 * size_t{b.count});
+      Vertex* v = expandedVertices_.data() + t.firstVertex;
+      uint32_t* index = expandedIndices_.data() + t.firstIndex;
+      for (uint32_t i = 0, base = 0; i < b.count; ++i, base += 4, v += 4, index += 6) {
         const Billboard& q = quads_[b.first + i];
         const float h = q.size * 0.5f;
         glm::vec3 r = right * h, u = up * h;
@@ -470,12 +478,16 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
           r = r2;
           u = u2;
         }
-        expandedVertices_.push_back({q.position - r - u, {b.uv.x, b.uv.y}, q.color});
-        expandedVertices_.push_back({q.position + r - u, {b.uv.z, b.uv.y}, q.color});
-        expandedVertices_.push_back({q.position + r + u, {b.uv.z, b.uv.w}, q.color});
-        expandedVertices_.push_back({q.position - r + u, {b.uv.x, b.uv.w}, q.color});
-        expandedIndices_.insert(expandedIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-        base += 4;
+        v[0] = {q.position - r - u, {b.uv.x, b.uv.y}, q.color};
+        v[1] = {q.position + r - u, {b.uv.z, b.uv.y}, q.color};
+        v[2] = {q.position + r + u, {b.uv.z, b.uv.w}, q.color};
+        v[3] = {q.position - r + u, {b.uv.x, b.uv.w}, q.color};
+        index[0] = base;
+        index[1] = base + 1;
+        index[2] = base + 2;
+        index[3] = base;
+        index[4] = base + 2;
+        index[5] = base + 3;
       }
       break;
     }

@@ -57,7 +57,7 @@ class PhysicsService : public EngineService {
   void remove(Collider& c);
   void pushBody(Rigidbody& rb);
   void pushCollider(Collider& c);
-  bool inStep(const Collider& c) const;
+  bool inStep(Collider& c);
   void pullPoses();
   void deliverContacts();
   bool takesStays(Collider& c, bool trigger);

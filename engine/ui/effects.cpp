@@ -79,21 +79,35 @@ UIVertex lerpVertex(const UIVertex& a, const UIVertex& b, float t) {
 }
 
 // Splits axis-aligned quads at the given cut positions along `axis` (local coordinates).
+// The quad's extent along `axis` when it is axis-aligned and a cut lies strictly inside it.
+bool cutInside(const UIQuad& q, int axis, const std::vector<float>& cuts, float& lo, float& hi) {
+  if (!axisAligned(q)) return false;
+  // Along y: bottom edge v0-v3, top edge v1-v2. Along x: left edge v0-v1, right edge v3-v2.
+  lo = axis == 1 ? q.v[0].position.y : q.v[0].position.x;
+  hi = axis == 1 ? q.v[1].position.y : q.v[3].position.x;
+  for (float c : cuts)
+    if (c > lo && c < hi) return true;
+  return false;
+}
+
 void splitQuads(std::vector<UIQuad>& quads, int axis, const std::vector<float>& cuts) {
   if (cuts.empty()) return;
+  // Most meshes (a bar's slices between its end keys) have nothing to split: left as they are.
+  size_t first = 0;
+  float lo = 0, hi = 0;
+  while (first < quads.size() && !cutInside(quads[first], axis, cuts, lo, hi)) ++first;
+  if (first == quads.size()) return;
   // A filling bar rebuilds this every frame: the lists are reused.
   static thread_local std::vector<UIQuad> out;
   static thread_local std::vector<float> ts;
-  out.clear();
+  out.assign(quads.begin(), quads.begin() + std::ptrdiff_t(first));
   out.reserve(quads.size() * 2);
-  for (const UIQuad& q : quads) {
-    if (!axisAligned(q)) {
+  for (size_t qi = first; qi < quads.size(); ++qi) {
+    const UIQuad& q = quads[qi];
+    if (!cutInside(q, axis, cuts, lo, hi)) {
       out.push_back(q);
       continue;
     }
-    // Along y: bottom edge v0-v3, top edge v1-v2. Along x: left edge v0-v1, right edge v3-v2.
-    const float lo = axis == 1 ? q.v[0].position.y : q.v[0].position.x;
-    const float hi = axis == 1 ? q.v[1].position.y : q.v[3].position.x;
     ts.assign(1, 0.f);
     for (float c : cuts)
       if (c > lo && c < hi) ts.push_back((c - lo) / (hi - lo));
@@ -135,8 +149,23 @@ void UIGradient::modifyMesh(UIMesh& mesh, const UIGraphic& graphic) {
   for (const auto& k : gradient_.colorKeys) cuts.push_back(r.min[axis] + k.time * r.size[axis]);
   for (const auto& k : gradient_.alphaKeys) cuts.push_back(r.min[axis] + k.time * r.size[axis]);
   splitQuads(mesh.base, axis, cuts);
+  // Slices share their edges: a few positions recur, their colours are reused.
+  constexpr int kKept = 8;
+  float kept[kKept];
+  glm::vec4 keptColor[kKept];
+  int count = 0, next = 0;
   for (UIQuad& q : mesh.base)
-    for (UIVertex& v : q.v) v.color *= gradient_.evaluate((v.position[axis] - r.min[axis]) / r.size[axis]);
+    for (UIVertex& v : q.v) {
+      const float p = v.position[axis];
+      int i = 0;
+      while (i < count && kept[i] != p) ++i;
+      if (i == count) {
+        i = count < kKept ? count++ : next++ % kKept;
+        kept[i] = p;
+        keptColor[i] = gradient_.evaluate((p - r.min[axis]) / r.size[axis]);
+      }
+      v.color *= keptColor[i];
+    }
 }
 
 // --- shadows ----------------------------------------------------------------------------------

@@ -422,6 +422,20 @@ TEST_F(PhysicsTest, UnchangedCollidersKeepTheirPoseAndChangedOnesFollow) {
   capsule.center = {0, 0.5f, 0};
   frames(1);
   EXPECT_NEAR(capsule.native()->localPose().position.y, 1.f, 1e-6f);
+  // Moved, it keeps that pose on its body; scaled or given a new centre, the pose follows.
+  m.transform().setPosition({-3, 0, 2});
+  frames(1);
+  EXPECT_NEAR(capsule.native()->localPose().position.y, 1.f, 1e-6f);
+  m.transform().setLocalScale({1, 3, 1});
+  frames(1);
+  EXPECT_NEAR(capsule.native()->localPose().position.y, 1.5f, 1e-6f);
+  EXPECT_EQ(capsule.native()->shape().scale, glm::vec3(1, 3, 1));
+  capsule.center = {0, 1, 0};  // a field alone, the transform unchanged
+  frames(1);
+  EXPECT_NEAR(capsule.native()->localPose().position.y, 3.f, 1e-6f);
+  box.center = {0, 1, 0};
+  frames(1);
+  EXPECT_NEAR(box.native()->worldPose().position.y, 4.f, 1e-5f) << "a static collider's centre alone";
 }
 
 TEST_F(PhysicsTest, ABodyAtRestSleepsThroughItsOwnPoseWrittenBackAndWakesWhenADieHitsIt) {

@@ -2,6 +2,9 @@
 
 #include "ui_fixture.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/gfx/device.h"
 #include "engine/text/art.h"
 #include "engine/text/sprite_atlas.h"
@@ -163,6 +166,49 @@ TEST_F(DrawTest, MeshEffectsShadowGradientShine) {
 
   o.addComponent<UIGreyOut>();
   EXPECT_TRUE(im.mesh().greyscale);
+}
+
+// Every vertex takes the gradient's colour at its own position, on meshes with few edges (a
+// bar's slices) and with many (a label's glyphs, more edges than the effect keeps colours for).
+TEST_F(DrawTest, GradientColoursEveryVertexAtItsPosition) {
+  Object& bar = boxAt("Bar", root, {500, 500}, {400, 60});
+  bar.addComponent<UIImage>().setCornerRadius(20);
+  Object& text = boxAt("Text", root, {500, 800}, {900, 400});
+  UILabel& label = text.addComponent<UILabel>();
+  label.setText("Ag qj Wy\nbp Tz gQ\nfy 9j ,;");
+  for (Object* o : {&bar, &text}) {
+    for (UIGradient::Direction d : {UIGradient::Direction::Vertical, UIGradient::Direction::Horizontal}) {
+      SCOPED_TRACE(o->name() + (d == UIGradient::Direction::Vertical ? " vertical" : " horizontal"));
+      UIGraphic& g = *o->getComponent<UIGraphic>();
+      g.setColor(glm::vec4(1));
+      const int axis = d == UIGradient::Direction::Vertical ? 1 : 0;
+      const UIRectF r = g.rect().rect();
+      // The middle key halfway along the first quad, which then splits.
+      const UIQuad& first = g.mesh().base.at(0);
+      const size_t plain = g.mesh().base.size();
+      const float middle = ((first.v[0].position[axis] + first.v[2].position[axis]) / 2 - r.min[axis]) / r.size[axis];
+      UIGradient& grad = o->addComponent<UIGradient>();
+      UIColorGradient keys;
+      keys.colorKeys = {{0, {1, 0, 0}}, {middle, {0, 1, 0}}, {1, {0, 0, 1}}};
+      keys.alphaKeys = {{0, 0.5f}, {1, 1}};
+      grad.setGradient(keys);
+      grad.setDirection(d);
+      const auto& graded = g.mesh().base;
+      EXPECT_GT(graded.size(), plain);
+      std::vector<float> seen;
+      for (const UIQuad& q : graded)
+        for (const UIVertex& v : q.v) {
+          const float p = v.position[axis];
+          if (std::find(seen.begin(), seen.end(), p) == seen.end()) seen.push_back(p);
+          // Glyphs and slices are white before the gradient.
+          EXPECT_EQ(v.color, keys.evaluate((p - r.min[axis]) / r.size[axis])) << "at " << p;
+        }
+      EXPECT_GT(seen.size(), o == &text ? 8u : 3u);
+      grad.setEnabled(false);
+      destroy(grad);
+      frame();
+    }
+  }
 }
 
 TEST_F(DrawTest, LabelShadowsCoverGlyphsAndInlineSprites) {
