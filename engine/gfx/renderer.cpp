@@ -8,29 +8,37 @@
 
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
+#include "engine/gfx/float4.h"
 #include "engine/window/window.h"
 
 namespace eng {
 
 namespace {
 
-// The six planes of a view-projection, for sphere tests (Gribb-Hartmann).
+// The six planes of a view-projection, for sphere tests (Gribb-Hartmann), kept as four planes
+// a register: x, y, z and w of planes 0-3, then of planes 4, 5 (twice).
 struct Frustum {
-  glm::vec4 planes[6];
+  Float4 x[2], y[2], z[2], w[2];
   explicit Frustum(const glm::mat4& m) {
     const glm::mat4 t = glm::transpose(m);
-    planes[0] = t[3] + t[0];
-    planes[1] = t[3] - t[0];
-    planes[2] = t[3] + t[1];
-    planes[3] = t[3] - t[1];
-    planes[4] = t[3] + t[2];
-    planes[5] = t[3] - t[2];
+    glm::vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
     for (auto& p : planes) p /= glm::length(glm::vec3(p));
+    for (int g = 0; g < 2; ++g)
+      for (int i = 0; i < 4; ++i) {
+        const glm::vec4& p = planes[std::min(g * 4 + i, 5)];
+        x[g][i] = p.x;
+        y[g][i] = p.y;
+        z[g][i] = p.z;
+        w[g][i] = p.w;
+      }
   }
-  // The sphere around a box: its centre and the length of its half extents.
+  // The sphere around a box: its centre and the length of its half extents. Each plane's
+  // distance is summed as glm::dot(plane.xyz, c) + plane.w.
   bool touches(const glm::vec3& c, float r) const {
-    for (const auto& p : planes)
-      if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+    for (int g = 0; g < 2; ++g) {
+      const auto out = (((x[g] * c.x + y[g] * c.y) + z[g] * c.z) + w[g]) < -r;
+      if (out[0] | out[1] | out[2] | out[3]) return false;
+    }
     return true;
   }
 };
@@ -208,6 +216,7 @@ void Renderer::renderCamera(const CameraSetup& camera, bool first) {
   params.viewProj = camera.view.viewProjection();
   params.cameraPosition = camera.view.position;
   params.ambient = ambient_;
+  cullOpaque(camera);
   if (hasLight_) {
     const glm::vec3 d = glm::length(light_.direction) > 0.f ? glm::normalize(light_.direction) : glm::vec3(0, -1, 0);
     params.toLight = -d;
@@ -229,12 +238,21 @@ void Renderer::renderCamera(const CameraSetup& camera, bool first) {
   runHooks(Pass::Transparent, &camera.view);
 }
 
+void Renderer::cullOpaque(const CameraSetup& camera) {
+  const Frustum frustum(camera.view.viewProjection());
+  seen_.resize(opaque_.size());
+  for (size_t i = 0; i < opaque_.size(); ++i) {
+    const MeshItem& m = opaque_[i];
+    seen_[i] = (m.layerMask & camera.cullingMask) && frustum.touches(m.center, m.radius);
+  }
+}
+
 void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
-  const Frustum frustum(params.viewProj);
   Bounds receivers{glm::vec3(1e30f), glm::vec3(-1e30f)};
   Bounds casters = receivers;
   bool anyReceiver = false, anyCaster = false;
-  for (const MeshItem& m : opaque_) {
+  for (size_t i = 0; i < opaque_.size(); ++i) {
+    const MeshItem& m = opaque_[i];
     if (!(m.layerMask & camera.cullingMask)) continue;
     const Bounds& b = m.bounds;
     if (m.castShadows) {
@@ -242,7 +260,7 @@ void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
       casters.max = glm::max(casters.max, b.max);
       anyCaster = true;
     }
-    if (m.receiveShadows && m.material->lit && frustum.touches(m.center, m.radius)) {
+    if (m.receiveShadows && m.material->lit && seen_[i]) {
       receivers.min = glm::min(receivers.min, b.min);
       receivers.max = glm::max(receivers.max, b.max);
       anyReceiver = true;
@@ -268,7 +286,7 @@ void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
     if (m.castShadows && (m.layerMask & camera.cullingMask) && lightFrustum.touches(m.center, m.radius))
       meshKeys_.push_back({m.mesh->id(), m.submesh, 0, 0, i});
   }
-  const std::vector<uint32_t>& order = sortMeshes();
+  const std::vector<uint32_t>& order = sortMeshes(shadowSort_);
   MeshDrawState state;
   for (size_t i = 0; i < order.size();) {
     const MeshItem& head = opaque_[order[i]];
@@ -284,7 +302,9 @@ void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
   }
 }
 
-const std::vector<uint32_t>& Renderer::sortMeshes() {
+const std::vector<uint32_t>& Renderer::sortMeshes(SortMemo& memo) {
+  if (meshKeys_ == memo.keys) return memo.order;
+  memo.keys = meshKeys_;
   // Ties keep the order of submission.
   std::sort(meshKeys_.begin(), meshKeys_.end(), [](const MeshKey& a, const MeshKey& b) {
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
@@ -293,9 +313,9 @@ const std::vector<uint32_t>& Renderer::sortMeshes() {
     if (a.flags != b.flags) return a.flags < b.flags;
     return a.index < b.index;
   });
-  meshOrder_.clear();
-  for (const MeshKey& k : meshKeys_) meshOrder_.push_back(k.index);
-  return meshOrder_;
+  memo.order.clear();
+  for (const MeshKey& k : meshKeys_) memo.order.push_back(k.index);
+  return memo.order;
 }
 
 bool Renderer::MeshItem::sameDraw(const MeshItem& o) const {
@@ -304,15 +324,14 @@ bool Renderer::MeshItem::sameDraw(const MeshItem& o) const {
 }
 
 void Renderer::opaquePass(const CameraSetup& camera) {
-  const Frustum frustum(camera.view.viewProjection());
   meshKeys_.clear();
   for (uint32_t i = 0; i < opaque_.size(); ++i) {
     const MeshItem& m = opaque_[i];
-    if (!(m.layerMask & camera.cullingMask) || !frustum.touches(m.center, m.radius)) continue;
+    if (!seen_[i]) continue;
     const uint64_t texture = m.material->texture ? m.material->texture->id() : 0;
     meshKeys_.push_back({m.mesh->id(), m.submesh, texture, (m.material->lit ? 2 : 0) | (m.receiveShadows ? 1 : 0), i});
   }
-  const std::vector<uint32_t>& order = sortMeshes();
+  const std::vector<uint32_t>& order = sortMeshes(opaqueSort_);
   for (size_t i = 0; i < order.size();) {
     const MeshItem& head = opaque_[order[i]];
     instances_.clear();
@@ -366,12 +385,6 @@ struct ScreenRect {
     rect = {std::min(rect.x, x), std::min(rect.y, y), std::max(rect.z, x), std::max(rect.w, y)};
   }
 };
-
-// Four floats the compiler keeps in one register (GCC and Clang vector extensions); each lane
-// is summed and divided as the scalar code would, so the numbers are the same.
-using Float4 = float __attribute__((vector_size(16)));
-
-Float4 column(const glm::mat4& m, int i) { return Float4{m[i][0], m[i][1], m[i][2], m[i][3]}; }
 
 // ScreenRect over vertices, in one tight loop: a vertex's clip coordinates in one go.
 glm::vec4 screenRect(const glm::mat4& m, std::span<const Vertex> vertices) {
