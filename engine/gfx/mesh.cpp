@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/gfx/float4.h"
 #include "engine/gfx/texture.h"
 
 namespace eng {
@@ -84,12 +85,13 @@ std::shared_ptr<Mesh> finish(std::shared_ptr<Mesh> m, const char* name) {
 }  // namespace
 
 Bounds Bounds::transformed(const glm::mat4& m) const {
-  const glm::vec3 c = glm::vec3(m * glm::vec4(center(), 1.f));
   const glm::vec3 e = extents();
-  glm::vec3 r(0.f);
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) r[i] += std::abs(m[j][i]) * e[j];
-  return {c - r, c + r};
+  const Float4 c = transformPoint4(m, center());
+  // r[i] = sum over j of |m[j][i]| * e[j], summed from j = 0 up.
+  const Float4 zero{0.f, 0.f, 0.f, 0.f};
+  const Float4 r = ((zero + abs4(column(m, 0)) * e.x) + abs4(column(m, 1)) * e.y) + abs4(column(m, 2)) * e.z;
+  const Float4 lo = c - r, hi = c + r;
+  return {{lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]}};
 }
 
 Mesh::Mesh() : id_(detail::nextResourceId()) {}

@@ -8,29 +8,37 @@
 
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
+#include "engine/gfx/float4.h"
 #include "engine/window/window.h"
 
 namespace eng {
 
 namespace {
 
-// The six planes of a view-projection, for sphere tests (Gribb-Hartmann).
+// The six planes of a view-projection, for sphere tests (Gribb-Hartmann), kept as four planes
+// a register: x, y, z and w of planes 0-3, then of planes 4, 5 (twice).
 struct Frustum {
-  glm::vec4 planes[6];
+  Float4 x[2], y[2], z[2], w[2];
   explicit Frustum(const glm::mat4& m) {
     const glm::mat4 t = glm::transpose(m);
-    planes[0] = t[3] + t[0];
-    planes[1] = t[3] - t[0];
-    planes[2] = t[3] + t[1];
-    planes[3] = t[3] - t[1];
-    planes[4] = t[3] + t[2];
-    planes[5] = t[3] - t[2];
+    glm::vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
     for (auto& p : planes) p /= glm::length(glm::vec3(p));
+    for (int g = 0; g < 2; ++g)
+      for (int i = 0; i < 4; ++i) {
+        const glm::vec4& p = planes[std::min(g * 4 + i, 5)];
+        x[g][i] = p.x;
+        y[g][i] = p.y;
+        z[g][i] = p.z;
+        w[g][i] = p.w;
+      }
   }
-  // The sphere around a box: its centre and the length of its half extents.
+  // The sphere around a box: its centre and the length of its half extents. Each plane's
+  // distance is summed as glm::dot(plane.xyz, c) + plane.w.
   bool touches(const glm::vec3& c, float r) const {
-    for (const auto& p : planes)
-      if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+    for (int g = 0; g < 2; ++g) {
+      const auto out = (((x[g] * c.x + y[g] * c.y) + z[g] * c.z) + w[g]) < -r;
+      if (out[0] | out[1] | out[2] | out[3]) return false;
+    }
     return true;
   }
 };
@@ -208,6 +216,7 @@ void Renderer::renderCamera(const CameraSetup& camera, bool first) {
   params.viewProj = camera.view.viewProjection();
   params.cameraPosition = camera.view.position;
   params.ambient = ambient_;
+  cullOpaque(camera);
   if (hasLight_) {
     const glm::vec3 d = glm::length(light_.direction) > 0.f ? glm::normalize(light_.direction) : glm::vec3(0, -1, 0);
     params.toLight = -d;
@@ -229,12 +238,21 @@ void Renderer::renderCamera(const CameraSetup& camera, bool first) {
   runHooks(Pass::Transparent, &camera.view);
 }
 
+void Renderer::cullOpaque(const CameraSetup& camera) {
+  const Frustum frustum(camera.view.viewProjection());
+  seen_.resize(opaque_.size());
+  for (size_t i = 0; i < opaque_.size(); ++i) {
+    const MeshItem& m = opaque_[i];
+    seen_[i] = (m.layerMask & camera.cullingMask) && frustum.touches(m.center, m.radius);
+  }
+}
+
 void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
-  const Frustum frustum(params.viewProj);
   Bounds receivers{glm::vec3(1e30f), glm::vec3(-1e30f)};
   Bounds casters = receivers;
   bool anyReceiver = false, anyCaster = false;
-  for (const MeshItem& m : opaque_) {
+  for (size_t i = 0; i < opaque_.size(); ++i) {
+    const MeshItem& m = opaque_[i];
     if (!(m.layerMask & camera.cullingMask)) continue;
     const Bounds& b = m.bounds;
     if (m.castShadows) {
@@ -242,7 +260,7 @@ void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
       casters.max = glm::max(casters.max, b.max);
       anyCaster = true;
     }
-    if (m.receiveShadows && m.material->lit && frustum.touches(m.center, m.radius)) {
+    if (m.receiveShadows && m.material->lit && seen_[i]) {
       receivers.min = glm::min(receivers.min, b.min);
       receivers.max = glm::max(receivers.max, b.max);
       anyReceiver = true;
@@ -268,7 +286,7 @@ void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
     if (m.castShadows && (m.layerMask & camera.cullingMask) && lightFrustum.touches(m.center, m.radius))
       meshKeys_.push_back({m.mesh->id(), m.submesh, 0, 0, i});
   }
-  const std::vector<uint32_t>& order = sortMeshes();
+  const std::vector<uint32_t>& order = sortMeshes(shadowSort_);
   MeshDrawState state;
   for (size_t i = 0; i < order.size();) {
     const MeshItem& head = opaque_[order[i]];
@@ -284,7 +302,9 @@ void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
   }
 }
 
-const std::vector<uint32_t>& Renderer::sortMeshes() {
+const std::vector<uint32_t>& Renderer::sortMeshes(SortMemo& memo) {
+  if (meshKeys_ == memo.keys) return memo.order;
+  memo.keys = meshKeys_;
   // Ties keep the order of submission.
   std::sort(meshKeys_.begin(), meshKeys_.end(), [](const MeshKey& a, const MeshKey& b) {
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
@@ -293,9 +313,9 @@ const std::vector<uint32_t>& Renderer::sortMeshes() {
     if (a.flags != b.flags) return a.flags < b.flags;
     return a.index < b.index;
   });
-  meshOrder_.clear();
-  for (const MeshKey& k : meshKeys_) meshOrder_.push_back(k.index);
-  return meshOrder_;
+  memo.order.clear();
+  for (const MeshKey& k : meshKeys_) memo.order.push_back(k.index);
+  return memo.order;
 }
 
 bool Renderer::MeshItem::sameDraw(const MeshItem& o) const {
@@ -304,15 +324,14 @@ bool Renderer::MeshItem::sameDraw(const MeshItem& o) const {
 }
 
 void Renderer::opaquePass(const CameraSetup& camera) {
-  const Frustum frustum(camera.view.viewProjection());
   meshKeys_.clear();
   for (uint32_t i = 0; i < opaque_.size(); ++i) {
     const MeshItem& m = opaque_[i];
-    if (!(m.layerMask & camera.cullingMask) || !frustum.touches(m.center, m.radius)) continue;
+    if (!seen_[i]) continue;
     const uint64_t texture = m.material->texture ? m.material->texture->id() : 0;
     meshKeys_.push_back({m.mesh->id(), m.submesh, texture, (m.material->lit ? 2 : 0) | (m.receiveShadows ? 1 : 0), i});
   }
-  const std::vector<uint32_t>& order = sortMeshes();
+  const std::vector<uint32_t>& order = sortMeshes(opaqueSort_);
   for (size_t i = 0; i < order.size();) {
     const MeshItem& head = opaque_[order[i]];
     instances_.clear();
@@ -367,21 +386,20 @@ struct ScreenRect {
   }
 };
 
-// ScreenRect over vertices, in one tight loop.
+// ScreenRect over vertices, in one tight loop: a vertex's clip coordinates in one go.
 glm::vec4 screenRect(const glm::mat4& m, std::span<const Vertex> vertices) {
-  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  const Float4 c0 = column(m, 0), c1 = column(m, 1), c2 = column(m, 2), c3 = column(m, 3);
+  Float4 lo{1e30f, 1e30f, 1e30f, 1e30f};
+  Float4 hi = -lo;
   for (const Vertex& v : vertices) {
-    const glm::vec3 c = projectXYW(m, v.position);
-    const float w = c.z;
+    const Float4 c = (c0 * v.position.x + c1 * v.position.y) + (c2 * v.position.z + c3);
+    const float w = c[3];
     if (w <= 1e-6f) return {-1e30f, -1e30f, 1e30f, 1e30f};
-    const float x = c.x / w;
-    const float y = c.y / w;
-    x0 = std::min(x0, x);
-    y0 = std::min(y0, y);
-    x1 = std::max(x1, x);
-    y1 = std::max(y1, y);
+    const Float4 q = c / w;  // x and y in the first two lanes
+    lo = q < lo ? q : lo;    // std::min and std::max, lane by lane
+    hi = hi < q ? q : hi;
   }
-  return {x0, y0, x1, y1};
+  return {lo[0], lo[1], hi[0], hi[1]};
 }
 
 // Straight and premultiplied alpha of one texture can share a draw that carries the styles.
@@ -459,8 +477,11 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
       const BillboardItem& b = billboards_[t.index];
       const glm::vec3 right = view.rotation * glm::vec3(1, 0, 0);
       const glm::vec3 up = view.rotation * glm::vec3(0, 1, 0);
-      uint32_t base = 0;
-      for (uint32_t i = 0; i < b.count; ++i) {
+      expandedVertices_.resize(t.firstVertex + 4 * size_t{b.count});
+      expandedIndices_.resize(t.firstIndex + 6 * size_t{b.count});
+      Vertex* v = expandedVertices_.data() + t.firstVertex;
+      uint32_t* index = expandedIndices_.data() + t.firstIndex;
+      for (uint32_t i = 0, base = 0; i < b.count; ++i, base += 4, v += 4, index += 6) {
         const Billboard& q = quads_[b.first + i];
         const float h = q.size * 0.5f;
         glm::vec3 r = right * h, u = up * h;
@@ -470,12 +491,16 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
           r = r2;
           u = u2;
         }
-        expandedVertices_.push_back({q.position - r - u, {b.uv.x, b.uv.y}, q.color});
-        expandedVertices_.push_back({q.position + r - u, {b.uv.z, b.uv.y}, q.color});
-        expandedVertices_.push_back({q.position + r + u, {b.uv.z, b.uv.w}, q.color});
-        expandedVertices_.push_back({q.position - r + u, {b.uv.x, b.uv.w}, q.color});
-        expandedIndices_.insert(expandedIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-        base += 4;
+        v[0] = {q.position - r - u, {b.uv.x, b.uv.y}, q.color};
+        v[1] = {q.position + r - u, {b.uv.z, b.uv.y}, q.color};
+        v[2] = {q.position + r + u, {b.uv.z, b.uv.w}, q.color};
+        v[3] = {q.position - r + u, {b.uv.x, b.uv.w}, q.color};
+        index[0] = base;
+        index[1] = base + 1;
+        index[2] = base + 2;
+        index[3] = base;
+        index[4] = base + 2;
+        index[5] = base + 3;
       }
       break;
     }

@@ -191,10 +191,13 @@ class Renderer {
   };
 
   void renderCamera(const CameraSetup& camera, bool first);
+  // Fills seen_ for the camera.
+  void cullOpaque(const CameraSetup& camera);
   void shadowPass(const CameraSetup& camera, FrameParams& params);
   void opaquePass(const CameraSetup& camera);
-  // meshKeys_ sorted, as indices into opaque_.
-  const std::vector<uint32_t>& sortMeshes();
+  struct SortMemo;
+  // meshKeys_ sorted, as indices into opaque_; the pass's memo keeps the last sort.
+  const std::vector<uint32_t>& sortMeshes(SortMemo& memo);
   void transparentPass(const CameraSetup& camera);
   void expandTransparent(TransparentItem& t, const CameraView& view, const glm::mat4& viewProj);
   // The item's camera-ready triangles: its own (triangle items) or those expanded for the camera.
@@ -235,9 +238,17 @@ class Renderer {
     uint64_t texture;
     int flags;  // lit, receives shadows (the opaque pass; 0 in the shadow pass)
     uint32_t index;
+    bool operator==(const MeshKey&) const = default;
   };
   std::vector<MeshKey> meshKeys_;
-  std::vector<uint32_t> meshOrder_;
+  // A pass's last keys and their sorted order: the same keys sort the same way again.
+  struct SortMemo {
+    std::vector<MeshKey> keys;
+    std::vector<uint32_t> order;
+  };
+  SortMemo shadowSort_, opaqueSort_;
+  // Per opaque_ item: in the camera's layers and frustum (the shadow receivers and opaque pass).
+  std::vector<uint8_t> seen_;
   std::vector<uint32_t> batchStarts_;
   std::vector<TransparentItem*> byBatch_;
   std::vector<TransparentItem*> transparentOrder_;

@@ -20,6 +20,16 @@ constexpr float kClosingRange = 1.5f;
 
 glm::vec3 gl(const float* v) { return {v[0], v[1], v[2]}; }
 
+// Separation while it keeps clear of others; velocity sampling round them only while it walks
+// (stopped at its end it has no course to hold, and the others steer round it). The path is planned
+// whole when the destination is set, so no shortcuts by sight at every update.
+unsigned char updateFlags(const AgentParams& a, bool closing, bool arrived) {
+  unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
+  if (a.maxNeighbours > 0 && !closing) flags |= DT_CROWD_SEPARATION;
+  if (a.maxNeighbours > 0 && !closing && !arrived) flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  return flags;
+}
+
 int avoidanceSlot(float priority) { return std::clamp(static_cast<int>(std::floor(8.f * priority)), 0, 7); }
 
 }  // namespace
@@ -36,6 +46,7 @@ struct Crowd::State {
   float slowTime = 0.f;
   bool crowdedEnd = false;
   bool closing = false;      // near its end: walks straight in instead of steering round others
+  unsigned char flags = 0;   // the update flags last given to the crowd
   glm::vec3 lastPos{0.f};
 };
 
@@ -105,17 +116,16 @@ const AgentParams& Crowd::params(int id) const {
 }
 
 void Crowd::applyParams(int id) {
-  const AgentParams& a = states_[id].params;
+  State& st = states_[id];
+  const AgentParams& a = st.params;
   dtCrowdAgentParams ap{};
   ap.radius = std::max(a.radius, 0.01f);
   ap.height = std::max(a.height, 0.01f);
   ap.maxAcceleration = std::max(a.acceleration, 0.f);
   ap.maxSpeed = std::max(a.maxSpeed, 0.f);
   ap.collisionQueryRange = ap.radius * 12.f;
-  ap.pathOptimizationRange = ap.radius * 30.f;
-  unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-  if (a.maxNeighbours > 0 && !states_[id].closing) flags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-  ap.updateFlags = flags;
+  st.flags = updateFlags(a, st.closing, st.arrived);
+  ap.updateFlags = st.flags;
   ap.obstacleAvoidanceType = static_cast<unsigned char>(avoidanceSlot(a.priority));
   ap.separationWeight = std::max(0.5f + 2.f * (1.f - a.priority), 0.f);
   ap.queryFilterType = 0;
@@ -222,6 +232,12 @@ bool Crowd::partialPath(int id) const { return valid(id) && states_[id].partial;
 bool Crowd::reachedCrowdedEnd(int id) const { return valid(id) && states_[id].crowdedEnd; }
 bool Crowd::arrived(int id) const { return valid(id) && states_[id].arrived; }
 
+Steering Crowd::steering(int id) const {
+  if (!valid(id)) return {};
+  const unsigned char flags = crowd_->getAgent(id)->params.updateFlags;
+  return {(flags & DT_CROWD_SEPARATION) != 0, (flags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0};
+}
+
 float Crowd::computeRemaining(int id) const {
   const State& st = states_[id];
   const dtCrowdAgent* ag = crowd_->getAgent(id);
@@ -253,10 +269,8 @@ void Crowd::update(float dt) {
     // Close to its end an agent presses on, so a taken spot ends in a crowd, not a detour.
     const bool closing = st.hasDest && !st.arrived &&
                          st.remaining <= st.params.stoppingDistance + 2.f * st.params.radius + kClosingRange;
-    if (closing != st.closing) {
-      st.closing = closing;
-      applyParams(id);
-    }
+    st.closing = closing;
+    if (updateFlags(st.params, st.closing, st.arrived) != st.flags) applyParams(id);
   }
   crowd_->update(dt, nullptr);
   for (const int id : live_) {

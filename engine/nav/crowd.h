@@ -8,7 +8,8 @@
 // Priority p (about 0..1, higher = more important) picks one of 8 avoidance settings,
 // slot = clamp(floor(8p), 0, 7), whose desired-velocity weight is 1 + 2 slot / 7, and sets the
 // separation weight to 0.5 + 2 (1 - p): a lower priority holds its course less and keeps more
-// clear of others, so it gives way.
+// clear of others, so it gives way. An agent stopped at its end keeps clear of others but does not
+// steer round them; walking ones steer round it.
 
 #include <memory>
 #include <vector>
@@ -30,6 +31,13 @@ struct AgentParams {
   float priority = 0.5f;
   int maxNeighbours = 10;  // 0: this agent does not avoid others (they still avoid it)
   friend bool operator==(const AgentParams&, const AgentParams&) = default;
+};
+
+// How an agent moves among others just now.
+struct Steering {
+  bool separation = false;  // keeps clear of those close by
+  bool avoidance = false;   // picks its velocity round those in its way
+  friend bool operator==(const Steering&, const Steering&) = default;
 };
 
 class Crowd {
@@ -71,6 +79,8 @@ class Crowd {
   bool reachedCrowdedEnd(int id) const;
   // Within the stopping distance of the path's end (or at the end of a partial path).
   bool arrived(int id) const;
+  // How the last update moved the agent (as set at its start).
+  Steering steering(int id) const;
 
   dtCrowd* detourCrowd() const { return crowd_; }
 

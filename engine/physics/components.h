@@ -55,9 +55,10 @@ struct ColliderSlot : PhysicsSlot<phys::Collider> {
   Ref<Rigidbody> body;
   phys::Body* bodySent = nullptr;  // body's native when last pushed
   Object* parentSeen = nullptr;
-  uint64_t epochSeen = 0;
   phys::Pose poseSent;
+  glm::vec3 centerSent{0.f};
   bool resolved = false;
+  bool onBodyObject = false;  // its body's object is its own: a move of it leaves its pose on the body
   // Whether its objects take stay hooks, learnt in the service's hook round staysSeen.
   uint64_t staysSeen = 0;
   bool collisionStays = false;

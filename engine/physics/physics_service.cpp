@@ -102,6 +102,13 @@ void PhysicsService::add(Rigidbody& rb) {
   rb.slot_.epochSeen = 0;
   bodies_.push_back(&rb);
   ++epoch_;
+  unresolveUnder(rb.object());
+}
+
+// The colliders on the object or below it find their body again: it may have come or gone.
+void PhysicsService::unresolveUnder(const Object& o) {
+  for (Collider* c : colliders_)
+    if (&c->object() == &o || c->object().isChildOf(o)) c->slot_.resolved = false;
 }
 
 void PhysicsService::remove(Rigidbody& rb) {
@@ -113,6 +120,7 @@ void PhysicsService::remove(Rigidbody& rb) {
     ++epoch_;
   }
   std::erase(bodies_, &rb);
+  unresolveUnder(rb.object());
 }
 
 void PhysicsService::add(Collider& c) {
@@ -163,30 +171,41 @@ void PhysicsService::pushBody(Rigidbody& rb) {
   rb.slot_.version = t.version();
 }
 
-// Whether pushCollider would change nothing: its body, transform and fields are as last pushed.
-bool PhysicsService::inStep(const Collider& c) const {
-  const detail::ColliderSlot& slot = c.slot_;
+// Whether pushCollider would change nothing: its body, fields and pose on its body are as last
+// pushed. A collider on its body's own object keeps its pose on the body when the object moves, so
+// such a move is taken here as long as the world scale stays.
+bool PhysicsService::inStep(Collider& c) {
+  detail::ColliderSlot& slot = c.slot_;
   const Object& o = c.object();
-  if (!slot.resolved || slot.epochSeen != epoch_ || slot.parentSeen != o.parent()) return false;
-  if (o.transform().version() != slot.version) return false;
+  if (!slot.resolved || slot.parentSeen != o.parent()) return false;
+  const Transform& t = o.transform();
+  const bool moved = t.version() != slot.version;
+  if (moved && !slot.onBodyObject) return false;
   const phys::Collider& impl = *slot.impl;
   if (!impl.hasShape()) return false;
   if (c.isTrigger != impl.isTrigger() || o.layer() != impl.layer() || !(c.material == impl.material())) return false;
-  // Bodies come and go with the epoch: within one the body pushed is the body.
-  if (impl.body() != slot.bodySent) return false;
+  // A body that comes or goes unresolves the colliders it may own: while resolved, the body pushed
+  // is the body.
+  if (impl.body() != slot.bodySent || c.center != slot.centerSent) return false;
   phys::ShapeDesc shape = c.shape();
-  shape.scale = impl.shape().scale;
-  return shape == impl.shape();
+  shape.scale = moved ? t.worldScale() : impl.shape().scale;
+  if (!(shape == impl.shape())) return false;
+  if (moved) {
+    phys::Pose local;
+    local.position = shape.scale * c.center;
+    if (!nearPose(local, slot.poseSent)) return false;
+    slot.version = t.version();
+  }
+  return true;
 }
 
 void PhysicsService::pushCollider(Collider& c) {
   phys::Collider* impl = c.slot_.impl.get();
   Object* parent = c.object().parent();
-  if (!c.slot_.resolved || c.slot_.epochSeen != epoch_ || c.slot_.parentSeen != parent) {
+  if (!c.slot_.resolved || c.slot_.parentSeen != parent) {
     Ref<Rigidbody> rb = c.getComponentInParent<Rigidbody>();
     c.slot_.body = (rb && rb->native()) ? rb : Ref<Rigidbody>();
     c.slot_.resolved = true;
-    c.slot_.epochSeen = epoch_;
     c.slot_.parentSeen = parent;
     c.slot_.version = 0;  // recompute the pose
   }
@@ -203,10 +222,12 @@ void PhysicsService::pushCollider(Collider& c) {
   Rigidbody* rb = c.slot_.body.get();
   phys::Body* body = rb ? rb->native() : nullptr;
   c.slot_.bodySent = body;
-  if (!moved && impl->body() == body) return;
+  c.slot_.onBodyObject = body && &rb->object() == &c.object();
+  if (!moved && impl->body() == body && c.center == c.slot_.centerSent) return;
   c.slot_.version = t.version();
+  c.slot_.centerSent = c.center;
   phys::Pose local;
-  if (body && &rb->object() == &c.object()) {
+  if (c.slot_.onBodyObject) {
     // On the body's own object: the centre, scaled, whatever the body's pose.
     local.position = shape.scale * c.center;
   } else if (body) {

@@ -372,7 +372,7 @@ void Body::changeLayer(int layer) {
   pushUnique(world_->impl_->dirtyBodies, this);
 }
 
-Pose Body::pose() const { return compose(gl(rb_->getWorldTransform()), inverseOffset_); }
+Pose Body::computePose() const { return compose(gl(rb_->getWorldTransform()), inverseOffset_); }
 
 void Body::setPose(const Pose& pose) {
   if (!settings_.isKinematic) {
@@ -381,6 +381,7 @@ void Body::setPose(const Pose& pose) {
   }
   // The interpolation pose stays behind, so the step gives the body the velocity of the move.
   rb_->setWorldTransform(bt(compose(pose, offset_)));
+  poseKnown_ = false;
   if (inWorld_) world_->impl_->world.updateSingleAabb(rb_.get());
   for (Collider* c : colliders_)
     if (c->ownsObject()) c->syncObjectPose();
@@ -388,6 +389,7 @@ void Body::setPose(const Pose& pose) {
 
 void Body::teleport(const Pose& pose) {
   rb_->setWorldTransform(bt(compose(pose, offset_)));
+  poseKnown_ = false;
   rb_->setInterpolationWorldTransform(rb_->getWorldTransform());
   if (inWorld_) {
     world_->impl_->world.updateSingleAabb(rb_.get());
@@ -562,6 +564,7 @@ void Body::rebuild() {
   rb_->setCollisionShape(shape);
   rb_->setWorldTransform(bt(compose(objectPose, offset_)));
   rb_->setInterpolationWorldTransform(bt(compose(objectInterp, offset_)));
+  poseKnown_ = false;
   const Material mat = solids_.empty() ? Material{} : solids_.front()->material_;
   rb_->setFriction(combineSqrt(mat.friction));
   rb_->setRestitution(combineSqrt(mat.bounciness));
@@ -885,8 +888,10 @@ void World::step(float dt) {
   for (Collider* c : colliders_)
     if (c->body_ && c->ownsObject()) c->syncObjectPose();
   impl_->world.stepSimulation(dt, 0);
-  for (Body* b : bodies_)
+  for (Body* b : bodies_) {
+    b->poseKnown_ = false;
     if (b->inWorld_) b->clampAngular();
+  }
   for (Collider* c : colliders_)
     if (c->body_ && c->ownsObject()) c->syncObjectPose();
   collectContacts();

@@ -136,7 +136,13 @@ class Body {
   }
 
   // The pose of the body's object (not of Bullet's body, which may sit at its collider).
-  Pose pose() const;
+  Pose pose() const {
+    if (!poseKnown_) {
+      pose_ = computePose();
+      poseKnown_ = true;
+    }
+    return pose_;
+  }
   // Dynamic: moves the body there at once, keeping its velocity. Kinematic: the target of the next
   // step (the body sweeps there, pushing what is in the way).
   void setPose(const Pose& pose);
@@ -158,6 +164,7 @@ class Body {
   friend class Collider;
   friend struct BodyAccess;
   void changeLayer(int layer);
+  Pose computePose() const;
   void rebuild();
   void addToWorld();
   void removeFromWorld();
@@ -181,6 +188,9 @@ class Body {
   Pose inverseOffset_;
   bool inWorld_ = false;
   bool dirty_ = true;
+  // pose() as last computed; forgotten whenever Bullet's body moves (a set, a rebuild, a step).
+  mutable bool poseKnown_ = false;
+  mutable Pose pose_;
 };
 
 class Collider {

@@ -30,10 +30,8 @@ struct TextDef {
 };
 // A label filling `object` (taking no taps).
 eng::UILabel& Text(eng::Object& object, const TextDef& def);
-// A child stretched over `parent` with insets (left, bottom, right, top): the kit's.
-inline eng::Object& Fill(eng::Object& parent, const std::string& name, glm::vec4 insets = glm::vec4(0)) {
-  return kit::Fill(parent, name, insets);
-}
+// A child stretched over its parent with insets (left, bottom, right, top).
+using kit::Fill;
 // Shapes `page` as a page of the menu's pager: as tall as the view, one page wide, laid out by the
 // pager's Init; a drag anywhere on it reaches the pager.
 eng::Object& ShapeAsPage(eng::Object& page);

@@ -93,6 +93,32 @@ TEST(Meshes, MergeMovesPartsKeepsSubmeshesAndFixesMirroredWinding) {
   }
 }
 
+TEST(Meshes, ATransformedBoxIsTheBoxAroundItsTransformedCorners) {
+  const Bounds box{{-1, 0, 2}, {3, 0.5f, 5}};
+  const glm::mat4 cases[] = {
+      glm::mat4(1.f),
+      composeTransform({4, -2, 7}),
+      composeTransform({1, 2, 3}, {30, 45, 60}),
+      composeTransform({0, 0, 0}, {0, 90, 0}, {2, 0.5f, 3}),
+      composeTransform({-3, 1, 0}, {10, 0, 170}, {-1, 1, 1}),  // mirrored
+  };
+  for (const glm::mat4& m : cases) {
+    Bounds around{glm::vec3(1e30f), glm::vec3(-1e30f)};
+    for (int i = 0; i < 8; ++i) {
+      const glm::vec3 corner(i & 1 ? box.max.x : box.min.x, i & 2 ? box.max.y : box.min.y,
+                             i & 4 ? box.max.z : box.min.z);
+      const glm::vec3 p(m * glm::vec4(corner, 1.f));
+      around.min = glm::min(around.min, p);
+      around.max = glm::max(around.max, p);
+    }
+    const Bounds t = box.transformed(m);
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_NEAR(t.min[a], around.min[a], 1e-4f) << a;
+      EXPECT_NEAR(t.max[a], around.max[a], 1e-4f) << a;
+    }
+  }
+}
+
 // --- camera maths ------------------------------------------------------------------------------
 
 TEST(CameraView, ProjectsBottomLeftOriginAndRaysGoBackThroughThePixel) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "nav_fixture.h"
 
@@ -52,6 +53,36 @@ TEST_F(CrowdTest, RemainingDistanceIsKnownAtOnceAndTheAgentArrives) {
   EXPECT_LE(crowd->remainingDistance(a), 0.06f);
   EXPECT_LT(glm::distance(crowd->position(a), glm::vec3(-0.2f, 0, 6)), 0.1f);
   EXPECT_LT(glm::length(crowd->velocity(a)), 0.05f);
+}
+
+// Alone on the floor an agent walks about the planned (shortest) length, round the block or along
+// the open floor, and ends at its destination.
+TEST_F(CrowdTest, AWalkIsAboutAsLongAsThePlannedPath) {
+  const struct {
+    glm::vec3 from, to;
+  } walks[] = {
+      {{0.2f, 0, -6}, {-0.2f, 0, 6}},  // straight through the block: round it
+      {{-4, 0, -8}, {4, 0, 8}},        // diagonal past a corner of the block
+      {{5, 0, -1}, {-5, 0, 1}},        // across, round the block's side
+      {{-5, 0, -9}, {-5, 0, 9}},       // along the open edge
+  };
+  for (const auto& w : walks) {
+    Crowd c(mesh);
+    const int a = c.add(w.from, walker());
+    ASSERT_TRUE(c.setDestination(a, w.to));
+    const float planned = mesh.findPath(w.from, w.to)->length;
+    float walked = 0.f;
+    glm::vec3 at = c.position(a);
+    for (int i = 0; i < 20 * 60 && !c.arrived(a); ++i) {
+      c.update(kDt);
+      walked += glm::distance(at, c.position(a));
+      at = c.position(a);
+    }
+    EXPECT_TRUE(c.arrived(a)) << w.from.x << "," << w.from.z;
+    EXPECT_LT(glm::distance(at, w.to), 0.1f);
+    EXPECT_LT(walked, planned * 1.05f) << w.from.x << "," << w.from.z << ": planned " << planned;
+    EXPECT_GT(walked, planned * 0.95f);
+  }
 }
 
 TEST_F(CrowdTest, StoppingDistanceEndsTheWalkEarly) {
@@ -131,6 +162,57 @@ TEST_F(CrowdTest, WithoutNeighboursAnAgentHoldsItsLineAndTheOtherAvoidsIt) {
   EXPECT_GT(other, 0.3f);
 }
 
+// The steering follows the agent's state at every update: both kinds while it walks, none while it
+// closes in on its end, separation alone once it stands there, and both again for a new walk.
+TEST_F(CrowdTest, SteeringFollowsTheWalk) {
+  const int a = crowd->add({-4, 0, -8}, walker());
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    Steering expected;
+  };
+  auto walkTo = [&](glm::vec3 p) { return [this, a, p] { ASSERT_TRUE(crowd->setDestination(a, p)); }; };
+  auto until = [&](std::function<bool()> done) {
+    return [this, done] {
+      for (int i = 0; i < 20 * 60 && !done(); ++i) crowd->update(kDt);
+      ASSERT_TRUE(done());
+    };
+  };
+  const Step steps[] = {
+      {"idle", [] {}, {true, true}},
+      {"walking", walkTo({-4, 0, 8}), {true, true}},
+      {"closing in", until([&] { return crowd->remainingDistance(a) < 1.f; }), {false, false}},
+      {"arrived", until([&] { return crowd->arrived(a); }), {true, false}},
+      {"standing", [this] { run(0.5f); }, {true, false}},
+      {"walking again", walkTo({4, 0, 8}), {true, true}},
+      {"no neighbours", [this, a] { AgentParams p = walker(); p.maxNeighbours = 0; crowd->setParams(a, p); }, {false, false}},
+      {"neighbours again", [this, a] { crowd->setParams(a, walker()); }, {true, true}},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    crowd->update(kDt);
+    EXPECT_EQ(crowd->steering(a), s.expected) << s.what;
+  }
+}
+
+// A walker whose line crosses an agent standing at its end goes round it; the one standing stays
+// about where it stands.
+TEST_F(CrowdTest, AWalkerPassesOneStandingOnItsLine) {
+  const int stander = crowd->add({-3, 0, 0}, walker(0.5f));
+  ASSERT_TRUE(crowd->setDestination(stander, {-3, 0, 0}));
+  ASSERT_TRUE(crowd->arrived(stander));
+  const int a = crowd->add({-3, 0, -8}, walker(0.5f));
+  ASSERT_TRUE(crowd->setDestination(a, {-3, 0, 8}));
+  float closest = kInfinity;
+  for (int i = 0; i < 12 * 60; ++i) {
+    crowd->update(kDt);
+    closest = std::min(closest, glm::distance(crowd->position(a), crowd->position(stander)));
+  }
+  EXPECT_TRUE(crowd->arrived(a));
+  EXPECT_GT(closest, 0.45f) << "the two stay about apart (radii 0.3 each)";
+  EXPECT_LT(glm::distance(crowd->position(stander), glm::vec3(-3, 0, 0)), 0.5f);
+}
+
 TEST_F(CrowdTest, WarpMovesAndClearsTheDestination) {
   const int a = crowd->add({-4, 0, -8}, walker());
   ASSERT_TRUE(crowd->setDestination(a, {4, 0, 8}));
@@ -156,6 +238,27 @@ TEST_F(CrowdTest, AddRefusesPointsOffTheMeshAndAFullCrowd) {
   const int a = crowd->add({-4, 0, -8}, walker());
   EXPECT_FALSE(crowd->setDestination(a, {40, 0, 0})) << "destination off the mesh";
   EXPECT_FALSE(crowd->hasDestination(a));
+}
+
+// Removing an agent frees its slot: the count follows, a new agent takes the slot and walks, and
+// the others walk on.
+TEST_F(CrowdTest, RemovedAgentsLeaveTheUpdateAndTheirSlotIsTaken) {
+  const int a = crowd->add({-4, 0, -8}, walker());
+  const int b = crowd->add({-2, 0, -8}, walker());
+  const int c = crowd->add({4, 0, -8}, walker());
+  crowd->remove(b);
+  EXPECT_EQ(crowd->count(), 2);
+  EXPECT_FALSE(crowd->valid(b));
+  EXPECT_FALSE(crowd->setDestination(b, {-2, 0, 8}));
+  const int d = crowd->add({-2, 0, -7}, walker());
+  EXPECT_EQ(d, b) << "the freed slot";
+  EXPECT_EQ(crowd->count(), 3);
+  for (const int id : {a, c, d}) ASSERT_TRUE(crowd->setDestination(id, crowd->position(id) + glm::vec3(0, 0, 4)));
+  run(4.f);
+  for (const int id : {a, c, d}) EXPECT_TRUE(crowd->arrived(id)) << id;
+  crowd->remove(a);
+  crowd->remove(a);
+  EXPECT_EQ(crowd->count(), 2);
 }
 
 TEST_F(CrowdTest, NothingMovesWithoutTime) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -553,6 +554,60 @@ TEST(PhysicsBodies, RemovingAColliderOrBodyKeepsTheRestConsistent) {
   EXPECT_NEAR(glm::length(b->worldPose().position - before), 0.f, 1e-5f);
   EXPECT_EQ(scene.world.raycast({before.x, 5, before.z}, {0, -1, 0}, 10.f)->collider, b.get());
 }
+
+// The body's pose read after each way it can move, read once before the move so that a kept
+// reading would show.
+struct PoseMoveCase {
+  const char* name;
+  bool kinematic;
+  void (*move)(Body& body, Collider& part, Scene& scene);
+  glm::vec3 expected;  // the object's position afterwards
+  float tolerance;
+};
+
+class BodyPoseFollows : public ::testing::TestWithParam<PoseMoveCase> {};
+
+TEST_P(BodyPoseFollows, ReadingAfterTheMoveGivesTheNewPose) {
+  const PoseMoveCase& c = GetParam();
+  Scene scene;
+  BodySettings s;
+  s.isKinematic = c.kinematic;
+  s.useGravity = false;
+  Body body(scene.world, s, {{0, 2, 0}});
+  Collider part(scene.world, 10);
+  part.setShape(box({1, 1, 1}));
+  part.attach(&body, {{0, 0.5f, 0}});
+  scene.steps(1);
+  ASSERT_NEAR(body.pose().position.y, 2.f, 1e-5f);
+  c.move(body, part, scene);
+  EXPECT_NEAR(glm::distance(body.pose().position, c.expected), 0.f, c.tolerance) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, BodyPoseFollows,
+    ::testing::Values(
+        PoseMoveCase{"teleport", false, [](Body& b, Collider&, Scene&) { b.teleport({{3, 2, 0}}); }, {3, 2, 0}, 1e-5f},
+        PoseMoveCase{"kinematic target", true, [](Body& b, Collider&, Scene&) { b.setPose({{0, 4, 0}}); }, {0, 4, 0}, 1e-5f},
+        PoseMoveCase{"a step of its velocity", false,
+                     [](Body& b, Collider&, Scene& sc) {
+                       b.setVelocity({5, 0, 0});
+                       sc.steps(1);
+                     },
+                     {0.1f, 2, 0}, 1e-4f},
+        // The part moves on the body: Bullet's body moves with it, the object stays.
+        PoseMoveCase{"rebuilt around a moved part", false,
+                     [](Body& b, Collider& p, Scene& sc) {
+                       p.setLocalPose({{1, 0, 0}});
+                       sc.world.sync();
+                       (void)b;
+                     },
+                     {0, 2, 0}, 1e-5f}),
+    [](const ::testing::TestParamInfo<PoseMoveCase>& i) {
+      std::string n = i.param.name;
+      for (char& ch : n)
+        if (ch == ' ') ch = '_';
+      return n;
+    });
 
 TEST(PhysicsBodies, OffsetColliderTeleportedJustAboveTheGroundIsStillHeldUp) {
   // A minion: its capsule stands on its feet, the object's origin; something puts it 1 mm above the
