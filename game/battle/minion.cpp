@@ -571,10 +571,9 @@ bool Minion::IsTargetInAttackRange(BattleActor* target, float range, bool canAtt
   const glm::vec3 here = transform().position();
   const glm::vec3 there = target->transform().position();
   const bool inRange = WithinReach(glm::distance(here, there), target->GetRadius(), range, GetRadius());
-  if (canAttackAnytime) return inRange;
+  if (canAttackAnytime || !inRange) return inRange;
   const bool atSlot = glm::distance(here, GetAgentDestination()) < GetRadius();
-  const bool facing = FacingWithin15Degrees(flat(transform().forward()), flat(there - here));
-  return inRange && atSlot && facing;
+  return atSlot && FacingWithin15Degrees(flat(transform().forward()), flat(there - here));
 }
 
 int Minion::GetCurrentAttackValue() const {
@@ -587,9 +586,8 @@ int Minion::GetCurrentAttackValue() const {
 int Minion::GetBumpAttackValue() const { return Stats().BumpAttack(); }
 
 void Minion::AttackUpdate(const MinionAttackData& attack) {
-  const bool inRange = HasTargetInRange(movementTarget.get(), attack);
-  const bool ready = !IsAttacking() && !beingBumped();
-  if (inRange && ready) {
+  // Ready (not attacking, not bumped) with the movement target in range; cheapest test first.
+  if (!IsAttacking() && HasTargetInRange(movementTarget.get(), attack) && !beingBumped()) {
     BattleActor* target = GetTargetForAttack(attack);
     if (attackTimers.Ready(attack) && target && target->targetable()) {
       Strike(*target, attack);
