@@ -55,7 +55,6 @@ struct ColliderSlot : PhysicsSlot<phys::Collider> {
   Ref<Rigidbody> body;
   phys::Body* bodySent = nullptr;  // body's native when last pushed
   Object* parentSeen = nullptr;
-  uint64_t epochSeen = 0;
   phys::Pose poseSent;
   glm::vec3 centerSent{0.f};
   bool resolved = false;

@@ -102,6 +102,13 @@ void PhysicsService::add(Rigidbody& rb) {
   rb.slot_.epochSeen = 0;
   bodies_.push_back(&rb);
   ++epoch_;
+  unresolveUnder(rb.object());
+}
+
+// The colliders on the object or below it find their body again: it may have come or gone.
+void PhysicsService::unresolveUnder(const Object& o) {
+  for (Collider* c : colliders_)
+    if (&c->object() == &o || c->object().isChildOf(o)) c->slot_.resolved = false;
 }
 
 void PhysicsService::remove(Rigidbody& rb) {
@@ -113,6 +120,7 @@ void PhysicsService::remove(Rigidbody& rb) {
     ++epoch_;
   }
   std::erase(bodies_, &rb);
+  unresolveUnder(rb.object());
 }
 
 void PhysicsService::add(Collider& c) {
@@ -169,14 +177,15 @@ void PhysicsService::pushBody(Rigidbody& rb) {
 bool PhysicsService::inStep(Collider& c) {
   detail::ColliderSlot& slot = c.slot_;
   const Object& o = c.object();
-  if (!slot.resolved || slot.epochSeen != epoch_ || slot.parentSeen != o.parent()) return false;
+  if (!slot.resolved || slot.parentSeen != o.parent()) return false;
   const Transform& t = o.transform();
   const bool moved = t.version() != slot.version;
   if (moved && !slot.onBodyObject) return false;
   const phys::Collider& impl = *slot.impl;
   if (!impl.hasShape()) return false;
   if (c.isTrigger != impl.isTrigger() || o.layer() != impl.layer() || !(c.material == impl.material())) return false;
-  // Bodies come and go with the epoch: within one the body pushed is the body.
+  // A body that comes or goes unresolves the colliders it may own: while resolved, the body pushed
+  // is the body.
   if (impl.body() != slot.bodySent || c.center != slot.centerSent) return false;
   phys::ShapeDesc shape = c.shape();
   shape.scale = moved ? t.worldScale() : impl.shape().scale;
@@ -193,11 +202,10 @@ bool PhysicsService::inStep(Collider& c) {
 void PhysicsService::pushCollider(Collider& c) {
   phys::Collider* impl = c.slot_.impl.get();
   Object* parent = c.object().parent();
-  if (!c.slot_.resolved || c.slot_.epochSeen != epoch_ || c.slot_.parentSeen != parent) {
+  if (!c.slot_.resolved || c.slot_.parentSeen != parent) {
     Ref<Rigidbody> rb = c.getComponentInParent<Rigidbody>();
     c.slot_.body = (rb && rb->native()) ? rb : Ref<Rigidbody>();
     c.slot_.resolved = true;
-    c.slot_.epochSeen = epoch_;
     c.slot_.parentSeen = parent;
     c.slot_.version = 0;  // recompute the pose
   }

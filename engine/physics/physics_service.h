@@ -55,6 +55,7 @@ class PhysicsService : public EngineService {
   void add(Collider& c);
   void remove(Rigidbody& rb);
   void remove(Collider& c);
+  void unresolveUnder(const Object& o);
   void pushBody(Rigidbody& rb);
   void pushCollider(Collider& c);
   bool inStep(Collider& c);
@@ -67,7 +68,7 @@ class PhysicsService : public EngineService {
   phys::World world_;
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> colliders_;
-  uint64_t epoch_ = 1;  // changes whenever bodies or colliders come or go
+  uint64_t epoch_ = 1;  // changes whenever bodies or colliders come or go: bodies find their first collider again
   uint64_t steps_ = 0;
   // Scratch kept for its capacity.
   std::vector<phys::ContactEvent> events_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/object.h"
+#include "engine/ui/draw_list.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/ui_system.h"
 #include "engine/window/window.h"
@@ -19,6 +20,10 @@ float uiScaleFactor(glm::vec2 screen, glm::vec2 reference, float match) {
 }
 
 float UIScaler::scaleFor(glm::vec2 screen) const { return uiScaleFactor(screen, referenceResolution, match); }
+
+UICanvas::TreeSlot::TreeSlot() = default;
+UICanvas::TreeSlot::TreeSlot(const TreeSlot&) {}
+UICanvas::TreeSlot::~TreeSlot() = default;
 
 UIRect& UICanvas::rect() const { return uiRect(object()); }
 

@@ -6,8 +6,10 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/gfx/device.h"
 #include "engine/gfx/view.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
 
@@ -173,6 +175,63 @@ struct UI::DrawState {
       const uint32_t base = uint32_t(indices.size() / 6 * 4);
       for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
     }
+  }
+};
+
+// A canvas's objects in hierarchy order with what drawing needs of each (groups, graphics,
+// mask), kept while no object in the tree gains or loses a component or a child: every frame
+// only compares each object's structure revision instead of looking through its components.
+struct UICanvas::Tree {
+  struct Node {
+    Object* object = nullptr;
+    uint64_t revision = 0;      // the object's structureRevision() when this was built
+    uint32_t end = 0;           // the index past this object's subtree
+    uint32_t firstGroup = 0, groupCount = 0;
+    uint32_t firstGraphic = 0, graphicCount = 0;
+    UIMask* mask = nullptr;     // the first one
+    bool nestedCanvas = false;  // a canvas of its own below the root: drawn in its own order
+  };
+  std::vector<Node> nodes;
+  std::vector<UIGroup*> groups;
+  std::vector<UIGraphic*> graphics;
+  // Layout synced every rect of the tree since it was built.
+  bool synced = false;
+
+  // Whether the tree still stands as built. Each node's parent comes before it and is checked
+  // first: while the parent's children are the same, the node's object is alive.
+  bool current(const Object& root) const {
+    if (nodes.empty() || nodes[0].object != &root) return false;
+    for (const Node& n : nodes)
+      if (n.object->structureRevision() != n.revision) return false;
+    return true;
+  }
+  void build(Object& root) {
+    nodes.clear();
+    groups.clear();
+    graphics.clear();
+    synced = false;
+    add(root, false);
+  }
+
+ private:
+  void add(Object& o, bool nested) {
+    const size_t index = nodes.size();
+    Node n;
+    n.object = &o;
+    n.revision = o.structureRevision();
+    n.nestedCanvas = nested;
+    n.firstGroup = uint32_t(groups.size());
+    n.firstGraphic = uint32_t(graphics.size());
+    for (const auto& c : o.components()) {
+      if (auto* g = componentCast<UIGroup>(c.get())) groups.push_back(g);
+      if (auto* g = componentCast<UIGraphic>(c.get())) graphics.push_back(g);
+      if (!n.mask) n.mask = componentCast<UIMask>(c.get());
+    }
+    n.groupCount = uint32_t(groups.size()) - n.firstGroup;
+    n.graphicCount = uint32_t(graphics.size()) - n.firstGraphic;
+    nodes.push_back(n);
+    for (Object* ch : o.children()) add(*ch, nested || ch->getComponent<UICanvas>());
+    nodes[index].end = uint32_t(nodes.size());
   }
 };
 

@@ -385,22 +385,22 @@ void UI::layoutNow() {
   for (const Component* d : Layout::drivers())
     for (const Object* o = &d->object(); o; o = o->parent()) driven.push_back(o);
   std::sort(driven.begin(), driven.end());
-  // Rects added or removed, or objects re-parented: everything is synced; otherwise what moved
-  // or changed size.
-  const uint64_t structure = UIRect::structureStamp();
-  const bool whole = syncedStructure_ != structure;
   for (UICanvas* c : canvases()) {
     c->refresh();
     UIRect& root = uiRect(c->object());
-    if (whole)
+    // A canvas whose tree gained or lost rects or objects is synced whole; otherwise what moved
+    // or changed size.
+    UICanvas::Tree& tree = treeOf(*c);
+    if (!tree.synced) {
       root.syncTree();
-    else
+      tree.synced = true;
+    } else {
       root.syncChanges();
+    }
     if (std::binary_search(driven.begin(), driven.end(), &c->object())) Layout::rebuildTree(c->object());
   }
   laidOutFrame_ = Time::frameCount();
   synced_ = syncStampNow();
-  syncedStructure_ = structure;
 }
 
 UI::SyncStamp UI::syncStampNow() { return {Transform::changeCount(), UIRect::geometryStamp()}; }

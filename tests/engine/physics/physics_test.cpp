@@ -438,6 +438,78 @@ TEST_F(PhysicsTest, UnchangedCollidersKeepTheirPoseAndChangedOnesFollow) {
   EXPECT_NEAR(box.native()->worldPose().position.y, 4.f, 1e-5f) << "a static collider's centre alone";
 }
 
+// A collider belongs to the nearest body on its object or above it, as bodies come and go.
+// Outer > Inner > Model (the collider); the case's changes run after a first step.
+struct OwnerCase {
+  const char* name;
+  bool outerBody, innerBody;  // bodies before the first step
+  void (*change)(Object& outer, Object& inner, Object& other);
+  const char* owner;  // the object of the body the collider ends up on, "" for none
+};
+
+class ColliderOwner : public ::testing::TestWithParam<OwnerCase> {
+ protected:
+  ColliderOwner() { log::setEcho(false); }
+  ~ColliderOwner() override { log::setEcho(true); }
+  Engine engine;
+};
+
+TEST_P(ColliderOwner, FollowsTheNearestBody) {
+  const OwnerCase& c = GetParam();
+  Object& outer = Object::create("Outer");
+  outer.transform().setPosition({0, 5, 0});
+  Object& inner = Object::create("Inner", &outer);
+  Object& model = Object::create("Model", &inner);
+  auto& box = model.addComponent<BoxCollider>();
+  Object& other = Object::create("Other");
+  other.transform().setPosition({5, 5, 0});
+  other.addComponent<SphereCollider>();
+  if (c.outerBody) outer.addComponent<Rigidbody>();
+  if (c.innerBody) inner.addComponent<Rigidbody>();
+  engine.tick(kStep);
+  c.change(outer, inner, other);
+  engine.tick(kStep);  // destroyed components go at the end of the frame
+  engine.tick(kStep);
+  const Rigidbody* rb = box.attachedRigidbody();
+  EXPECT_EQ(rb ? rb->object().name() : std::string(), c.owner) << c.name;
+  ASSERT_NE(box.native(), nullptr);
+  EXPECT_EQ(box.native()->body(), rb ? rb->native() : nullptr) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, ColliderOwner,
+    ::testing::Values(
+        OwnerCase{"a body added above a static collider", false, false,
+                  [](Object& o, Object&, Object&) { o.addComponent<Rigidbody>(); }, "Outer"},
+        OwnerCase{"a nearer body added", true, false, [](Object&, Object& i, Object&) { i.addComponent<Rigidbody>(); },
+                  "Inner"},
+        OwnerCase{"the nearer body destroyed", true, true,
+                  [](Object&, Object& i, Object&) { destroy(*i.getComponent<Rigidbody>()); }, "Outer"},
+        OwnerCase{"the only body destroyed", true, false,
+                  [](Object& o, Object&, Object&) { destroy(*o.getComponent<Rigidbody>()); }, ""},
+        OwnerCase{"the body disabled", true, false,
+                  [](Object& o, Object&, Object&) { o.getComponent<Rigidbody>()->setEnabled(false); }, ""},
+        OwnerCase{"the body disabled and enabled again", true, false,
+                  [](Object& o, Object&, Object&) {
+                    o.getComponent<Rigidbody>()->setEnabled(false);
+                    Physics::raycast({0, 20, 0}, {0, -1, 0});  // pushes in between
+                    o.getComponent<Rigidbody>()->setEnabled(true);
+                  },
+                  "Outer"},
+        OwnerCase{"a body added and removed elsewhere", true, false,
+                  [](Object&, Object&, Object& x) {
+                    x.addComponent<Rigidbody>();
+                    Physics::raycast({0, 20, 0}, {0, -1, 0});
+                    destroy(*x.getComponent<Rigidbody>());
+                  },
+                  "Outer"}),
+    [](const ::testing::TestParamInfo<OwnerCase>& i) {
+      std::string n = i.param.name;
+      for (char& ch : n)
+        if (ch == ' ') ch = '_';
+      return n;
+    });
+
 TEST_F(PhysicsTest, ABodyAtRestSleepsThroughItsOwnPoseWrittenBackAndWakesWhenADieHitsIt) {
   Object& g = Object::create("Ground");
   g.addComponent<PlaneCollider>().size = {20, 20};
