@@ -24,7 +24,16 @@ void setSubtreeSet(Object& o, ObjectSet* set, void (*assign)(Object&, ObjectSet*
 
 // --- Object --------------------------------------------------------------------------------------
 
-Object::Object(std::string name) : name_(std::move(name)) { detail::registerTracked(*this); }
+namespace {
+uint64_t g_structureRevisions = 0;
+}
+
+Object::Object(std::string name) : name_(std::move(name)) {
+  detail::registerTracked(*this);
+  structureChanged();
+}
+
+void Object::structureChanged() { structureRevision_ = ++g_structureRevisions; }
 
 Object::~Object() {
   for (Object* c : children_) delete c;
@@ -39,6 +48,7 @@ Object& Object::create(std::string name, Object* parent) {
     o->parent_ = parent;
     o->set_ = parent->set_;
     parent->children_.push_back(o);
+    parent->structureChanged();
   } else {
     o->set_ = &w.scene;
     w.scene.roots.push_back(o);
@@ -99,6 +109,7 @@ void Object::setSiblingIndex(int index) {
   list.erase(it);
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, this);
+  if (parent_) parent_->structureChanged();
 }
 
 void Object::setLayer(int layer) {
@@ -147,10 +158,12 @@ void Object::setParent(Object* parent, ParentMode mode) {
   // Detach.
   auto& from = parent_ ? parent_->children_ : set_->roots;
   std::erase(from, this);
+  if (parent_) parent_->structureChanged();
   // Attach.
   ObjectSet* set = set_;
   if (parent) {
     parent->children_.push_back(this);
+    parent->structureChanged();
     set = parent->set_;
   } else {
     set_->roots.push_back(this);
@@ -183,6 +196,7 @@ Component& Object::attach(std::unique_ptr<Component> c) {
   comp.object_ = this;
   detail::registerTracked(comp);
   components_.push_back(std::move(c));
+  structureChanged();
   if (!isTemplate()) {
     comp.dispatched_ = true;
   }

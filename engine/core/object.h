@@ -42,6 +42,10 @@ class Object final : public Tracked {
   void setParent(Object* parent, ParentMode mode = KeepWorld);
   // Grows each time any object changes parent: caches that follow the hierarchy compare it.
   static uint64_t hierarchyRevision();
+  // Changes, to a value no object had before, whenever a component is added to or removed from
+  // this object, or a child is added, removed or moved among its siblings: caches of what an
+  // object holds compare it.
+  uint64_t structureRevision() const { return structureRevision_; }
   // Direct child by name (inactive ones included); "a/b" walks down.
   Ref<Object> child(std::string_view nameOrPath) const;
   bool isChildOf(const Object& ancestor) const;
@@ -91,6 +95,7 @@ class Object final : public Tracked {
 
   Object(std::string name);
   Component& attach(std::unique_ptr<Component> c);
+  void structureChanged();
   // Counts as active for lookups: activeInHierarchy, or for templates all activeSelf up the chain.
   bool lookupActive() const;
   template <class T, class F>
@@ -102,6 +107,7 @@ class Object final : public Tracked {
   std::vector<Object*> children_;  // owned
   std::vector<std::unique_ptr<Component>> components_;
   detail::ObjectSet* set_ = nullptr;  // scene, persistent set or template library
+  uint64_t structureRevision_ = 0;
   std::string tag_;
   int layer_ = 0;
   bool activeSelf_ = true;

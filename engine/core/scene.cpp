@@ -89,6 +89,7 @@ void World::flushObject(Object& root) {
   // 4-5. Detach and free the slots: every ref now reads as dead.
   auto& siblings = root.parent_ ? root.parent_->children_ : root.set_->roots;
   std::erase(siblings, &root);
+  if (root.parent_) root.parent_->structureChanged();
   root.parent_ = nullptr;
   releaseTree(root);
   deadObjects.push_back(&root);
@@ -124,6 +125,7 @@ void World::flushComponent(Component& c) {
     if (it->get() == &c) {
       deadComponents.push_back(std::move(*it));
       list.erase(it);
+      c.object_->structureChanged();
       break;
     }
 }
@@ -486,12 +488,14 @@ Object* World::cloneTree(const Object& src, CloneContext& ctx, std::vector<Compo
     registerTracked(cc);
     ctx.map[detail_access::slot(*c)] = {detail_access::gen(*c), &cc};
     o->components_.push_back(std::move(copy));
+    o->structureChanged();
     made.push_back(&cc);
   }
   for (const Object* ch : src.children_) {
     Object* cc = cloneTree(*ch, ctx, made);
     cc->parent_ = o;
     o->children_.push_back(cc);
+    o->structureChanged();
   }
   return o;
 }
@@ -534,6 +538,7 @@ Object& World::instantiate(const Object& source, Object* parent, const Placement
   if (parent) {
     copy->parent_ = parent;
     parent->children_.push_back(copy);
+    parent->structureChanged();
   } else {
     scene.roots.push_back(copy);
   }

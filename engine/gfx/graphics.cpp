@@ -154,20 +154,7 @@ void Graphics::gather() {
     }
   }
 
-  for (SpriteRenderer* s : SpriteRenderer::all()) {
-    if (!s->hasSprite()) continue;
-    const glm::mat4& m = s->transform().localToWorld();
-    const glm::vec4 uv = s->uvRect();
-    const glm::vec2 size = s->size();
-    auto at = [&](glm::vec2 p) { return transformPoint(m, glm::vec3((p - s->pivot) * size, 0.f)); };
-    const Vertex v[4] = {{at({0, 0}), {uv.x, uv.y}, s->color},
-                         {at({1, 0}), {uv.z, uv.y}, s->color},
-                         {at({1, 1}), {uv.z, uv.w}, s->color},
-                         {at({0, 1}), {uv.x, uv.w}, s->color}};
-    // Two-sided: the quad shows from both faces.
-    const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
-    r.drawTriangles(v, idx, BatchStyle{s->texture(), s->blend()}, s->sortingOrder, glm::vec3(m[3]), layerBit(*s));
-  }
+  for (SpriteRenderer* s : SpriteRenderer::all()) s->submit(r);
 
   for (LineRenderer* l : LineRenderer::all()) {
     if (l->positions.size() < 2) continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -105,9 +106,18 @@ void Renderer::drawTriangles(std::span<const Vertex> vertices, std::span<const u
                              const BatchStyle& style, int sortOrder, glm::vec3 sortPoint, uint32_t layerMask) {
   if (vertices.empty() || indices.empty()) return;
   TriangleItem t{static_cast<uint32_t>(vertices_.size()), static_cast<uint32_t>(vertices.size()),
-                 static_cast<uint32_t>(indices_.size()), static_cast<uint32_t>(indices.size()), style};
+                 static_cast<uint32_t>(indices_.size()), static_cast<uint32_t>(indices.size()), style, nullptr};
   vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
   indices_.insert(indices_.end(), indices.begin(), indices.end());
+  transparent_.push_back({Kind::Triangles, static_cast<uint32_t>(triangles_.size()), sortOrder, sortPoint, layerMask});
+  triangles_.push_back(t);
+}
+
+void Renderer::drawTriangles(const KeptTriangles& triangles, const BatchStyle& style, int sortOrder,
+                             glm::vec3 sortPoint, uint32_t layerMask) {
+  if (triangles.vertices_.empty() || triangles.indices_.empty()) return;
+  TriangleItem t{0, static_cast<uint32_t>(triangles.vertices_.size()), 0,
+                 static_cast<uint32_t>(triangles.indices_.size()), style, &triangles};
   transparent_.push_back({Kind::Triangles, static_cast<uint32_t>(triangles_.size()), sortOrder, sortPoint, layerMask});
   triangles_.push_back(t);
 }
@@ -426,7 +436,8 @@ glm::vec4 unite(const glm::vec4& a, const glm::vec4& b) {
 
 // Turns an item into triangles as this camera sees them (meshes stay meshes), and finds its
 // screen rectangle.
-void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, const glm::mat4& viewProj) {
+void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, const glm::mat4& viewProj,
+                                 uint64_t viewId) {
   t.firstVertex = static_cast<uint32_t>(expandedVertices_.size());
   t.firstIndex = static_cast<uint32_t>(expandedIndices_.size());
   switch (t.kind) {
@@ -441,11 +452,18 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
     case Kind::Triangles: {
       // World triangles look the same from every camera: drawn from where they were given.
       const TriangleItem& tri = triangles_[t.index];
-      t.firstVertex = tri.firstVertex;
       t.vertexCount = tri.vertexCount;
-      t.firstIndex = tri.firstIndex;
       t.indexCount = tri.indexCount;
-      t.rect = screenRect(viewProj, itemVertices(t));
+      if (const KeptTriangles* k = tri.kept) {
+        if (k->rectVersion_ != k->version_ || k->rectView_ != viewId) {
+          k->rect_ = screenRect(viewProj, k->vertices_);
+          k->rectVersion_ = k->version_;
+          k->rectView_ = viewId;
+        }
+        t.rect = k->rect_;
+      } else {
+        t.rect = screenRect(viewProj, itemVertices(t));
+      }
       return;
     }
     case Kind::Line: {
@@ -511,13 +529,30 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
 }
 
 std::span<const Vertex> Renderer::itemVertices(const TransparentItem& t) const {
-  const std::vector<Vertex>& from = t.kind == Kind::Triangles ? vertices_ : expandedVertices_;
-  return std::span<const Vertex>(from).subspan(t.firstVertex, t.vertexCount);
+  if (t.kind == Kind::Triangles) {
+    const TriangleItem& tri = triangles_[t.index];
+    if (tri.kept) return tri.kept->vertices_;
+    return std::span<const Vertex>(vertices_).subspan(tri.firstVertex, tri.vertexCount);
+  }
+  return std::span<const Vertex>(expandedVertices_).subspan(t.firstVertex, t.vertexCount);
 }
 
 std::span<const uint32_t> Renderer::itemIndices(const TransparentItem& t) const {
-  const std::vector<uint32_t>& from = t.kind == Kind::Triangles ? indices_ : expandedIndices_;
-  return std::span<const uint32_t>(from).subspan(t.firstIndex, t.indexCount);
+  if (t.kind == Kind::Triangles) {
+    const TriangleItem& tri = triangles_[t.index];
+    if (tri.kept) return tri.kept->indices_;
+    return std::span<const uint32_t>(indices_).subspan(tri.firstIndex, tri.indexCount);
+  }
+  return std::span<const uint32_t>(expandedIndices_).subspan(t.firstIndex, t.indexCount);
+}
+
+uint64_t Renderer::viewId(const glm::mat4& viewProj) {
+  static uint64_t next = 0;
+  for (const KnownView& v : views_)
+    if (std::memcmp(&v.viewProj, &viewProj, sizeof viewProj) == 0) return v.id;
+  if (views_.size() >= 8) views_.clear();  // a few cameras at a time; a moving one makes new ones
+  views_.push_back({viewProj, ++next});
+  return views_.back().id;
 }
 
 // The batch the item draws in: the latest one of its style, unless a later batch overlaps the
@@ -578,11 +613,12 @@ void Renderer::transparentPass(const CameraSetup& camera) {
   const glm::vec2 margin(4.f / static_cast<float>(std::max(view.pixelWidth, 1)),
                          4.f / static_cast<float>(std::max(view.pixelHeight, 1)));
   const glm::mat4 viewProj = view.viewProjection();
+  const uint64_t id = viewId(viewProj);
   expandedVertices_.clear();
   expandedIndices_.clear();
   transparentBatches_.clear();
   for (TransparentItem* t : order) {
-    expandTransparent(*t, view, viewProj);
+    expandTransparent(*t, view, viewProj, id);
     t->batch = joinTransparentBatch(*t, margin);
   }
   // By batch, keeping the sorted order within each (a counting sort).

@@ -69,6 +69,34 @@ struct Billboard {
   float rotation = 0.f;  // degrees about the view axis
 };
 
+// Triangles a component keeps from frame to frame and hands to the renderer by reference
+// (drawTriangles): nothing is copied, and their screen rectangle is kept while they and the
+// camera stay. They must live and stay unchanged from drawTriangles until render() returns.
+class KeptTriangles {
+ public:
+  const std::vector<Vertex>& vertices() const { return vertices_; }
+  const std::vector<uint32_t>& indices() const { return indices_; }
+  // For changing them; each call marks them changed.
+  std::vector<Vertex>& editVertices() {
+    ++version_;
+    return vertices_;
+  }
+  std::vector<uint32_t>& editIndices() {
+    ++version_;
+    return indices_;
+  }
+
+ private:
+  friend class Renderer;
+  std::vector<Vertex> vertices_;
+  std::vector<uint32_t> indices_;
+  uint64_t version_ = 1;
+  // The renderer's: the rectangle they cover on screen, for that version and view.
+  mutable uint64_t rectVersion_ = 0;
+  mutable uint64_t rectView_ = 0;
+  mutable glm::vec4 rect_{0.f};
+};
+
 class Renderer {
  public:
   // Uses the window's GL context, or the null device when it has none. Check ok().
@@ -100,6 +128,9 @@ class Renderer {
   // World-space triangles drawn in the transparent pass, sorted by order then distance of `sortPoint`.
   void drawTriangles(std::span<const Vertex> vertices, std::span<const uint32_t> indices, const BatchStyle& style,
                      int sortOrder, glm::vec3 sortPoint, uint32_t layerMask = 1);
+  // The same with kept triangles, read where they are (see KeptTriangles).
+  void drawTriangles(const KeptTriangles& triangles, const BatchStyle& style, int sortOrder, glm::vec3 sortPoint,
+                     uint32_t layerMask = 1);
   // A camera-facing strip through the points; width and colour run from start to end.
   void drawLine(std::span<const glm::vec3> points, float startWidth, float endWidth, glm::vec4 startColor,
                 glm::vec4 endColor, const Texture* texture, BlendMode blend, int sortOrder, uint32_t layerMask = 1);
@@ -140,8 +171,9 @@ class Renderer {
     bool sameDraw(const MeshItem& o) const;
   };
   struct TriangleItem {
-    uint32_t firstVertex, vertexCount, firstIndex, indexCount;
+    uint32_t firstVertex, vertexCount, firstIndex, indexCount;  // in vertices_ and indices_, or
     BatchStyle style;
+    const KeptTriangles* kept;  // all of these
   };
   struct LineItem {
     uint32_t firstPoint, pointCount;
@@ -164,7 +196,8 @@ class Renderer {
     glm::vec3 sortPoint;
     uint32_t layerMask;
     // Filled per camera: distance along the view, the draw it joins, its triangles in
-    // camera-ready form (lines and billboards expanded) and the screen rectangle they cover.
+    // camera-ready form (lines and billboards expanded into expandedVertices_; triangle items
+    // keep only the counts) and the screen rectangle they cover.
     float depth = 0.f;
     uint32_t batch = 0;
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
@@ -199,7 +232,9 @@ class Renderer {
   // meshKeys_ sorted, as indices into opaque_; the pass's memo keeps the last sort.
   const std::vector<uint32_t>& sortMeshes(SortMemo& memo);
   void transparentPass(const CameraSetup& camera);
-  void expandTransparent(TransparentItem& t, const CameraView& view, const glm::mat4& viewProj);
+  void expandTransparent(TransparentItem& t, const CameraView& view, const glm::mat4& viewProj, uint64_t viewId);
+  // An id for a view-projection, the same while it stays, never that of another.
+  uint64_t viewId(const glm::mat4& viewProj);
   // The item's camera-ready triangles: its own (triangle items) or those expanded for the camera.
   std::span<const Vertex> itemVertices(const TransparentItem& t) const;
   std::span<const uint32_t> itemIndices(const TransparentItem& t) const;
@@ -262,6 +297,12 @@ class Renderer {
   bool batchMixed_ = false;
   BatchStyle batchStyle_;
   glm::mat4 batchTransform_{1.f};
+
+  struct KnownView {
+    glm::mat4 viewProj;
+    uint64_t id;
+  };
+  std::vector<KnownView> views_;
 
   std::vector<Hook> hooks_;
   int nextHookId_ = 1;

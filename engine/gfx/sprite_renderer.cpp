@@ -57,6 +57,32 @@ glm::vec4 SpriteRenderer::uvRect() const {
   return {lo, hi};
 }
 
+void SpriteRenderer::submit(Renderer& renderer) {
+  if (!hasSprite()) return;
+  const Transform& t = transform();
+  const glm::mat4& m = t.localToWorld();
+  const glm::vec4 uv = uvRect();
+  const glm::vec2 s = size();
+  Quad& q = quad_;
+  if (!q.valid || q.pose != t.version() || q.size != s || q.pivot != pivot || q.uv != uv || q.color != color) {
+    auto at = [&](glm::vec2 p) { return transformPoint(m, glm::vec3((p - pivot) * s, 0.f)); };
+    q.triangles.editVertices().assign({{at({0, 0}), {uv.x, uv.y}, color},
+                                       {at({1, 0}), {uv.z, uv.y}, color},
+                                       {at({1, 1}), {uv.z, uv.w}, color},
+                                       {at({0, 1}), {uv.x, uv.w}, color}});
+    // Two-sided: the quad shows from both faces.
+    if (q.triangles.indices().empty()) q.triangles.editIndices() = {0, 1, 2, 0, 2, 3};
+    q.valid = true;
+    q.pose = t.version();
+    q.size = s;
+    q.pivot = pivot;
+    q.uv = uv;
+    q.color = color;
+  }
+  renderer.drawTriangles(q.triangles, BatchStyle{texture(), blend()}, sortingOrder, glm::vec3(m[3]),
+                         1u << (object().layer() & 31));
+}
+
 float SpriteRenderer::alphaAt(glm::vec2 p) const {
   const glm::vec4 uv = uvRect();
   const glm::vec2 t = glm::mix(glm::vec2(uv.x, uv.y), glm::vec2(uv.z, uv.w), glm::clamp(p, 0.f, 1.f));

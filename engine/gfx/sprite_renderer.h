@@ -10,6 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/gfx/material.h"
+#include "engine/gfx/renderer.h"
 #include "engine/gfx/texture.h"
 #include "engine/text/sprite_atlas.h"
 
@@ -48,6 +49,9 @@ class SpriteRenderer : public Component {
   // Local position of a point of the sprite, (0, 0) bottom left to (1, 1) top right.
   glm::vec3 localPoint(glm::vec2 local01) const;
 
+  // Hands this frame's quad to the renderer; nothing without a sprite.
+  void submit(Renderer& renderer);
+
   static const std::vector<SpriteRenderer*>& all();
   void onEnable() override;
   void onDisable() override;
@@ -56,6 +60,23 @@ class SpriteRenderer : public Component {
   const SpriteAtlas* atlas_ = nullptr;
   std::optional<AtlasSprite> sprite_;
   std::shared_ptr<Texture> texture_;
+  // The world quad of the last submit and what it was built from; kept while they stay. A
+  // copy builds its own (it sits on another transform).
+  struct Quad {
+    Quad() = default;
+    Quad(const Quad&) {}
+    Quad& operator=(const Quad&) {
+      valid = false;
+      return *this;
+    }
+    bool valid = false;
+    uint32_t pose = 0;
+    glm::vec2 size{0.f};
+    glm::vec2 pivot{0.f};
+    glm::vec4 uv{0.f};
+    glm::vec4 color{0.f};
+    KeptTriangles triangles;
+  } quad_;
 };
 
 // A strip through points, turned to face the camera. Width and colour run from start to end

@@ -55,8 +55,8 @@ void WorldText::submit(Renderer& renderer) {
     b.sprites = sprites != nullptr;
   }
   for (int pass = 0; pass < 3; ++pass) {
-    const Run& run = b.runs[pass];
-    if (run.indices.empty()) continue;
+    const KeptTriangles& run = b.runs[pass];
+    if (run.indices().empty()) continue;
     BatchStyle style;
     if (pass == 2) {
       style.texture = &atlasTexture(*sprites);
@@ -67,7 +67,7 @@ void WorldText::submit(Renderer& renderer) {
       style.sdf = font->settings().sdf;
       style.sdfEdge = pass == 1 ? 0.42f : 0.5f;
     }
-    renderer.drawTriangles(run.vertices, run.indices, style, sortingOrder, centre, 1u << object().layer());
+    renderer.drawTriangles(run, style, sortingOrder, centre, 1u << object().layer());
   }
 }
 
@@ -75,8 +75,8 @@ void WorldText::build(const TextLayout& l, const glm::mat4& m) {
   const glm::vec2 origin = -boxSize * 0.5f;
   // Glyphs (regular, then bold) and inline sprites go in separate runs: they differ in style.
   for (int pass = 0; pass < 3; ++pass) {
-    std::vector<Vertex>& vertices = built_.runs[pass].vertices;
-    std::vector<uint32_t>& indices = built_.runs[pass].indices;
+    std::vector<Vertex>& vertices = built_.runs[pass].editVertices();
+    std::vector<uint32_t>& indices = built_.runs[pass].editIndices();
     vertices.clear();
     indices.clear();
     for (const TextQuad& q : l.quads) {

@@ -9,13 +9,12 @@
 
 #include "engine/core/component.h"
 #include "engine/gfx/device.h"
+#include "engine/gfx/renderer.h"
 #include "engine/text/font.h"
 #include "engine/text/sprite_atlas.h"
 #include "engine/text/text_layout.h"
 
 namespace eng {
-
-class Renderer;
 
 class WorldText : public Component {
  public:
@@ -58,10 +57,6 @@ class WorldText : public Component {
   } cache_;
   // The world triangles of the last submit, kept while the layout, pose and colour stay:
   // glyphs, bold glyphs, inline sprites.
-  struct Run {
-    std::vector<Vertex> vertices;
-    std::vector<uint32_t> indices;
-  };
   struct Built {
     Built() = default;
     Built(const Built&) {}
@@ -71,7 +66,7 @@ class WorldText : public Component {
     uint32_t transform = 0;
     glm::vec4 color{0.f};
     bool sprites = false;
-    Run runs[3];
+    KeptTriangles runs[3];
   } built_;
   void build(const TextLayout& layout, const glm::mat4& model);
 };

@@ -4,6 +4,8 @@
 // (its Transform places it, its UIRect sizes it) and draws with the camera.
 // Canvases draw in ascending sortOrder (equal orders in creation order); hits go highest first.
 
+#include <memory>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
@@ -38,8 +40,21 @@ class UICanvas : public Component {
   void onDisable() override;
 
  private:
+  friend class UI;
+  // What the UI keeps of the canvas's tree between frames (ui/draw_list.h); a copy starts
+  // without one.
+  struct Tree;
+  struct TreeSlot {
+    std::unique_ptr<Tree> tree;
+    TreeSlot();
+    TreeSlot(const TreeSlot&);
+    TreeSlot& operator=(const TreeSlot&) = delete;
+    ~TreeSlot();
+  };
+
   float scale_ = 1;
   uint64_t order_ = 0;
+  TreeSlot tree_;
 };
 
 // Scales an overlay canvas from a reference resolution: s = W / refW at match 0, H / refH at

@@ -2,12 +2,15 @@
 // Internal: the vertex and batch lists the UI builds while drawing.
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/gfx/device.h"
 #include "engine/gfx/view.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
 
@@ -83,21 +86,31 @@ struct UI::DrawState {
   void addQuads(const std::vector<UIQuad>& quadsIn, const glm::mat4& m, float alpha, bool grey, bool additive) {
     if (quadsIn.empty()) return;
     if (clip && (clip->width <= 0 || clip->height <= 0)) return;
+    // Within one call only the distance-field edge can change the key.
+    Batch key;
+    key.scissor = clip;
+    key.grey = grey;
+    key.additive = additive;
+    const size_t needed = staging.size() + quadsIn.size() * 4;
+    if (needed > staging.capacity()) staging.reserve(std::max(needed, staging.capacity() * 2));
+    // transformPoint(m, p) as it sums, with the z column's share worked out once for the
+    // points at z = +0 (all of them, nearly always).
+    const glm::vec3 c0(m[0]), c1(m[1]), c2(m[2]), c3(m[3]);
+    const glm::vec3 atZeroZ = c2 * 0.f + c3;
     Item* item = nullptr;
     for (const UIQuad& q : quadsIn) {
       // Distance-field quads need their own batches (the device takes the edge per draw).
-      Batch key;
-      key.scissor = clip;
-      key.grey = grey;
-      key.additive = additive;
-      key.sdfEdge = !uidraw::kPerVertexSdf && q.v[0].sdf.x > 0.5f ? 0.5f - q.v[0].sdf.z : 0.f;
-      if (!item || !sameKey(item->key, key)) {
+      const float edge = !uidraw::kPerVertexSdf && q.v[0].sdf.x > 0.5f ? 0.5f - q.v[0].sdf.z : 0.f;
+      if (!item || !(item->key.sdfEdge == edge)) {
+        key.sdfEdge = edge;
         items.push_back(Item{key, uint32_t(staging.size()), 0});
         item = &items.back();
       }
       for (const UIVertex& v : q.v) {
-        Vertex& out = staging.emplace_back();
-        out.position = transformPoint(m, v.position);
+        const glm::vec3& p = v.position;
+        const glm::vec3 zShare = std::bit_cast<uint32_t>(p.z) == 0u ? atZeroZ : c2 * p.z + c3;
+        Vertex out;
+        out.position = (c0 * p.x + c1 * p.y) + zShare;
         out.uv = v.uv;
         out.color = glm::vec4(glm::vec3(v.color), v.color.a * alpha);
         uidraw::setSdf(out, v.sdf);
@@ -105,6 +118,7 @@ struct UI::DrawState {
           item->lo = glm::min(item->lo, glm::vec2(out.position));
           item->hi = glm::max(item->hi, glm::vec2(out.position));
         }
+        staging.push_back(out);
       }
       item->vertexCount += 4;
       ++quads;
@@ -176,14 +190,75 @@ struct UI::DrawState {
   }
 };
 
+// A canvas's objects in hierarchy order with what drawing needs of each (groups, graphics,
+// mask), kept while no object in the tree gains or loses a component or a child: every frame
+// only compares each object's structure revision instead of looking through its components.
+struct UICanvas::Tree {
+  struct Node {
+    Object* object = nullptr;
+    uint64_t revision = 0;      // the object's structureRevision() when this was built
+    uint32_t end = 0;           // the index past this object's subtree
+    uint32_t firstGroup = 0, groupCount = 0;
+    uint32_t firstGraphic = 0, graphicCount = 0;
+    UIMask* mask = nullptr;     // the first one
+    bool nestedCanvas = false;  // a canvas of its own below the root: drawn in its own order
+  };
+  std::vector<Node> nodes;
+  std::vector<UIGroup*> groups;
+  std::vector<UIGraphic*> graphics;
+  // Layout synced every rect of the tree since it was built.
+  bool synced = false;
+
+  // Whether the tree still stands as built. Each node's parent comes before it and is checked
+  // first: while the parent's children are the same, the node's object is alive.
+  bool current(const Object& root) const {
+    if (nodes.empty() || nodes[0].object != &root) return false;
+    for (const Node& n : nodes)
+      if (n.object->structureRevision() != n.revision) return false;
+    return true;
+  }
+  void build(Object& root) {
+    nodes.clear();
+    groups.clear();
+    graphics.clear();
+    synced = false;
+    add(root, false);
+  }
+
+ private:
+  void add(Object& o, bool nested) {
+    const size_t index = nodes.size();
+    Node n;
+    n.object = &o;
+    n.revision = o.structureRevision();
+    n.nestedCanvas = nested;
+    n.firstGroup = uint32_t(groups.size());
+    n.firstGraphic = uint32_t(graphics.size());
+    for (const auto& c : o.components()) {
+      if (auto* g = componentCast<UIGroup>(c.get())) groups.push_back(g);
+      if (auto* g = componentCast<UIGraphic>(c.get())) graphics.push_back(g);
+      if (!n.mask) n.mask = componentCast<UIMask>(c.get());
+    }
+    n.groupCount = uint32_t(groups.size()) - n.firstGroup;
+    n.graphicCount = uint32_t(graphics.size()) - n.firstGraphic;
+    nodes.push_back(n);
+    for (Object* ch : o.children()) add(*ch, nested || ch->getComponent<UICanvas>());
+    nodes[index].end = uint32_t(nodes.size());
+  }
+};
+
 // A graphic's share of the draw lists as last drawn: while its mesh, pose, alpha and clip stay
-// the same, drawing copies it instead of transforming every vertex again.
+// the same, drawing copies it instead of transforming every vertex again. A graphic that changes
+// every frame (a moving bar, a fading text) is not copied: only once it has been drawn the same
+// way twice running.
 struct UIGraphic::DrawnCopy {
+  // How it was last drawn.
   uint64_t meshRevision = ~0ull;
   glm::mat4 world{0};
   float alpha = -1;
   std::optional<ScissorRect> clip;
   bool worldCanvas = false;
+  bool kept = false;  // the lists below hold that draw
   std::vector<Vertex> vertices;
   std::vector<UI::DrawState::Item> items;  // firstVertex counts from vertices' start
   int quads = 0;

@@ -10,14 +10,12 @@
 namespace eng {
 
 namespace {
-// Grow whenever any rect's size could change (a geometry setter, a rect added or removed), and
-// whenever a rect is added or removed. Re-parenting counts for both (Object::hierarchyRevision).
+// Grows whenever any rect's size could change (a geometry setter, a rect added or removed);
+// re-parenting counts too (Object::hierarchyRevision).
 uint64_t g_geometryEpoch = 1;
-uint64_t g_structureEpoch = 1;
 }  // namespace
 
 uint64_t UIRect::geometryStamp() { return g_geometryEpoch + Object::hierarchyRevision(); }
-uint64_t UIRect::structureStamp() { return g_structureEpoch + Object::hierarchyRevision(); }
 
 UIRect& uiRect(Object& object) {
   if (auto r = object.getComponent<UIRect>()) return *r.get();
@@ -26,12 +24,10 @@ UIRect& uiRect(Object& object) {
 
 UIRect::UIRect() {
   ++g_geometryEpoch;
-  ++g_structureEpoch;
 }
 
 UIRect::~UIRect() {
   ++g_geometryEpoch;
-  ++g_structureEpoch;
 }
 
 UIRect::UIRect(const UIRect& o)
@@ -45,7 +41,6 @@ UIRect::UIRect(const UIRect& o)
       hasWritten_(o.hasWritten_),
       copied_(o.hasWritten_) {
   ++g_geometryEpoch;
-  ++g_structureEpoch;
 }
 
 UIRect* UIRect::parentRect() const {

@@ -95,8 +95,8 @@ class UIRect : public Component {
   // sync() for this rect and every descendant rect.
   void syncTree() const;
   // syncTree() for only what changed since the last sync: rects moved through their Transform,
-  // rects whose geometry was set, and everything under those. Rects added or removed or objects
-  // re-parented since the last sync need a whole syncTree() (see structureStamp()).
+  // rects whose geometry was set, and everything under those. A tree that gained or lost rects
+  // or objects since the last sync needs a whole syncTree() (Object::structureRevision tells).
   void syncChanges() const;
 
   // Grows each time something that changes this rect's geometry (or its parent's) is set.
@@ -104,8 +104,6 @@ class UIRect : public Component {
   // Grows whenever any rect's size may have changed (a setter, a rect added or removed, a
   // re-parenting).
   static uint64_t geometryStamp();
-  // Grows whenever a rect is added or removed or any object changes parent.
-  static uint64_t structureStamp();
 
  private:
   glm::vec2 anchorReference(const UIRectF& parent) const;

@@ -30,7 +30,8 @@ void UI::emitGraphic(UIGraphic& g, const UIMesh& mesh, const glm::mat4& world, f
   if (!g.drawn_) g.drawn_ = std::make_unique<UIGraphic::DrawnCopy>();
   UIGraphic::DrawnCopy& d = *g.drawn_;
   const uint32_t base = uint32_t(s.staging.size());
-  if (d.matches(g, world, alpha, s)) {
+  const bool same = d.matches(g, world, alpha, s);
+  if (same && d.kept) {
     s.staging.insert(s.staging.end(), d.vertices.begin(), d.vertices.end());
     for (DrawState::Item item : d.items) {
       item.firstVertex += base;
@@ -43,24 +44,40 @@ void UI::emitGraphic(UIGraphic& g, const UIMesh& mesh, const glm::mat4& world, f
   const size_t firstItem = s.items.size();
   const int quads = s.quads;
   emitMesh(mesh, world, alpha, s);
-  d.meshRevision = g.meshRevision();
-  d.world = world;
-  d.alpha = alpha;
-  d.clip = s.clip;
-  d.worldCanvas = s.world;
+  if (!same) {
+    // Changed since the last draw (moving, fading, rebuilt): only remembered how it was drawn.
+    d.meshRevision = g.meshRevision();
+    d.world = world;
+    d.alpha = alpha;
+    d.clip = s.clip;
+    d.worldCanvas = s.world;
+    d.kept = false;
+    return;
+  }
+  // Drawn the same way twice running: kept for the draws to come.
   d.vertices.assign(s.staging.begin() + base, s.staging.end());
   d.items.assign(s.items.begin() + std::ptrdiff_t(firstItem), s.items.end());
   for (DrawState::Item& item : d.items) item.firstVertex -= base;
   d.quads = s.quads - quads;
+  d.kept = true;
 }
 
-void UI::drawObject(Object& o, DrawState& s, float alpha) {
-  if (!o.activeInHierarchy() || o.isDestroying()) return;
-  for (const auto& c : o.components())
-    if (auto* g = componentCast<UIGroup>(c.get()); g && g->enabled()) alpha *= g->alpha();
-  if (alpha <= 0) return;
+UICanvas::Tree& UI::treeOf(UICanvas& canvas) {
+  std::unique_ptr<UICanvas::Tree>& tree = canvas.tree_.tree;
+  if (!tree) tree = std::make_unique<UICanvas::Tree>();
+  if (!tree->current(canvas.object())) tree->build(canvas.object());
+  return *tree;
+}
+
+uint32_t UI::drawNode(const UICanvas::Tree& tree, uint32_t index, DrawState& s, float alpha) {
+  const UICanvas::Tree::Node& n = tree.nodes[index];
+  Object& o = *n.object;
+  if (!o.activeInHierarchy() || o.isDestroying()) return n.end;
+  for (uint32_t i = 0; i < n.groupCount; ++i)
+    if (const UIGroup* g = tree.groups[n.firstGroup + i]; g->enabled()) alpha *= g->alpha();
+  if (alpha <= 0) return n.end;
   const std::optional<ScissorRect> savedClip = s.clip;
-  auto mask = o.getComponent<UIMask>();
+  const UIMask* mask = n.mask;
   const bool masked = mask && mask->enabled() && !s.world;
   if (masked) {
     const UIRectF b = uiRect(o).worldBounds();
@@ -69,9 +86,9 @@ void UI::drawObject(Object& o, DrawState& s, float alpha) {
     s.clip = uidraw::intersect(s.clip, ScissorRect{x0, y0, x1 - x0, y1 - y0});
   }
   if (!masked || mask->showGraphic) {
-    for (const auto& c : o.components()) {
-      auto* g = componentCast<UIGraphic>(c.get());
-      if (!g || !g->enabled() || g->isDestroying()) continue;
+    for (uint32_t i = 0; i < n.graphicCount; ++i) {
+      UIGraphic* g = tree.graphics[n.firstGraphic + i];
+      if (!g->enabled() || g->isDestroying()) continue;
       const float a = alpha * g->alpha();
       if (a <= 0) continue;
       const UIMesh& mesh = g->mesh();
@@ -92,17 +109,23 @@ void UI::drawObject(Object& o, DrawState& s, float alpha) {
       emitGraphic(*g, mesh, m, a, s);
     }
   }
-  for (Object* ch : o.children()) {
-    if (ch->getComponent<UICanvas>()) continue;  // a nested canvas draws in its own order
-    drawObject(*ch, s, alpha);
-  }
+  // A nested canvas draws in its own order.
+  for (uint32_t c = index + 1; c < n.end;)
+    c = tree.nodes[c].nestedCanvas ? tree.nodes[c].end : drawNode(tree, c, s, alpha);
   s.clip = savedClip;
+  return n.end;
 }
 
 void UI::drawCanvas(UICanvas& canvas, DrawState& s) {
-  // Layout synced every canvas; only a move or resize since then needs another pass.
-  if (synced_ != syncStampNow()) uiRect(canvas.object()).syncTree();
-  drawObject(canvas.object(), s, 1.f);
+  const UIRect& root = uiRect(canvas.object());
+  UICanvas::Tree& tree = treeOf(canvas);
+  // Layout synced every canvas; only a move or resize since then, or a tree built anew, needs
+  // another pass.
+  if (synced_ != syncStampNow() || !tree.synced) {
+    root.syncTree();
+    tree.synced = true;
+  }
+  drawNode(tree, 0, s, 1.f);
 }
 
 UIDrawStats UI::submit(Device& device, DrawState& s, const glm::mat4& transform, bool depthTest) {
@@ -136,7 +159,8 @@ UIDrawStats UI::drawOverlay(Device& device, const glm::mat4& pixelProjection, in
   s.clear();
   s.world = false;
   s.screen = ScissorRect{0, 0, width, height};
-  for (UICanvas* c : canvases())
+  collectCanvases(scratchCanvases_);
+  for (UICanvas* c : scratchCanvases_)
     if (c->mode == CanvasMode::ScreenOverlay) drawCanvas(*c, s);
   stats_ = submit(device, s, pixelProjection, false);
   return stats_;
@@ -147,7 +171,8 @@ UIDrawStats UI::drawWorld(Device& device, const glm::mat4& viewProj) {
   DrawState& s = *scratch_;
   s.clear();
   s.world = true;
-  for (UICanvas* c : canvases())
+  collectCanvases(scratchCanvases_);
+  for (UICanvas* c : scratchCanvases_)
     if (c->mode == CanvasMode::World) drawCanvas(*c, s);
   return submit(device, s, viewProj, true);
 }

@@ -14,6 +14,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/handle.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/events.h"
 
 namespace eng {
@@ -123,9 +124,9 @@ class UI final : public EngineService {
   const PointerEventData* currentPress() const { return pressing_ ? &press_ : nullptr; }
 
   // --- per frame ---
-  // Syncs the rects that changed (every rect after rects were added, removed or re-parented),
-  // rebuilds layouts. Runs in phase 9 (see UISettings::layoutWithoutRenderer);
-  // call directly in tests.
+  // Syncs the rects that changed (every rect of a canvas whose tree gained or lost objects or
+  // rects), rebuilds layouts. Runs in phase 9 (see UISettings::layoutWithoutRenderer); call
+  // directly in tests.
   void layoutNow();
   // layoutNow() unless it already ran this frame.
   void ensureLayout();
@@ -149,8 +150,13 @@ class UI final : public EngineService {
   struct DrawState;
 
  private:
+  // canvases() into `out`, without allocating once it has grown.
+  void collectCanvases(std::vector<UICanvas*>& out) const;
   void drawCanvas(UICanvas& canvas, DrawState& state);
-  void drawObject(Object& object, DrawState& state, float alpha);
+  // The canvas's tree, built again first if it changed.
+  static UICanvas::Tree& treeOf(UICanvas& canvas);
+  // Draws node `index` of the tree and what lies under it; returns the index past its subtree.
+  uint32_t drawNode(const UICanvas::Tree& tree, uint32_t index, DrawState& state, float alpha);
   void emitMesh(const UIMesh& mesh, const glm::mat4& world, float alpha, DrawState& state);
   // emitMesh() for a graphic's mesh, through the graphic's copy of what it drew last.
   void emitGraphic(UIGraphic& graphic, const UIMesh& mesh, const glm::mat4& world, float alpha, DrawState& state);
@@ -191,8 +197,8 @@ class UI final : public EngineService {
   };
   static SyncStamp syncStampNow();
   SyncStamp synced_;
-  uint64_t syncedStructure_ = ~0ull;  // UIRect::structureStamp() at the last sync
   std::unique_ptr<DrawState> scratch_;
+  std::vector<UICanvas*> scratchCanvases_;
   std::vector<const Object*> scratchDriven_;
 };
 

@@ -1,5 +1,6 @@
 // Lifecycle order on creation, activation, enabling and destruction; the end-of-frame flush.
 
+#include <algorithm>
 #include <functional>
 
 #include "core_fixture.h"
@@ -397,6 +398,58 @@ TEST_F(CoreTest, InstanceIdsAreUniqueAndIncreasing) {
   EXPECT_GT(a.instanceId(), 0);
   EXPECT_LT(a.instanceId(), c.instanceId());
   EXPECT_LT(c.instanceId(), b.instanceId());
+}
+
+// What caches of an object's parts compare: each change of its components or children moves
+// its structure revision to a value never seen before, and nothing else does.
+TEST_F(CoreTest, StructureRevisionMovesWithComponentsAndChildrenOnly) {
+  Object& p = Object::create("P");
+  Object& a = Object::create("A", &p);
+  Object& b = Object::create("B", &p);
+  Object& other = Object::create("Other");
+  Object& templ = Templates::create("T");
+  Object::create("TChild", &templ);
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    std::vector<Object*> moved;  // the objects whose revision changes
+  };
+  const std::vector<Case> cases = {
+      {"add a component", [&] { a.addComponent<Base>(); }, {&a}},
+      {"destroy a component", [&] { destroy(*a.getComponent<Base>()); frames(1); }, {&a}},
+      {"create a child", [&] { Object::create("C", &b); }, {&b}},
+      {"reorder children", [&] { b.setSiblingIndex(0); }, {&p}},
+      {"re-parent", [&] { b.setParent(&other); }, {&p, &other}},
+      {"destroy a child", [&] { destroy(b); frames(1); }, {&other}},
+      {"instantiate under", [&] { instantiate(templ, &a); }, {&a}},
+      {"move, deactivate, rename", [&] {
+         a.transform().setLocalPosition({1, 2, 3});
+         a.setActive(false);
+         a.setName("A2");
+         frames(1);
+       }, {}},
+  };
+  std::vector<uint64_t> seen;
+  for (Object* o : {&p, &a, &other}) seen.push_back(o->structureRevision());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Object*> watched = {&p, &a, &other};
+    std::vector<uint64_t> before;
+    for (Object* o : watched) before.push_back(o->structureRevision());
+    c.act();
+    for (size_t i = 0; i < watched.size(); ++i) {
+      const uint64_t now = watched[i]->structureRevision();
+      const bool moved = std::find(c.moved.begin(), c.moved.end(), watched[i]) != c.moved.end();
+      EXPECT_EQ(now != before[i], moved) << watched[i]->name();
+      if (moved) {
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), now), seen.end()) << "a revision seen before";
+        seen.push_back(now);
+      }
+    }
+  }
+  // A new object never starts at a revision another object had.
+  const uint64_t fresh = Object::create("New").structureRevision();
+  EXPECT_EQ(std::find(seen.begin(), seen.end(), fresh), seen.end());
 }
 
 TEST_F(CoreTest, LayerIsKeptWithinRange) {

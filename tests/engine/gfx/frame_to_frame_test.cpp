@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/text/text.h"
 #include "tests/engine/gfx/gfx_fixture.h"
 
 namespace gfxtest {
@@ -115,6 +116,206 @@ TEST(FrameToFrame, OpaqueAndShadowDrawsFollowEveryChangeOfTheirMeshes) {
     drawFrame(warm, base);
     EXPECT_EQ(meshDraws(warm), baseDraws) << c.name << ", undone";
   }
+}
+
+// --- kept triangles: their screen rectangles, which decide what shares a draw -------------------
+
+// A unit quad at depth z spanning x0..x0+1 (y -0.5..0.5), facing the camera.
+std::vector<Vertex> quadAt(float x0, float z) {
+  return {{{x0, -0.5f, z}, {0, 0}, glm::vec4(1)},
+          {{x0 + 1, -0.5f, z}, {1, 0}, glm::vec4(1)},
+          {{x0 + 1, 0.5f, z}, {1, 1}, glm::vec4(1)},
+          {{x0, 0.5f, z}, {0, 1}, glm::vec4(1)}};
+}
+
+void setQuad(KeptTriangles& k, float x0, float z) {
+  k.editVertices() = quadAt(x0, z);
+  if (k.indices().empty()) k.editIndices() = {0, 1, 2, 0, 2, 3};
+}
+
+// Back to front: A (style X), B (style Y), C (style X). C shares A's draw unless it overlaps
+// B on screen.
+struct KeptFrame {
+  float cx0 = 4.f;  // C's left edge (B spans 2..3)
+  glm::vec3 cameraPosition{0, 0, -10};
+};
+
+using TriangleDrawSummary = std::tuple<uint64_t, int, std::vector<glm::vec3>>;
+std::vector<TriangleDrawSummary> triangleDraws(Renderer& r) {
+  std::vector<TriangleDrawSummary> out;
+  for (const DrawRecord& d : r.device().records()) {
+    if (d.kind != DrawRecord::Kind::Triangles) continue;
+    std::vector<glm::vec3> at;
+    for (const Vertex& v : d.vertices) at.push_back(v.position);
+    out.emplace_back(d.textureId, d.indexCount, at);
+  }
+  return out;
+}
+
+TEST(FrameToFrame, KeptTrianglesShareADrawByWhereTheyAreNowAndWhereTheCameraIs) {
+  auto x = Texture::create(1, 1, TextureFormat::Rgba8);
+  auto y = Texture::create(1, 1, TextureFormat::Rgba8);
+  struct Scene {
+    KeptTriangles a, b, c;
+    void draw(Renderer& r, const KeptFrame& f, const Texture* x, const Texture* y) {
+      setQuadOnce(a, -0.5f, 10);
+      setQuadOnce(b, 2, 5);
+      if (c.vertices().empty() || c.vertices()[0].position.x != f.cx0) setQuad(c, f.cx0, 0);
+      CameraSetup cam;
+      cam.view.position = f.cameraPosition;
+      r.addCamera(cam);
+      r.drawTriangles(a, {x}, 0, {0, 0, 10});
+      r.drawTriangles(b, {y}, 0, {2.5f, 0, 5});
+      r.drawTriangles(c, {x}, 0, {f.cx0 + 0.5f, 0, 0});
+      r.render(kWidth, kHeight);
+    }
+    static void setQuadOnce(KeptTriangles& k, float x0, float z) {
+      if (k.vertices().empty()) setQuad(k, x0, z);
+    }
+  };
+  struct Case {
+    const char* name;
+    KeptFrame frame;
+  };
+  const Case cases[] = {
+      {"C moves over B", {1.5f, {0, 0, -10}}},
+      {"the camera moves aside: B and C line up", {4.f, {8, 0, -10}}},
+  };
+  Renderer alone;
+  Scene aloneScene;
+  aloneScene.draw(alone, {}, x.get(), y.get());
+  const auto baseDraws = triangleDraws(alone);
+  EXPECT_EQ(baseDraws.size(), 2u) << "C joins A";
+  for (const Case& c : cases) {
+    Renderer warm;
+    Scene warmScene;
+    warmScene.draw(warm, {}, x.get(), y.get());
+    warmScene.draw(warm, {}, x.get(), y.get());
+    warmScene.draw(warm, c.frame, x.get(), y.get());
+    Renderer fresh;
+    Scene freshScene;
+    freshScene.draw(fresh, c.frame, x.get(), y.get());
+    const auto expected = triangleDraws(fresh);
+    EXPECT_EQ(expected.size(), 3u) << c.name << ": C now draws after B";
+    EXPECT_EQ(triangleDraws(warm), expected) << c.name;
+    warmScene.draw(warm, {}, x.get(), y.get());
+    EXPECT_EQ(triangleDraws(warm), baseDraws) << c.name << ", undone";
+  }
+}
+
+// --- sprites and world text: the world triangles they keep --------------------------------------
+
+class KeptComponentTest : public GfxTest {
+ protected:
+  KeptComponentTest() : GfxTest(DisplayBackend::Headless) {}
+  // The world vertices drawn this frame in the transparent pass.
+  std::vector<Vertex> drawn() {
+    engine.tick();
+    std::vector<Vertex> out;
+    for (const DrawRecord& r : graphics->renderer().device().records())
+      if (r.pass == Pass::Transparent) out.insert(out.end(), r.vertices.begin(), r.vertices.end());
+    return out;
+  }
+  static bool same(const std::vector<Vertex>& a, const std::vector<Vertex>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i].position != b[i].position || a[i].uv != b[i].uv || a[i].color != b[i].color) return false;
+    return true;
+  }
+  // Builds one from scratch, changes it as `change` says; another built and drawn for a few
+  // frames, then changed, must draw alike (and unlike before the change).
+  template <typename T>
+  void expectFollows(const char* name, const std::function<T&()>& build, const std::function<void(T&)>& change) {
+    T& warm = build();
+    drawn();
+    const std::vector<Vertex> before = drawn();
+    change(warm);
+    const std::vector<Vertex> after = drawn();
+    warm.object().setActive(false);
+    T& fresh = build();
+    change(fresh);
+    const std::vector<Vertex> expected = drawn();
+    fresh.object().setActive(false);
+    EXPECT_FALSE(expected.empty()) << name;
+    EXPECT_FALSE(same(before, expected)) << name << ": the change shows";
+    EXPECT_TRUE(same(after, expected)) << name;
+  }
+};
+
+TEST_F(KeptComponentTest, SpriteQuadsFollowPoseSizeUvAndColour) {
+  camera({0, 0, -10}, {0, 0, 0});
+  auto wide = Texture::create(4, 2, TextureFormat::Rgba8);
+  auto tall = Texture::create(2, 6, TextureFormat::Rgba8);
+  const std::function<SpriteRenderer&()> build = [&]() -> SpriteRenderer& {
+    Object& parent = Object::create("Holder");
+    parent.transform().setPosition({0.5f, 0, 0});
+    Object& o = Object::create("Sprite", &parent);
+    o.transform().setLocalPosition({0, 0.25f, 1});
+    SpriteRenderer& s = o.addComponent<SpriteRenderer>();
+    s.setTexture(wide);
+    s.pixelsPerUnit = 2;
+    return s;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(SpriteRenderer&)> change;
+  };
+  const Case cases[] = {
+      {"moved", [](SpriteRenderer& s) { s.transform().setPosition({-1, 0, 2}); }},
+      {"turned", [](SpriteRenderer& s) { s.transform().setEulerAngles({0, 0, 30}); }},
+      {"scaled", [](SpriteRenderer& s) { s.transform().setLocalScale({2, 1, 1}); }},
+      {"its parent moved", [](SpriteRenderer& s) { s.transform().parent()->setPosition({0, -1, 0}); }},
+      {"recoloured", [](SpriteRenderer& s) { s.color = {1, 0, 0, 0.5f}; }},
+      {"flipped", [](SpriteRenderer& s) { s.flipX = true; }},
+      {"pivoted", [](SpriteRenderer& s) { s.pivot = {0, 1}; }},
+      {"denser", [](SpriteRenderer& s) { s.pixelsPerUnit = 4; }},
+      {"another texture", [&](SpriteRenderer& s) { s.setTexture(tall); }},
+  };
+  for (const Case& c : cases) expectFollows<SpriteRenderer>(c.name, build, c.change);
+
+  // A copy draws where it is, not where its source was.
+  SpriteRenderer& source = build();
+  drawn();
+  const std::vector<Vertex> alone = drawn();
+  Object& copy = instantiate(source.object());
+  copy.transform().setPosition({-2, 1, 0});
+  source.object().setActive(false);
+  const std::vector<Vertex> copied = drawn();
+  ASSERT_EQ(copied.size(), 4u);
+  EXPECT_FALSE(same(alone, copied));
+  const SpriteRenderer& cs = *copy.getComponent<SpriteRenderer>();
+  EXPECT_EQ(copied[0].position, copy.transform().transformPoint(cs.localPoint({0, 0})));
+}
+
+TEST_F(KeptComponentTest, WorldTextTrianglesFollowTextPoseAndColour) {
+  camera({0, 0, -10}, {0, 0, 0});
+  std::string error;
+  auto font = Font::load(kDefaultFontPath, {}, &error);
+  if (!font) GTEST_SKIP() << error;
+  const std::function<WorldText&()> build = [&]() -> WorldText& {
+    Object& o = Object::create("Label");
+    o.transform().setPosition({0, 0, 1});
+    WorldText& t = o.addComponent<WorldText>();
+    t.font = font.get();
+    t.text = "12";
+    return t;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(WorldText&)> change;
+  };
+  const Case cases[] = {
+      {"new text", [](WorldText& t) { t.text = "13"; }},
+      {"moved", [](WorldText& t) { t.transform().setPosition({1, 2, 3}); }},
+      {"turned", [](WorldText& t) { t.transform().setEulerAngles({0, 40, 0}); }},
+      {"recoloured", [](WorldText& t) { t.color = {0, 1, 0, 1}; }},
+      {"bigger", [](WorldText& t) { t.fontSize = 2; }},
+      {"left aligned in a box", [](WorldText& t) {
+         t.boxSize = {4, 1};
+         t.align = TextAlign::Left;
+       }},
+  };
+  for (const Case& c : cases) expectFollows<WorldText>(c.name, build, c.change);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "ui_fixture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/gfx/device.h"
@@ -271,6 +273,133 @@ TEST_F(DrawTest, WorldCanvasesDrawInWorldUnitsApartFromTheOverlay) {
   EXPECT_NEAR(v[2].position.z, 10, 1e-5f);
   // World canvases take no overlay hits.
   EXPECT_TRUE(UI::raycastAll({3, 2}).empty());
+}
+
+// A graphic drawn the same way twice running is copied from then on instead of transformed again.
+// Each change below is drawn for three frames (changed, then kept, then copied): every frame must
+// show the graphic as it now stands.
+TEST_F(DrawTest, CopiedDrawsFollowEveryChangeOfPoseAlphaMeshAndClip) {
+  Object& holder = boxAt("Holder", root, {400, 400}, {600, 600});
+  Object& o = boxAt("Box", holder, {300, 300}, {100, 50});
+  UIImage& im = o.addComponent<UIImage>();
+  UIGroup& group = holder.addComponent<UIGroup>();
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"unchanged", [] {}},
+      {"moved", [&] { uiRect(o).setAnchoredPosition({320, 310}); }},
+      {"moved back", [&] { uiRect(o).setAnchoredPosition({300, 300}); }},
+      {"parent moved", [&] { uiRect(holder).setAnchoredPosition({420, 400}); }},
+      {"resized", [&] { uiRect(o).setSizeDelta({120, 50}); }},
+      {"rotated", [&] { uiRect(o).setZRotation(30); }},
+      {"graphic alpha", [&] { im.setAlpha(0.5f); }},
+      {"group alpha", [&] { group.setAlpha(0.25f); }},
+      {"colour", [&] { im.setColor({0.2f, 0.4f, 0.6f, 0.5f}); }},
+      {"clipped", [&] { holder.addComponent<UIMask>(); }},
+      {"clip moved", [&] { uiRect(holder).setSizeDelta({500, 600}); }},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(std::string(c.name) + ", frame " + std::to_string(i));
+      draw();
+      const auto& recs = device->records();
+      ASSERT_EQ(recs.size(), 1u);
+      ASSERT_EQ(recs[0].vertices.size(), 4u);
+      const auto corners = uiRect(o).worldCorners();
+      const glm::vec4 color = im.color();
+      for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(glm::distance(recs[0].vertices[k].position, corners[k]), 0, 1e-3f) << k;
+        EXPECT_EQ(recs[0].vertices[k].color, glm::vec4(glm::vec3(color), color.a * group.alpha())) << k;
+      }
+      const UIRectF h = uiRect(holder).worldBounds();
+      const std::optional<ScissorRect> clip =
+          holder.getComponent<UIMask>()
+              ? std::optional<ScissorRect>(ScissorRect{int(std::floor(h.min.x)), int(std::floor(h.min.y)),
+                                                       int(std::ceil(h.max().x)) - int(std::floor(h.min.x)),
+                                                       int(std::ceil(h.max().y)) - int(std::floor(h.min.y))})
+              : std::nullopt;
+      EXPECT_EQ(recs[0].scissor, clip);
+    }
+  }
+}
+
+// The UI keeps each canvas's objects and their groups, graphics and masks between frames. Every
+// change to what a canvas holds must reach the next draw: each case draws once (the tree kept),
+// changes one thing, and the draw must differ from before and equal a draw from a tree built anew.
+struct Marker : Component {};
+
+TEST_F(DrawTest, DrawsFollowEveryChangeToTheCanvasTree) {
+  struct Scene {
+    Object *panel, *a, *b, *outside;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(DrawTest&, Scene&)> change;
+  };
+  const auto image = [](Object& o, glm::vec4 color) -> UIImage& {
+    UIImage& im = o.addComponent<UIImage>();
+    im.setColor(color);
+    return im;
+  };
+  const std::vector<Case> cases = {
+      {"a graphic added", [&](DrawTest&, Scene& s) { image(*s.panel, {1, 1, 0, 1}); }},
+      {"a graphic destroyed", [](DrawTest& t, Scene& s) { destroy(*s.a->getComponent<UIImage>()); t.frame(); }},
+      {"a graphic disabled", [](DrawTest&, Scene& s) { s.a->getComponent<UIImage>()->setEnabled(false); }},
+      {"a group added", [](DrawTest&, Scene& s) { s.panel->addComponent<UIGroup>().setAlpha(0.5f); }},
+      {"a group destroyed", [](DrawTest& t, Scene& s) { destroy(*s.b->getComponent<UIGroup>()); t.frame(); }},
+      {"a mask added", [](DrawTest&, Scene& s) { s.panel->addComponent<UIMask>(); }},
+      {"a child created", [&](DrawTest&, Scene& s) {
+         image(boxAt("C", *s.a, {20, 20}, {40, 40}), {0, 1, 1, 1});
+       }},
+      {"a child destroyed", [](DrawTest& t, Scene& s) { destroy(*s.a); t.frame(); }},
+      {"a child deactivated", [](DrawTest&, Scene& s) { s.a->setActive(false); }},
+      {"children reordered", [](DrawTest&, Scene& s) { s.b->setSiblingIndex(0); }},
+      {"an object moved in", [](DrawTest&, Scene& s) { s.outside->setParent(s.panel, KeepLocal); }},
+      {"an object moved out", [](DrawTest&, Scene& s) { s.a->setParent(s.outside, KeepLocal); }},
+      {"a copy instantiated", [](DrawTest&, Scene& s) { instantiate(*s.b, s.panel, KeepLocal); }},
+      {"a nested canvas", [](DrawTest&, Scene& s) {
+         // Drawn in its own order after the root's: A then ends up over B.
+         s.a->addComponent<UICanvas>().sortOrder = 1;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object& canvas = makeCanvas(0, "Tree");
+    Scene s;
+    s.panel = &boxAt("Panel", canvas, {300, 300}, {400, 400});
+    s.a = &boxAt("A", *s.panel, {150, 150}, {200, 200});
+    s.b = &boxAt("B", *s.panel, {250, 250}, {200, 200});
+    s.outside = &boxAt("Outside", root, {100, 100}, {100, 100});
+    image(*s.a, {1, 0, 0, 1});
+    image(*s.b, {0, 1, 0, 1}).object().addComponent<UIGroup>().setAlpha(0.5f);
+    image(*s.outside, {0, 0, 1, 1});
+    const auto drawn = [&] {
+      draw();
+      // Per batch its clip, then its vertices' positions and colours.
+      std::vector<glm::vec4> out;
+      for (const DrawRecord& r : device->records()) {
+        const ScissorRect k = r.scissor.value_or(ScissorRect{-1, -1, -1, -1});
+        out.emplace_back(k.x, k.y, k.width, k.height);
+        for (const Vertex& v : r.vertices) {
+          out.emplace_back(v.position, 0);
+          out.push_back(v.color);
+        }
+      }
+      return out;
+    };
+    const auto before = drawn();
+    c.change(*this, s);
+    const auto after = drawn();
+    EXPECT_NE(after, before);
+    canvas.addComponent<Marker>();  // the tree is built again
+    EXPECT_EQ(drawn(), after);
+    destroy(canvas);
+    destroy(*s.outside);
+    frame();
+  }
 }
 
 // An emoji taller than the font's own images is that image laid out taller (scaling it first adds

@@ -179,6 +179,28 @@ TEST_F(RectTest, ScaleAndRotationApplyAroundThePivot) {
 namespace uitest {
 namespace {
 
+// Layout syncs a canvas whole once its tree gains objects or rects: a copy made under a parent
+// nothing else touched lands at its anchored place with no other call, in an overlay canvas and
+// in a world canvas alike.
+TEST_F(RectTest, ACanvasThatGainsObjectsIsSyncedWhole) {
+  Object& root = makeCanvas();
+  Object& world = Object::create("World");
+  world.addComponent<UICanvas>().mode = CanvasMode::World;
+  uiRect(world).setSizeDelta({500, 500});
+  for (Object* canvas : {&root, &world}) {
+    SCOPED_TRACE(canvas->name());
+    Object& small = box("Small", *canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+    Object& big = box("Big", *canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300});
+    Object& card = box("Card", small, {0, 1}, {0, 1}, {0, 1}, {10, -20}, {50, 50});
+    ui->layoutNow();
+    ui->layoutNow();
+    Object& copy = instantiate(card, &big);
+    ui->layoutNow();
+    // Big's top-left corner is (-200, 150) in its own space.
+    EXPECT_EQ(glm::vec2(copy.transform().localPosition()), glm::vec2(-200 + 10, 150 - 20));
+  }
+}
+
 TEST_F(RectTest, CopiesKeepTheirAnchoredPlaceUnderANewParentUnlessPlacedInTheWorld) {
   Object& root = makeCanvas();
   Object& small = box("Small", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
