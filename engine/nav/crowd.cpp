@@ -66,9 +66,11 @@ Crowd::Crowd(const NavMesh& mesh, int maxAgents, float maxAgentRadius) : mesh_(&
   for (int slot = 0; slot < kAvoidanceSlots; ++slot) {
     dtObstacleAvoidanceParams p = *crowd_->getObstacleAvoidanceParams(0);
     p.velBias = 0.5f;
+    // One pass of 15 candidate velocities round the desired one (a second, finer pass cost about
+    // a tenth more of the crowd's update and steered no better).
     p.adaptiveDivs = 7;
     p.adaptiveRings = 2;
-    p.adaptiveDepth = 2;
+    p.adaptiveDepth = 1;
     p.weightDesVel = 1.f + 2.f * static_cast<float>(slot) / 7.f;
     crowd_->setObstacleAvoidanceParams(slot, &p);
   }
