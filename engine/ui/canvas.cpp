@@ -42,10 +42,11 @@ void UICanvas::refresh() {
   r.setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   r.setPivot({0.5f, 0.5f});
   r.setSizeDelta(screen / scale_);
-  // A root canvas: its local space is the screen's, scaled.
+  // A root canvas: its local space is the screen's, scaled. Set only when it differs: every
+  // transform below would be computed again.
   Transform& t = transform();
-  t.setLocalRotation(glm::quat(1, 0, 0, 0));
-  t.setLocalScale({scale_, scale_, 1});
+  if (t.localRotation() != glm::quat(1, 0, 0, 0)) t.setLocalRotation(glm::quat(1, 0, 0, 0));
+  if (const glm::vec3 s(scale_, scale_, 1); t.localScale() != s) t.setLocalScale(s);
   r.setAnchoredPosition(screen * 0.5f);
 }
 

@@ -2,6 +2,7 @@
 // Internal: the vertex and batch lists the UI builds while drawing.
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -85,21 +86,31 @@ struct UI::DrawState {
   void addQuads(const std::vector<UIQuad>& quadsIn, const glm::mat4& m, float alpha, bool grey, bool additive) {
     if (quadsIn.empty()) return;
     if (clip && (clip->width <= 0 || clip->height <= 0)) return;
+    // Within one call only the distance-field edge can change the key.
+    Batch key;
+    key.scissor = clip;
+    key.grey = grey;
+    key.additive = additive;
+    const size_t needed = staging.size() + quadsIn.size() * 4;
+    if (needed > staging.capacity()) staging.reserve(std::max(needed, staging.capacity() * 2));
+    // transformPoint(m, p) as it sums, with the z column's share worked out once for the
+    // points at z = +0 (all of them, nearly always).
+    const glm::vec3 c0(m[0]), c1(m[1]), c2(m[2]), c3(m[3]);
+    const glm::vec3 atZeroZ = c2 * 0.f + c3;
     Item* item = nullptr;
     for (const UIQuad& q : quadsIn) {
       // Distance-field quads need their own batches (the device takes the edge per draw).
-      Batch key;
-      key.scissor = clip;
-      key.grey = grey;
-      key.additive = additive;
-      key.sdfEdge = !uidraw::kPerVertexSdf && q.v[0].sdf.x > 0.5f ? 0.5f - q.v[0].sdf.z : 0.f;
-      if (!item || !sameKey(item->key, key)) {
+      const float edge = !uidraw::kPerVertexSdf && q.v[0].sdf.x > 0.5f ? 0.5f - q.v[0].sdf.z : 0.f;
+      if (!item || !(item->key.sdfEdge == edge)) {
+        key.sdfEdge = edge;
         items.push_back(Item{key, uint32_t(staging.size()), 0});
         item = &items.back();
       }
       for (const UIVertex& v : q.v) {
-        Vertex& out = staging.emplace_back();
-        out.position = transformPoint(m, v.position);
+        const glm::vec3& p = v.position;
+        const glm::vec3 zShare = std::bit_cast<uint32_t>(p.z) == 0u ? atZeroZ : c2 * p.z + c3;
+        Vertex out;
+        out.position = (c0 * p.x + c1 * p.y) + zShare;
         out.uv = v.uv;
         out.color = glm::vec4(glm::vec3(v.color), v.color.a * alpha);
         uidraw::setSdf(out, v.sdf);
@@ -107,6 +118,7 @@ struct UI::DrawState {
           item->lo = glm::min(item->lo, glm::vec2(out.position));
           item->hi = glm::max(item->hi, glm::vec2(out.position));
         }
+        staging.push_back(out);
       }
       item->vertexCount += 4;
       ++quads;
@@ -236,13 +248,17 @@ struct UICanvas::Tree {
 };
 
 // A graphic's share of the draw lists as last drawn: while its mesh, pose, alpha and clip stay
-// the same, drawing copies it instead of transforming every vertex again.
+// the same, drawing copies it instead of transforming every vertex again. A graphic that changes
+// every frame (a moving bar, a fading text) is not copied: only once it has been drawn the same
+// way twice running.
 struct UIGraphic::DrawnCopy {
+  // How it was last drawn.
   uint64_t meshRevision = ~0ull;
   glm::mat4 world{0};
   float alpha = -1;
   std::optional<ScissorRect> clip;
   bool worldCanvas = false;
+  bool kept = false;  // the lists below hold that draw
   std::vector<Vertex> vertices;
   std::vector<UI::DrawState::Item> items;  // firstVertex counts from vertices' start
   int quads = 0;

@@ -30,7 +30,8 @@ void UI::emitGraphic(UIGraphic& g, const UIMesh& mesh, const glm::mat4& world, f
   if (!g.drawn_) g.drawn_ = std::make_unique<UIGraphic::DrawnCopy>();
   UIGraphic::DrawnCopy& d = *g.drawn_;
   const uint32_t base = uint32_t(s.staging.size());
-  if (d.matches(g, world, alpha, s)) {
+  const bool same = d.matches(g, world, alpha, s);
+  if (same && d.kept) {
     s.staging.insert(s.staging.end(), d.vertices.begin(), d.vertices.end());
     for (DrawState::Item item : d.items) {
       item.firstVertex += base;
@@ -43,15 +44,22 @@ void UI::emitGraphic(UIGraphic& g, const UIMesh& mesh, const glm::mat4& world, f
   const size_t firstItem = s.items.size();
   const int quads = s.quads;
   emitMesh(mesh, world, alpha, s);
-  d.meshRevision = g.meshRevision();
-  d.world = world;
-  d.alpha = alpha;
-  d.clip = s.clip;
-  d.worldCanvas = s.world;
+  if (!same) {
+    // Changed since the last draw (moving, fading, rebuilt): only remembered how it was drawn.
+    d.meshRevision = g.meshRevision();
+    d.world = world;
+    d.alpha = alpha;
+    d.clip = s.clip;
+    d.worldCanvas = s.world;
+    d.kept = false;
+    return;
+  }
+  // Drawn the same way twice running: kept for the draws to come.
   d.vertices.assign(s.staging.begin() + base, s.staging.end());
   d.items.assign(s.items.begin() + std::ptrdiff_t(firstItem), s.items.end());
   for (DrawState::Item& item : d.items) item.firstVertex -= base;
   d.quads = s.quads - quads;
+  d.kept = true;
 }
 
 UICanvas::Tree& UI::treeOf(UICanvas& canvas) {
@@ -151,7 +159,8 @@ UIDrawStats UI::drawOverlay(Device& device, const glm::mat4& pixelProjection, in
   s.clear();
   s.world = false;
   s.screen = ScissorRect{0, 0, width, height};
-  for (UICanvas* c : canvases())
+  collectCanvases(scratchCanvases_);
+  for (UICanvas* c : scratchCanvases_)
     if (c->mode == CanvasMode::ScreenOverlay) drawCanvas(*c, s);
   stats_ = submit(device, s, pixelProjection, false);
   return stats_;
@@ -162,7 +171,8 @@ UIDrawStats UI::drawWorld(Device& device, const glm::mat4& viewProj) {
   DrawState& s = *scratch_;
   s.clear();
   s.world = true;
-  for (UICanvas* c : canvases())
+  collectCanvases(scratchCanvases_);
+  for (UICanvas* c : scratchCanvases_)
     if (c->mode == CanvasMode::World) drawCanvas(*c, s);
   return submit(device, s, viewProj, true);
 }

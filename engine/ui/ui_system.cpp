@@ -169,12 +169,20 @@ void UI::unregisterCanvas(UICanvas* canvas) {
 
 std::vector<UICanvas*> UI::canvases() const {
   std::vector<UICanvas*> out;
+  collectCanvases(out);
+  return out;
+}
+
+void UI::collectCanvases(std::vector<UICanvas*>& out) const {
+  out.clear();
   for (const Ref<UICanvas>& r : canvases_)
     if (UICanvas* c = r.get(); c && c->isActiveAndEnabled() && !c->isDestroying()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](UICanvas* a, UICanvas* b) {
+  // Creation orders are unique: an insertion sort on this short list gives the stable order.
+  const auto before = [](const UICanvas* a, const UICanvas* b) {
     return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->order() < b->order();
-  });
-  return out;
+  };
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
 }
 
 void UI::registerScrollView(UIScrollView* view, bool on) {
@@ -385,7 +393,8 @@ void UI::layoutNow() {
   for (const Component* d : Layout::drivers())
     for (const Object* o = &d->object(); o; o = o->parent()) driven.push_back(o);
   std::sort(driven.begin(), driven.end());
-  for (UICanvas* c : canvases()) {
+  collectCanvases(scratchCanvases_);
+  for (UICanvas* c : scratchCanvases_) {
     c->refresh();
     UIRect& root = uiRect(c->object());
     // A canvas whose tree gained or lost rects or objects is synced whole; otherwise what moved

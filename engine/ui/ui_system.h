@@ -150,6 +150,8 @@ class UI final : public EngineService {
   struct DrawState;
 
  private:
+  // canvases() into `out`, without allocating once it has grown.
+  void collectCanvases(std::vector<UICanvas*>& out) const;
   void drawCanvas(UICanvas& canvas, DrawState& state);
   // The canvas's tree, built again first if it changed.
   static UICanvas::Tree& treeOf(UICanvas& canvas);
@@ -196,6 +198,7 @@ class UI final : public EngineService {
   static SyncStamp syncStampNow();
   SyncStamp synced_;
   std::unique_ptr<DrawState> scratch_;
+  std::vector<UICanvas*> scratchCanvases_;
   std::vector<const Object*> scratchDriven_;
 };
 

@@ -3,6 +3,7 @@
 #include "ui_fixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -272,6 +273,57 @@ TEST_F(DrawTest, WorldCanvasesDrawInWorldUnitsApartFromTheOverlay) {
   EXPECT_NEAR(v[2].position.z, 10, 1e-5f);
   // World canvases take no overlay hits.
   EXPECT_TRUE(UI::raycastAll({3, 2}).empty());
+}
+
+// A graphic drawn the same way twice running is copied from then on instead of transformed again.
+// Each change below is drawn for three frames (changed, then kept, then copied): every frame must
+// show the graphic as it now stands.
+TEST_F(DrawTest, CopiedDrawsFollowEveryChangeOfPoseAlphaMeshAndClip) {
+  Object& holder = boxAt("Holder", root, {400, 400}, {600, 600});
+  Object& o = boxAt("Box", holder, {300, 300}, {100, 50});
+  UIImage& im = o.addComponent<UIImage>();
+  UIGroup& group = holder.addComponent<UIGroup>();
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"unchanged", [] {}},
+      {"moved", [&] { uiRect(o).setAnchoredPosition({320, 310}); }},
+      {"moved back", [&] { uiRect(o).setAnchoredPosition({300, 300}); }},
+      {"parent moved", [&] { uiRect(holder).setAnchoredPosition({420, 400}); }},
+      {"resized", [&] { uiRect(o).setSizeDelta({120, 50}); }},
+      {"rotated", [&] { uiRect(o).setZRotation(30); }},
+      {"graphic alpha", [&] { im.setAlpha(0.5f); }},
+      {"group alpha", [&] { group.setAlpha(0.25f); }},
+      {"colour", [&] { im.setColor({0.2f, 0.4f, 0.6f, 0.5f}); }},
+      {"clipped", [&] { holder.addComponent<UIMask>(); }},
+      {"clip moved", [&] { uiRect(holder).setSizeDelta({500, 600}); }},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(std::string(c.name) + ", frame " + std::to_string(i));
+      draw();
+      const auto& recs = device->records();
+      ASSERT_EQ(recs.size(), 1u);
+      ASSERT_EQ(recs[0].vertices.size(), 4u);
+      const auto corners = uiRect(o).worldCorners();
+      const glm::vec4 color = im.color();
+      for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(glm::distance(recs[0].vertices[k].position, corners[k]), 0, 1e-3f) << k;
+        EXPECT_EQ(recs[0].vertices[k].color, glm::vec4(glm::vec3(color), color.a * group.alpha())) << k;
+      }
+      const UIRectF h = uiRect(holder).worldBounds();
+      const std::optional<ScissorRect> clip =
+          holder.getComponent<UIMask>()
+              ? std::optional<ScissorRect>(ScissorRect{int(std::floor(h.min.x)), int(std::floor(h.min.y)),
+                                                       int(std::ceil(h.max().x)) - int(std::floor(h.min.x)),
+                                                       int(std::ceil(h.max().y)) - int(std::floor(h.min.y))})
+              : std::nullopt;
+      EXPECT_EQ(recs[0].scissor, clip);
+    }
+  }
 }
 
 // The UI keeps each canvas's objects and their groups, graphics and masks between frames. Every
