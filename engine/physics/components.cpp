@@ -53,6 +53,27 @@ bool Rigidbody::isSleeping() const { return slot_.impl && slot_.impl->sleeping()
 
 // --- colliders -----------------------------------------------------------------------------------
 
+bool Collider::shapeIs(const phys::ShapeDesc& s) const {
+  phys::ShapeDesc mine = shape();
+  mine.scale = s.scale;
+  return mine == s;
+}
+
+// The fields shape() fills; the rest of a desc it made keeps its defaults.
+bool BoxCollider::shapeIs(const phys::ShapeDesc& s) const { return s.type == phys::ShapeType::Box && s.size == size; }
+
+bool SphereCollider::shapeIs(const phys::ShapeDesc& s) const {
+  return s.type == phys::ShapeType::Sphere && s.radius == radius;
+}
+
+bool CapsuleCollider::shapeIs(const phys::ShapeDesc& s) const {
+  return s.type == phys::ShapeType::Capsule && s.radius == radius && s.height == height;
+}
+
+bool PlaneCollider::shapeIs(const phys::ShapeDesc& s) const {
+  return s.type == phys::ShapeType::Plane && s.size == glm::vec3(size.x, 0.f, size.y);
+}
+
 phys::ShapeDesc BoxCollider::shape() const {
   phys::ShapeDesc s;
   s.type = phys::ShapeType::Box;

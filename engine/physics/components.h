@@ -124,6 +124,8 @@ class Collider : public ServiceComponent<Collider, PhysicsService> {
  protected:
   // The shape at unit scale, in the object's frame (center aside).
   virtual phys::ShapeDesc shape() const = 0;
+  // Whether shape() would give `s`, its scale aside: asked of every collider before every step.
+  virtual bool shapeIs(const phys::ShapeDesc& s) const;
 
  private:
   friend class PhysicsService;
@@ -136,6 +138,7 @@ class BoxCollider : public Collider {
 
  protected:
   phys::ShapeDesc shape() const override;
+  bool shapeIs(const phys::ShapeDesc& s) const override;
 };
 
 class SphereCollider : public Collider {
@@ -144,6 +147,7 @@ class SphereCollider : public Collider {
 
  protected:
   phys::ShapeDesc shape() const override;
+  bool shapeIs(const phys::ShapeDesc& s) const override;
 };
 
 // Along the object's y axis; `height` includes both caps.
@@ -154,6 +158,7 @@ class CapsuleCollider : public Collider {
 
  protected:
   phys::ShapeDesc shape() const override;
+  bool shapeIs(const phys::ShapeDesc& s) const override;
 };
 
 // A convex hull of the vertices on a body; the triangles themselves when static and solid.
@@ -173,6 +178,7 @@ class PlaneCollider : public Collider {
 
  protected:
   phys::ShapeDesc shape() const override;
+  bool shapeIs(const phys::ShapeDesc& s) const override;
 };
 
 // What a collision hook receives: the other party and the contact of this step.

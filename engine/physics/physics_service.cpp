@@ -187,12 +187,12 @@ bool PhysicsService::inStep(Collider& c) {
   // A body that comes or goes unresolves the colliders it may own: while resolved, the body pushed
   // is the body.
   if (impl.body() != slot.bodySent || c.center != slot.centerSent) return false;
-  phys::ShapeDesc shape = c.shape();
-  shape.scale = moved ? t.worldScale() : impl.shape().scale;
-  if (!(shape == impl.shape())) return false;
+  if (!c.shapeIs(impl.shape())) return false;
   if (moved) {
+    const glm::vec3 scale = t.worldScale();
+    if (scale != impl.shape().scale) return false;
     phys::Pose local;
-    local.position = shape.scale * c.center;
+    local.position = scale * c.center;
     if (!nearPose(local, slot.poseSent)) return false;
     slot.version = t.version();
   }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "nav_fixture.h"
 
@@ -211,6 +212,44 @@ TEST_F(CrowdTest, AWalkerPassesOneStandingOnItsLine) {
   EXPECT_TRUE(crowd->arrived(a));
   EXPECT_GT(closest, 0.45f) << "the two stay about apart (radii 0.3 each)";
   EXPECT_LT(glm::distance(crowd->position(stander), glm::vec3(-3, 0, 0)), 0.5f);
+}
+
+// Two lines of five swap sides through each other beside the block, at every priority mix: all
+// reach their spots in good time, and no two overlap deeply on the way.
+TEST_F(CrowdTest, TwoLinesSwapSidesWithoutRunningThrough) {
+  const struct {
+    float south, north;
+  } mixes[] = {{0.5f, 0.5f}, {0.9f, 0.1f}, {0.2f, 0.7f}};
+  for (const auto& mix : mixes) {
+    Crowd c(mesh);
+    std::vector<int> ids;
+    std::vector<glm::vec3> ends;
+    for (int i = 0; i < 5; ++i) {
+      const float x = -5.5f + 0.8f * static_cast<float>(i);
+      ids.push_back(c.add({x, 0, -6}, walker(mix.south)));
+      ends.push_back({x, 0, 6});
+      ids.push_back(c.add({x, 0, 6}, walker(mix.north)));
+      ends.push_back({x, 0, -6});
+    }
+    for (size_t i = 0; i < ids.size(); ++i) ASSERT_TRUE(c.setDestination(ids[i], ends[i]));
+    float closest = kInfinity;
+    int frames = 0;
+    auto allThere = [&] {
+      for (const int id : ids)
+        if (!c.reachedCrowdedEnd(id)) return false;
+      return true;
+    };
+    for (; frames < 20 * 60 && !allThere(); ++frames) {
+      c.update(kDt);
+      for (size_t i = 0; i < ids.size(); ++i)
+        for (size_t j = i + 1; j < ids.size(); ++j)
+          closest = std::min(closest, glm::distance(c.position(ids[i]), c.position(ids[j])));
+    }
+    EXPECT_TRUE(allThere()) << mix.south << "/" << mix.north;
+    EXPECT_LT(frames, 14 * 60) << "12 m at 2 m/s, with time to give way";
+    EXPECT_GT(closest, 0.4f) << "radii 0.3 each";
+    for (size_t i = 0; i < ids.size(); ++i) EXPECT_LT(glm::distance(c.position(ids[i]), ends[i]), 0.5f);
+  }
 }
 
 TEST_F(CrowdTest, WarpMovesAndClearsTheDestination) {

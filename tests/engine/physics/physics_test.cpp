@@ -438,6 +438,64 @@ TEST_F(PhysicsTest, UnchangedCollidersKeepTheirPoseAndChangedOnesFollow) {
   EXPECT_NEAR(box.native()->worldPose().position.y, 4.f, 1e-5f) << "a static collider's centre alone";
 }
 
+// A shape field changed at run time reaches the world at the next step, the transform unchanged.
+struct ShapeFieldCase {
+  const char* name;
+  Collider& (*make)(Object& o);
+  void (*change)(Collider& c);
+  phys::ShapeDesc (*expected)();
+};
+
+phys::ShapeDesc desc(phys::ShapeType type, glm::vec3 size, float radius, float height) {
+  phys::ShapeDesc d;
+  d.type = type;
+  d.size = size;
+  d.radius = radius;
+  d.height = height;
+  return d;
+}
+
+class ShapeField : public ::testing::TestWithParam<ShapeFieldCase> {
+ protected:
+  Engine engine;
+};
+
+TEST_P(ShapeField, ReachesTheWorld) {
+  const ShapeFieldCase& c = GetParam();
+  Object& o = Object::create("Shape");
+  Collider& collider = c.make(o);
+  engine.tick(kStep);
+  c.change(collider);
+  engine.tick(kStep);
+  ASSERT_NE(collider.native(), nullptr);
+  EXPECT_EQ(collider.native()->shape(), c.expected()) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colliders, ShapeField,
+    ::testing::Values(
+        ShapeFieldCase{"box size", [](Object& o) -> Collider& { return o.addComponent<BoxCollider>(); },
+                       [](Collider& c) { static_cast<BoxCollider&>(c).size = {1, 2, 3}; },
+                       [] { return desc(phys::ShapeType::Box, {1, 2, 3}, 0.5f, 2.f); }},
+        ShapeFieldCase{"sphere radius", [](Object& o) -> Collider& { return o.addComponent<SphereCollider>(); },
+                       [](Collider& c) { static_cast<SphereCollider&>(c).radius = 2; },
+                       [] { return desc(phys::ShapeType::Sphere, {1, 1, 1}, 2.f, 2.f); }},
+        ShapeFieldCase{"capsule radius", [](Object& o) -> Collider& { return o.addComponent<CapsuleCollider>(); },
+                       [](Collider& c) { static_cast<CapsuleCollider&>(c).radius = 0.25f; },
+                       [] { return desc(phys::ShapeType::Capsule, {1, 1, 1}, 0.25f, 2.f); }},
+        ShapeFieldCase{"capsule height", [](Object& o) -> Collider& { return o.addComponent<CapsuleCollider>(); },
+                       [](Collider& c) { static_cast<CapsuleCollider&>(c).height = 3; },
+                       [] { return desc(phys::ShapeType::Capsule, {1, 1, 1}, 0.5f, 3.f); }},
+        ShapeFieldCase{"plane size", [](Object& o) -> Collider& { return o.addComponent<PlaneCollider>(); },
+                       [](Collider& c) { static_cast<PlaneCollider&>(c).size = {4, 6}; },
+                       [] { return desc(phys::ShapeType::Plane, {4, 0, 6}, 0.5f, 2.f); }}),
+    [](const ::testing::TestParamInfo<ShapeFieldCase>& i) {
+      std::string n = i.param.name;
+      for (char& ch : n)
+        if (ch == ' ') ch = '_';
+      return n;
+    });
+
 // A collider belongs to the nearest body on its object or above it, as bodies come and go.
 // Outer > Inner > Model (the collider); the case's changes run after a first step.
 struct OwnerCase {
