@@ -34,6 +34,7 @@ Object::Object(std::string name) : name_(std::move(name)) {
 }
 
 void Object::structureChanged() { structureRevision_ = ++g_structureRevisions; }
+uint64_t Object::latestStructureRevision() { return g_structureRevisions; }
 
 Object::~Object() {
   for (Object* c : children_) delete c;

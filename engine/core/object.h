@@ -46,6 +46,9 @@ class Object final : public Tracked {
   // this object, or a child is added, removed or moved among its siblings: caches of what an
   // object holds compare it.
   uint64_t structureRevision() const { return structureRevision_; }
+  // The latest structure revision given to any object: while it stands, no object's components
+  // or children changed.
+  static uint64_t latestStructureRevision();
   // Direct child by name (inactive ones included); "a/b" walks down.
   Ref<Object> child(std::string_view nameOrPath) const;
   bool isChildOf(const Object& ancestor) const;

@@ -163,11 +163,22 @@ struct AtlasEntry {
   uint32_t revision = 0;
 };
 std::map<const void*, AtlasEntry> g_atlases;
+// The entry looked up last: a frame's drawing asks for the same atlas again and again.
+const void* g_lastAtlas = nullptr;
+AtlasEntry* g_lastEntry = nullptr;
+
+AtlasEntry& atlasEntry(const void* key) {
+  if (key != g_lastAtlas || !g_lastEntry) {
+    g_lastEntry = &g_atlases[key];
+    g_lastAtlas = key;
+  }
+  return *g_lastEntry;
+}
 
 // `dirty` gives the block changed since the last sync (zero size: not known, all of it).
 template <class Dirty>
 Texture& syncAtlas(const void* key, uint64_t owner, const Bitmap& bitmap, uint32_t revision, Dirty dirty) {
-  AtlasEntry& e = g_atlases[key];
+  AtlasEntry& e = atlasEntry(key);
   if (e.owner != owner) e = AtlasEntry{nullptr, owner};
   const TextureFormat format = bitmap.format == Bitmap::Format::Alpha8 ? TextureFormat::Alpha8 : TextureFormat::Rgba8;
   const uint8_t* data = bitmap.pixels.empty() ? nullptr : bitmap.pixels.data();
@@ -198,16 +209,20 @@ Texture& atlasTexture(const Font& font) {
   return syncAtlas(&font, 0, font.atlas(), font.revision(), [] { return glm::ivec4(0); });
 }
 Texture& atlasTexture(const SpriteAtlas& atlas) {
-  AtlasEntry& e = g_atlases[&atlas];
+  AtlasEntry& e = atlasEntry(&atlas);
   if (e.owner != atlas.id() || !e.texture) {
     e = AtlasEntry{Texture::staged(atlas.size().x, atlas.size().y, TextureFormat::Rgba8), atlas.id()};
     e.texture->name = "sprite atlas";
   }
-  for (SpriteAtlas::Block& b : atlas.takeBlocks())
-    e.texture->stage(b.at.x, b.at.y, b.pixels.width, b.pixels.height, std::move(b.pixels.pixels));
+  if (atlas.hasBlocks())
+    for (SpriteAtlas::Block& b : atlas.takeBlocks())
+      e.texture->stage(b.at.x, b.at.y, b.pixels.width, b.pixels.height, std::move(b.pixels.pixels));
   return *e.texture;
 }
-void forgetAtlasTexture(const void* atlas) { g_atlases.erase(atlas); }
+void forgetAtlasTexture(const void* atlas) {
+  g_atlases.erase(atlas);
+  if (atlas == g_lastAtlas) g_lastEntry = nullptr;
+}
 
 uint8_t Texture::alphaAt(int x, int y) const {
   if (!data()) return 0;

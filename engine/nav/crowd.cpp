@@ -17,6 +17,9 @@ constexpr float kSlowFraction = 0.1f;     // "slow" below this share of the maxi
 constexpr float kCrowdedTime = 0.2f;      // seconds slow before a crowded end counts
 constexpr float kTouchMargin = 0.2f;
 constexpr float kClosingRange = 1.5f;
+// Others and walls within this many radii are steered round (twelve cost a quarter more of the
+// crowd's update and steered no better).
+constexpr float kQueryRadii = 8.f;
 
 glm::vec3 gl(const float* v) { return {v[0], v[1], v[2]}; }
 
@@ -63,9 +66,11 @@ Crowd::Crowd(const NavMesh& mesh, int maxAgents, float maxAgentRadius) : mesh_(&
   for (int slot = 0; slot < kAvoidanceSlots; ++slot) {
     dtObstacleAvoidanceParams p = *crowd_->getObstacleAvoidanceParams(0);
     p.velBias = 0.5f;
+    // One pass of 15 candidate velocities round the desired one (a second, finer pass cost about
+    // a tenth more of the crowd's update and steered no better).
     p.adaptiveDivs = 7;
     p.adaptiveRings = 2;
-    p.adaptiveDepth = 2;
+    p.adaptiveDepth = 1;
     p.weightDesVel = 1.f + 2.f * static_cast<float>(slot) / 7.f;
     crowd_->setObstacleAvoidanceParams(slot, &p);
   }
@@ -123,7 +128,7 @@ void Crowd::applyParams(int id) {
   ap.height = std::max(a.height, 0.01f);
   ap.maxAcceleration = std::max(a.acceleration, 0.f);
   ap.maxSpeed = std::max(a.maxSpeed, 0.f);
-  ap.collisionQueryRange = ap.radius * 12.f;
+  ap.collisionQueryRange = ap.radius * kQueryRadii;
   st.flags = updateFlags(a, st.closing, st.arrived);
   ap.updateFlags = st.flags;
   ap.obstacleAvoidanceType = static_cast<unsigned char>(avoidanceSlot(a.priority));

@@ -62,6 +62,7 @@ class SpriteAtlas {
     Bitmap pixels;
   };
   std::vector<Block> takeBlocks() const;
+  bool hasBlocks() const { return !blocks_.empty(); }
   // The blocks not yet taken, drawn into one bitmap of the atlas's size (for tests and tools).
   Bitmap composePixels() const;
 

@@ -3,9 +3,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/object.h"
 #include "engine/gfx/device.h"
@@ -91,34 +96,55 @@ struct UI::DrawState {
     key.scissor = clip;
     key.grey = grey;
     key.additive = additive;
-    const size_t needed = staging.size() + quadsIn.size() * 4;
+    const size_t first = staging.size(), needed = first + quadsIn.size() * 4;
     if (needed > staging.capacity()) staging.reserve(std::max(needed, staging.capacity() * 2));
+    staging.resize(needed);
+    Vertex* out = staging.data() + first;
     // transformPoint(m, p) as it sums, with the z column's share worked out once for the
     // points at z = +0 (all of them, nearly always).
     const glm::vec3 c0(m[0]), c1(m[1]), c2(m[2]), c3(m[3]);
     const glm::vec3 atZeroZ = c2 * 0.f + c3;
+#if defined(__SSE2__)
+    // The same products and sums, four lanes at a time.
+    static_assert(offsetof(Vertex, position) == 0 && offsetof(Vertex, uv) == 12 && offsetof(Vertex, color) == 20);
+    const __m128 a = _mm_setr_ps(c0.x, c0.y, c0.z, 0.f), b = _mm_setr_ps(c1.x, c1.y, c1.z, 0.f);
+    const __m128 zeroZ = _mm_setr_ps(atZeroZ.x, atZeroZ.y, atZeroZ.z, 0.f);
+    const __m128 fade = _mm_setr_ps(1.f, 1.f, 1.f, alpha);
+#endif
     Item* item = nullptr;
     for (const UIQuad& q : quadsIn) {
       // Distance-field quads need their own batches (the device takes the edge per draw).
       const float edge = !uidraw::kPerVertexSdf && q.v[0].sdf.x > 0.5f ? 0.5f - q.v[0].sdf.z : 0.f;
       if (!item || !(item->key.sdfEdge == edge)) {
         key.sdfEdge = edge;
-        items.push_back(Item{key, uint32_t(staging.size()), 0});
+        items.push_back(Item{key, uint32_t(out - staging.data()), 0});
         item = &items.back();
       }
       for (const UIVertex& v : q.v) {
         const glm::vec3& p = v.position;
-        const glm::vec3 zShare = std::bit_cast<uint32_t>(p.z) == 0u ? atZeroZ : c2 * p.z + c3;
-        Vertex out;
-        out.position = (c0 * p.x + c1 * p.y) + zShare;
-        out.uv = v.uv;
-        out.color = glm::vec4(glm::vec3(v.color), v.color.a * alpha);
-        uidraw::setSdf(out, v.sdf);
-        if (!world) {  // bounds only matter to the overlay's reordering
-          item->lo = glm::min(item->lo, glm::vec2(out.position));
-          item->hi = glm::max(item->hi, glm::vec2(out.position));
+        const bool zeroAtZ = std::bit_cast<uint32_t>(p.z) == 0u;
+#if defined(__SSE2__)
+        __m128 z = zeroZ;
+        if (!zeroAtZ) {
+          const glm::vec3 share = c2 * p.z + c3;
+          z = _mm_setr_ps(share.x, share.y, share.z, 0.f);
         }
-        staging.push_back(out);
+        const __m128 pos = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a, _mm_set1_ps(p.x)), _mm_mul_ps(b, _mm_set1_ps(p.y))), z);
+        float* f = reinterpret_cast<float*>(out);
+        _mm_storeu_ps(f, pos);  // position, and the uv's first float (written next)
+        out->uv = v.uv;
+        _mm_storeu_ps(f + 5, _mm_mul_ps(_mm_loadu_ps(&v.color.x), fade));
+#else
+        out->position = (c0 * p.x + c1 * p.y) + (zeroAtZ ? atZeroZ : c2 * p.z + c3);
+        out->uv = v.uv;
+        out->color = glm::vec4(glm::vec3(v.color), v.color.a * alpha);
+#endif
+        uidraw::setSdf(*out, v.sdf);
+        if (!world) {  // bounds only matter to the overlay's reordering
+          item->lo = glm::min(item->lo, glm::vec2(out->position));
+          item->hi = glm::max(item->hi, glm::vec2(out->position));
+        }
+        ++out;
       }
       item->vertexCount += 4;
       ++quads;
@@ -201,6 +227,7 @@ struct UICanvas::Tree {
     uint32_t firstGroup = 0, groupCount = 0;
     uint32_t firstGraphic = 0, graphicCount = 0;
     UIMask* mask = nullptr;     // the first one
+    const UIRect* rect = nullptr;  // the first one
     bool nestedCanvas = false;  // a canvas of its own below the root: drawn in its own order
   };
   std::vector<Node> nodes;
@@ -208,13 +235,18 @@ struct UICanvas::Tree {
   std::vector<UIGraphic*> graphics;
   // Layout synced every rect of the tree since it was built.
   bool synced = false;
+  // Object::latestStructureRevision() when the tree was last found current.
+  uint64_t checkedAt = 0;
 
   // Whether the tree still stands as built. Each node's parent comes before it and is checked
   // first: while the parent's children are the same, the node's object is alive.
-  bool current(const Object& root) const {
+  bool current(const Object& root) {
     if (nodes.empty() || nodes[0].object != &root) return false;
+    const uint64_t latest = Object::latestStructureRevision();
+    if (checkedAt == latest) return true;
     for (const Node& n : nodes)
       if (n.object->structureRevision() != n.revision) return false;
+    checkedAt = latest;
     return true;
   }
   void build(Object& root) {
@@ -223,6 +255,7 @@ struct UICanvas::Tree {
     graphics.clear();
     synced = false;
     add(root, false);
+    checkedAt = Object::latestStructureRevision();
   }
 
  private:
@@ -238,6 +271,7 @@ struct UICanvas::Tree {
       if (auto* g = componentCast<UIGroup>(c.get())) groups.push_back(g);
       if (auto* g = componentCast<UIGraphic>(c.get())) graphics.push_back(g);
       if (!n.mask) n.mask = componentCast<UIMask>(c.get());
+      if (!n.rect) n.rect = componentCast<UIRect>(c.get());
     }
     n.groupCount = uint32_t(groups.size()) - n.firstGroup;
     n.graphicCount = uint32_t(graphics.size()) - n.firstGraphic;

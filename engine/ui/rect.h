@@ -106,6 +106,7 @@ class UIRect : public Component {
   static uint64_t geometryStamp();
 
  private:
+  friend class UI;  // syncs canvases through the trees it keeps of them
   glm::vec2 anchorReference(const UIRectF& parent) const;
   // These take the parent's rect (null: none) where the caller knows it.
   void adoptMoves() const { adoptMoves(parentRect()); }

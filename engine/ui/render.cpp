@@ -122,7 +122,7 @@ void UI::drawCanvas(UICanvas& canvas, DrawState& s) {
   // Layout synced every canvas; only a move or resize since then, or a tree built anew, needs
   // another pass.
   if (synced_ != syncStampNow() || !tree.synced) {
-    root.syncTree();
+    syncNode(tree, 0, root.parentRect(), true);
     tree.synced = true;
   }
   drawNode(tree, 0, s, 1.f);

@@ -400,16 +400,27 @@ void UI::layoutNow() {
     // A canvas whose tree gained or lost rects or objects is synced whole; otherwise what moved
     // or changed size.
     UICanvas::Tree& tree = treeOf(*c);
-    if (!tree.synced) {
-      root.syncTree();
-      tree.synced = true;
-    } else {
-      root.syncChanges();
-    }
+    syncNode(tree, 0, root.parentRect(), !tree.synced);
+    tree.synced = true;
     if (std::binary_search(driven.begin(), driven.end(), &c->object())) Layout::rebuildTree(c->object());
   }
   laidOutFrame_ = Time::frameCount();
   synced_ = syncStampNow();
+}
+
+void UI::syncNode(const UICanvas::Tree& tree, uint32_t index, const UIRect* parent, bool all) {
+  const UIRect& r = *tree.nodes[index].rect;
+  Transform& t = r.transform();
+  if (!all && !t.touched()) return;
+  r.adoptMoves(parent);
+  r.writeLocal(parent);
+  const bool allBelow = all || r.geometrySet_;
+  r.geometrySet_ = false;
+  // Children without a rect end the walk there, as in syncTree().
+  for (uint32_t c = index + 1; c < tree.nodes[index].end; c = tree.nodes[c].end)
+    if (tree.nodes[c].rect) syncNode(tree, c, &r, allBelow);
+  // Lowered last: the writes above raise it again.
+  t.lowerTouched();
 }
 
 UI::SyncStamp UI::syncStampNow() { return {Transform::changeCount(), UIRect::geometryStamp()}; }

@@ -31,6 +31,7 @@ class Texture;
 class UICanvas;
 class UIGraphic;
 class UIParticleEmitter;
+class UIRect;
 class UIScrollView;
 class UITextField;
 struct CameraView;
@@ -155,6 +156,8 @@ class UI final : public EngineService {
   void drawCanvas(UICanvas& canvas, DrawState& state);
   // The canvas's tree, built again first if it changed.
   static UICanvas::Tree& treeOf(UICanvas& canvas);
+  // UIRect::syncTree() over the tree from node `index` (a rect's), the children's rects known.
+  static void syncNode(const UICanvas::Tree& tree, uint32_t index, const UIRect* parent, bool all);
   // Draws node `index` of the tree and what lies under it; returns the index past its subtree.
   uint32_t drawNode(const UICanvas::Tree& tree, uint32_t index, DrawState& state, float alpha);
   void emitMesh(const UIMesh& mesh, const glm::mat4& world, float alpha, DrawState& state);

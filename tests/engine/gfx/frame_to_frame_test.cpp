@@ -203,6 +203,40 @@ TEST(FrameToFrame, KeptTrianglesShareADrawByWhereTheyAreNowAndWhereTheCameraIs) 
   }
 }
 
+// --- atlas textures: the last one looked up is kept at hand -----------------------------------
+
+TEST(FrameToFrame, AtlasTexturesFollowTheirAtlasesAsTheyGrowAndGo) {
+  auto a = std::make_unique<SpriteAtlas>(64);
+  SpriteAtlas b(64);
+  Texture* ta = &atlasTexture(*a);
+  Texture* tb = &atlasTexture(b);
+  EXPECT_NE(ta, tb);
+  EXPECT_EQ(&atlasTexture(*a), ta) << "asked for in turn, each atlas keeps its texture";
+  EXPECT_EQ(&atlasTexture(b), tb);
+
+  // An image packed after a lookup reaches the texture at the next one.
+  const size_t staged = tb->stagedBlocks().size();
+  Bitmap red(4, 4);
+  for (size_t i = 0; i < red.pixels.size(); i += 4) red.pixels[i] = red.pixels[i + 3] = 255;
+  ASSERT_NE(b.add("red", red), nullptr);
+  EXPECT_EQ(&atlasTexture(b), tb);
+  EXPECT_GT(tb->stagedBlocks().size(), staged);
+  EXPECT_FALSE(b.hasBlocks());
+
+  // A forgotten atlas starts afresh, also when it was the last one looked up.
+  atlasTexture(*a);
+  const uint64_t oldId = ta->id();
+  forgetAtlasTexture(a.get());
+  EXPECT_NE(atlasTexture(*a).id(), oldId);
+  forgetAtlasTexture(a.get());
+  a.reset();
+  SpriteAtlas c(64);
+  EXPECT_NE(&atlasTexture(c), tb);
+  EXPECT_EQ(&atlasTexture(b), tb);
+  forgetAtlasTexture(&c);
+  forgetAtlasTexture(&b);
+}
+
 // --- sprites and world text: the world triangles they keep --------------------------------------
 
 class KeptComponentTest : public GfxTest {

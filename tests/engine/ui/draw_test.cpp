@@ -3,11 +3,14 @@
 #include "ui_fixture.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <vector>
 
 #include "engine/gfx/device.h"
+#include "engine/gfx/view.h"
+#include "engine/ui/draw_list.h"
 #include "engine/text/art.h"
 #include "engine/text/sprite_atlas.h"
 
@@ -273,6 +276,33 @@ TEST_F(DrawTest, WorldCanvasesDrawInWorldUnitsApartFromTheOverlay) {
   EXPECT_NEAR(v[2].position.z, 10, 1e-5f);
   // World canvases take no overlay hits.
   EXPECT_TRUE(UI::raycastAll({3, 2}).empty());
+}
+
+// Drawn vertices are the very floats transformPoint gives, for points at z = +0, -0 and off the
+// plane, under matrices whose z column and translation hold negative and signed-zero entries.
+TEST(DrawLists, VerticesAreTheFloatsOfTransformPoint) {
+  UIQuad q = makeQuad({-3.5f, 0}, {7.25f, 1e-3f}, {0, 0}, {1, 1}, {0.2f, 0.4f, 0.6f, 0.8f});
+  q.v[1].position.z = -0.f;
+  q.v[2].position.z = 3;
+  q.v[3].position = {-0.f, -2.75f, -1e-4f};
+  const glm::mat4 mats[] = {
+      glm::mat4(1),
+      glm::mat4(glm::vec4(0.3f, -0.2f, 0, 0), glm::vec4(0.1f, 0.9f, 0, 0), glm::vec4(-0.f, -1.5f, 0.25f, 0),
+                glm::vec4(-0.f, 12.5f, 0, 1)),
+      glm::mat4(glm::vec4(-1, 0, 0, 0), glm::vec4(0, -0.f, 1, 0), glm::vec4(0, -1, -0.f, 0), glm::vec4(0, -0.f, -0.f, 1)),
+  };
+  for (const glm::mat4& m : mats) {
+    UI::DrawState s;
+    s.addQuads({q}, m, 0.5f, false, false);
+    ASSERT_EQ(s.staging.size(), 4u);
+    for (int k = 0; k < 4; ++k) {
+      const glm::vec3 want = transformPoint(m, q.v[k].position);
+      for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(std::bit_cast<uint32_t>(s.staging[k].position[i]), std::bit_cast<uint32_t>(want[i])) << k << " " << i;
+      EXPECT_EQ(s.staging[k].color, glm::vec4(0.2f, 0.4f, 0.6f, 0.8f * 0.5f));
+      EXPECT_EQ(s.staging[k].uv, q.v[k].uv);
+    }
+  }
 }
 
 // A graphic drawn the same way twice running is copied from then on instead of transformed again.
