@@ -445,6 +445,23 @@ void Body::applyFactors() {
                          settings_.freezeRotation.z ? 0.f : 1.f);
   rb_->setAngularFactor(factor);
   rb_->setAngularVelocity(rb_->getAngularVelocity() * factor);
+  applyGyroscopic();
+}
+
+// Bullet's gyroscopic term w x Iw is zero for an inertia alike about every axis (a cube, a sphere),
+// and with at most one axis free to turn it is across that axis, where nothing may turn: the step
+// skips it for such bodies.
+void Body::applyGyroscopic() {
+  const btVector3 f = rb_->getAngularFactor();
+  const int free = (f.x() != 0.f) + (f.y() != 0.f) + (f.z() != 0.f);
+  const btVector3 inertia = rb_->getLocalInertia();
+  const bool alike = inertia.x() == inertia.y() && inertia.y() == inertia.z();
+  int flags = rb_->getFlags();
+  if (free <= 1 || alike)
+    flags &= ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  else
+    flags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  rb_->setFlags(flags);
 }
 
 void Body::clampAngular() {
@@ -526,6 +543,7 @@ void Body::applyMassProps() {
   }
   rb_->setMassProps(mass, inertia);
   rb_->updateInertiaTensor();
+  applyGyroscopic();
   if (rb_->getActivationState() == DISABLE_DEACTIVATION) rb_->forceActivationState(ACTIVE_TAG);
 }
 

@@ -170,6 +170,7 @@ class Body {
   void removeFromWorld();
   void clampAngular();
   void applyFactors();
+  void applyGyroscopic();
   void applyMassProps();
   void tagObject();
 

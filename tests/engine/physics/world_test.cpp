@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -603,6 +604,55 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {0, 2, 0}, 1e-5f}),
     [](const ::testing::TestParamInfo<PoseMoveCase>& i) {
+      std::string n = i.param.name;
+      for (char& ch : n)
+        if (ch == ' ') ch = '_';
+      return n;
+    });
+
+// A spin near the middle axis of a flat bar tumbles (its angular momentum stays, its spin axis
+// does not); a cube's spin, or a spin about the one free axis, keeps its axis.
+struct SpinCase {
+  const char* name;
+  glm::vec3 size;
+  glm::bvec3 freeze;
+  glm::vec3 spin;
+  bool tumbles;
+};
+
+class Spin : public ::testing::TestWithParam<SpinCase> {};
+
+TEST_P(Spin, KeepsOrTurnsItsAxisAsItsShapeSays) {
+  const SpinCase& c = GetParam();
+  World world;
+  BodySettings s;
+  s.useGravity = false;
+  s.angularDamping = 0.f;
+  s.freezeRotation = c.freeze;
+  Body body(world, s, {{0, 10, 0}});
+  Collider part(world, 1);
+  part.setShape(box(c.size));
+  part.attach(&body, {});
+  world.step(kDt);
+  body.setAngularVelocity(c.spin);
+  const glm::vec3 before = glm::normalize(body.angularVelocity());
+  float least = 1.f;
+  for (int i = 0; i < 300; ++i) {
+    world.step(kDt);
+    least = std::min(least, glm::dot(before, glm::normalize(body.angularVelocity())));
+  }
+  if (c.tumbles)
+    EXPECT_LT(least, 0.9f) << c.name;
+  else
+    EXPECT_GT(least, 0.999f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, Spin,
+    ::testing::Values(SpinCase{"flat bar about its middle axis", {2, 0.2f, 1}, glm::bvec3(false), {0.3f, 0.3f, 3}, true},
+                      SpinCase{"cube", {1, 1, 1}, glm::bvec3(false), {0.3f, 0.3f, 3}, false},
+                      SpinCase{"flat bar free about one axis", {2, 0.2f, 1}, {true, false, true}, {0, 3, 0}, false}),
+    [](const ::testing::TestParamInfo<SpinCase>& i) {
       std::string n = i.param.name;
       for (char& ch : n)
         if (ch == ' ') ch = '_';
