@@ -278,6 +278,7 @@ struct World::Impl {
   PairFilter filter;
   std::vector<Body*> dirtyBodies;
   std::vector<Collider*> dirtyColliders;
+  std::vector<Body*> staleAabbs;  // teleported, their broadphase boxes not yet moved
 
   // One Bullet shape for every collider of the same kind and size (they never change once made),
   // so that a crowd of like bodies reads one shape.
@@ -344,6 +345,7 @@ Body::~Body() {
     removeFromWorld();
     eraseValue(world_->bodies_, this);
     eraseValue(world_->impl_->dirtyBodies, this);
+    eraseValue(world_->impl_->staleAabbs, this);
   }
 }
 
@@ -392,8 +394,14 @@ void Body::teleport(const Pose& pose) {
   poseKnown_ = false;
   rb_->setInterpolationWorldTransform(rb_->getWorldTransform());
   if (inWorld_) {
-    world_->impl_->world.updateSingleAabb(rb_.get());
-    if (!settings_.isKinematic) rb_->activate(true);
+    if (settings_.isKinematic) {
+      world_->impl_->world.updateSingleAabb(rb_.get());
+    } else {
+      // Awake, it has its box moved by the step; a query before it moves the box itself.
+      rb_->activate(true);
+      if (!aabbStale_) world_->impl_->staleAabbs.push_back(this);
+      aabbStale_ = true;
+    }
   }
   for (Collider* c : colliders_)
     if (c->ownsObject()) c->syncObjectPose();
@@ -478,6 +486,8 @@ void Body::addToWorld() {
   const int mask = static_cast<int>(world_->matrix_.row(layer_));
   world_->impl_->world.addRigidBody(rb_.get(), group, mask);
   if (settings_.useGravity) rb_->setGravity(bt(world_->gravity_));
+  // With the contact margin, as the step gives the boxes of awake objects.
+  world_->impl_->world.updateSingleAabb(rb_.get());
   inWorld_ = true;
 }
 
@@ -827,6 +837,7 @@ void Collider::refreshObject() {
   const int group = static_cast<int>(Layers::bit(layer_));
   const int mask = static_cast<int>(world_->matrix_.row(layer_));
   world_->impl_->world.addCollisionObject(object_.get(), group, mask);
+  world_->impl_->world.updateSingleAabb(object_.get());
   // Static volumes rest like Bullet's static bodies; those riding a body stay awake with it.
   object_->forceActivationState(body_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
 }
@@ -849,6 +860,8 @@ World::World() : impl_(std::make_unique<Impl>()) {
   impl_->filter.matrix = &matrix_;
   impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
   impl_->world.setGravity(bt(gravity_));
+  // Objects at rest keep their boxes: static ones are moved by hand, and bodies wake to move.
+  impl_->world.setForceUpdateAllAabbs(false);
 }
 
 World::~World() {
@@ -901,7 +914,22 @@ void World::sync() {
   for (Body* b : bodies) b->rebuild();
 }
 
+void World::refreshAabbs(bool awakeToo) {
+  Impl& im = *impl_;
+  for (Body* b : im.staleAabbs) {
+    if (b->inWorld_ && (awakeToo || !b->rb_->isActive())) im.world.updateSingleAabb(b->rb_.get());
+    b->aabbStale_ = false;
+  }
+  im.staleAabbs.clear();
+}
+
+void World::prepareQuery() {
+  sync();
+  refreshAabbs(true);
+}
+
 void World::step(float dt) {
+  refreshAabbs(false);  // the step moves the boxes of awake bodies
   sync();
   for (Collider* c : colliders_)
     if (c->body_ && c->ownsObject()) c->syncObjectPose();
@@ -1200,7 +1228,7 @@ std::vector<RayHit> World::raycastAll(const glm::vec3& origin, const glm::vec3& 
                                       LayerMask mask, QueryTriggers triggers) {
   glm::vec3 dir;
   if (!prepareCast(direction, maxDistance, dir)) return {};
-  sync();
+  prepareQuery();
   CastHits hits = castRay(impl_->world, origin, dir, maxDistance, mask, triggers, true);
   return finish(hits, maxDistance);
 }
@@ -1209,7 +1237,7 @@ std::optional<RayHit> World::raycast(const glm::vec3& origin, const glm::vec3& d
                                      LayerMask mask, QueryTriggers triggers) {
   glm::vec3 dir;
   if (!prepareCast(direction, maxDistance, dir)) return std::nullopt;
-  sync();
+  prepareQuery();
   return nearest(castRay(impl_->world, origin, dir, maxDistance, mask, triggers, false), maxDistance);
 }
 
@@ -1218,7 +1246,7 @@ std::vector<RayHit> World::sphereCastAll(const glm::vec3& origin, float radius, 
   if (!(radius > 0.f)) return raycastAll(origin, direction, maxDistance, mask, triggers);
   glm::vec3 dir;
   if (!prepareCast(direction, maxDistance, dir)) return {};
-  sync();
+  prepareQuery();
   CastHits hits = castSphere(impl_->world, origin, radius, dir, maxDistance, mask, triggers, true);
   return finish(hits, maxDistance);
 }
@@ -1228,7 +1256,7 @@ std::optional<RayHit> World::sphereCast(const glm::vec3& origin, float radius, c
   if (!(radius > 0.f)) return raycast(origin, direction, maxDistance, mask, triggers);
   glm::vec3 dir;
   if (!prepareCast(direction, maxDistance, dir)) return std::nullopt;
-  sync();
+  prepareQuery();
   return nearest(castSphere(impl_->world, origin, radius, dir, maxDistance, mask, triggers, false), maxDistance);
 }
 

@@ -189,6 +189,7 @@ class Body {
   Pose inverseOffset_;
   bool inWorld_ = false;
   bool dirty_ = true;
+  bool aabbStale_ = false;
   // pose() as last computed; forgotten whenever Bullet's body moves (a set, a rebuild, a step).
   mutable bool poseKnown_ = false;
   mutable Pose pose_;
@@ -320,6 +321,10 @@ class World {
   friend class Body;
   friend class Collider;
   void forget(Collider* c);  // drops its tracked pairs (no exits)
+  // Moves the broadphase boxes of teleported bodies (awake ones only when awakeToo: the step moves
+  // those); sync() and this before a query.
+  void refreshAabbs(bool awakeToo);
+  void prepareQuery();
   void collectContacts();
 
   std::unique_ptr<Impl> impl_;

@@ -659,6 +659,58 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+// A query right after a move, before any step, finds the collider where it now is, and no longer
+// where it was; so does the step's contact with the ground.
+struct QueryAfterMoveCase {
+  const char* name;
+  bool kinematic;
+  bool sleepFirst;
+  void (*move)(Body& body, Collider& staticBox);
+  glm::vec3 now, was;  // where a ray straight down finds the moved collider, and where it no longer does
+};
+
+class QueryAfterMove : public ::testing::TestWithParam<QueryAfterMoveCase> {};
+
+TEST_P(QueryAfterMove, FindsTheColliderWhereItNowIs) {
+  const QueryAfterMoveCase& c = GetParam();
+  Scene scene;
+  BodySettings s;
+  s.isKinematic = c.kinematic;
+  auto [body, part] = scene.addBody(box({1, 1, 1}), {{0, 0.5f, 0}}, s);
+  Collider& wall = scene.addStatic(box({1, 1, 1}), {{-4, 0.5f, 0}});
+  scene.steps(1);
+  for (int i = 0; i < 200 && c.sleepFirst && !body->sleeping(); ++i) scene.steps(1);
+  ASSERT_EQ(body->sleeping(), c.sleepFirst);
+  c.move(*body, wall);
+  const auto at = [&](glm::vec3 p) { return scene.world.raycast(p + glm::vec3(0, 5, 0), {0, -1, 0}, 10.f); };
+  const auto hit = at(c.now);
+  ASSERT_TRUE(hit.has_value()) << c.name;
+  EXPECT_TRUE(hit->collider == part || hit->collider == &wall) << c.name;
+  EXPECT_NE(hit->collider, scene.ground.get()) << c.name;
+  const auto old = at(c.was);
+  ASSERT_TRUE(old.has_value());
+  EXPECT_EQ(old->collider, scene.ground.get()) << c.name << ": nothing left where it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, QueryAfterMove,
+    ::testing::Values(
+        QueryAfterMoveCase{"an awake body teleported", false, false,
+                           [](Body& b, Collider&) { b.teleport({{3, 0.5f, 0}}); }, {3, 0, 0}, {0, 0, 0}},
+        QueryAfterMoveCase{"a sleeping body teleported", false, true,
+                           [](Body& b, Collider&) { b.teleport({{3, 0.5f, 0}}); }, {3, 0, 0}, {0, 0, 0}},
+        QueryAfterMoveCase{"a sleeping body left alone", false, true, [](Body&, Collider&) {}, {0, 0, 0}, {3, 0, 0}},
+        QueryAfterMoveCase{"a kinematic body moved", true, false,
+                           [](Body& b, Collider&) { b.setPose({{3, 0.5f, 0}}); }, {3, 0, 0}, {0, 0, 0}},
+        QueryAfterMoveCase{"a static collider moved", false, false,
+                           [](Body&, Collider& w) { w.setLocalPose({{-4, 0.5f, 3}}); }, {-4, 0, 3}, {-4, 0, 0}}),
+    [](const ::testing::TestParamInfo<QueryAfterMoveCase>& i) {
+      std::string n = i.param.name;
+      for (char& ch : n)
+        if (ch == ' ') ch = '_';
+      return n;
+    });
+
 TEST(PhysicsBodies, OffsetColliderTeleportedJustAboveTheGroundIsStillHeldUp) {
   // A minion: its capsule stands on its feet, the object's origin; something puts it 1 mm above the
   // ground every step, as an agent does.
