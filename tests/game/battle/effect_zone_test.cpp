@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "battle_fixture.h"
+#include "game/battle/controller.h"
 #include "game/battle/effect_zone.h"
+#include "game/battle/enemy_controls.h"
 #include "game/foundation/game_settings.h"
 
 namespace game::test {
@@ -61,6 +63,11 @@ TEST_F(Zones, OneEveryFourSecondsLivingEightOnWholeNumberRows) {
   StartBattle(true);
   UseZones(true);
   RunToMatchStart();
+  // The opponent held idle: a die of its settling in a zone would use the zone up.
+  Controller* controls = CurrentControls();
+  ASSERT_TRUE(controls && controls->EnemyControls);
+  controls->EnemyControls->StopPlaying = true;
+  controls->EnemyControls->Stop();
   Run(3.9);
   EXPECT_EQ(zones().currentZones.size(), 0u) << "the first zone comes 4 s after the start";
   Run(0.2);
