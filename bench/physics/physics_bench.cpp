@@ -54,6 +54,9 @@ class RawScene {
  public:
   explicit RawScene(int minions) {
     world_.setGravity(btVector3(0, -9.81f, 0));
+    // As our world steps: its solver passes, boxes of objects at rest left alone.
+    world_.getSolverInfo().m_numIterations = eng::phys::World::kSolverIterations;
+    world_.setForceUpdateAllAabbs(false);
     ground_ = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
     groundObject_.setCollisionShape(ground_.get());
     groundObject_.setFriction(std::sqrt(0.6f));
@@ -108,6 +111,8 @@ class RawScene {
     info.m_startWorldTransform.setOrigin(at);
     info.m_friction = std::sqrt(0.6f);
     bodies_.push_back(std::make_unique<btRigidBody>(info));
+    // Cubes and capsules turning about one axis: no gyroscopic term, as our bodies.
+    bodies_.back()->setFlags(bodies_.back()->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     world_.addRigidBody(bodies_.back().get());
     return *bodies_.back();
   }
