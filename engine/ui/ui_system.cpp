@@ -413,7 +413,7 @@ void UI::layoutNow() {
   collectCanvases(scratchCanvases_);
   for (UICanvas* c : scratchCanvases_) {
     c->refresh();
-    UIRect& root = uiRect(c->object());
+    UIRect& root = c->rect();
     // A canvas whose tree gained or lost rects or objects is synced whole; otherwise what moved
     // or changed size.
     UICanvas::Tree& tree = treeOf(*c);

@@ -201,6 +201,20 @@ TEST_F(RectTest, SizeFollowsTheParentGainingChangingAndLosingItsRect) {
   EXPECT_EQ(r.size(), glm::vec2(20, 20));
 }
 
+// A canvas lays out the rect its object carries now, also after that rect was replaced.
+TEST_F(RectTest, ACanvasLaysOutTheRectItsObjectCarriesNow) {
+  Object& c = makeCanvas();
+  UICanvas& canvas = *c.getComponent<UICanvas>();
+  ui->layoutNow();
+  EXPECT_EQ(&canvas.rect(), c.getComponent<UIRect>().get());
+  destroy(*c.getComponent<UIRect>());
+  frame();
+  c.addComponent<UIRect>().setSizeDelta({10, 10});
+  ui->layoutNow();
+  EXPECT_EQ(&canvas.rect(), c.getComponent<UIRect>().get());
+  EXPECT_EQ(canvas.size(), glm::vec2(1125, 2436));  // the screen, at the scaler's reference size
+}
+
 // Layout syncs a canvas whole once its tree gains objects or rects: a copy made under a parent
 // nothing else touched lands at its anchored place with no other call, in an overlay canvas and
 // in a world canvas alike.
