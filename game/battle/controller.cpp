@@ -96,9 +96,12 @@ void AimVisualisation::Visualize(HandDice& slot, glm::vec3 aim) {
   if (!line) return;
   if (controlledTower && controlledTower->faction == Faction::Player) line->setEnabled(true);
   line->positions.resize(static_cast<size_t>(lineSegment + 1));
+  // The origin and gravity once for the whole line.
+  const glm::vec3 origin = slot.transform().position();
+  const float gravity = gravityMagnitude();
   for (int i = 0; i <= lineSegment; ++i)
-    line->positions[static_cast<size_t>(i)] =
-        CalculatePosInTime(v, pointerHeight * static_cast<float>(i) / static_cast<float>(std::max(1, lineSegment)));
+    line->positions[static_cast<size_t>(i)] = game::CalculatePosInTime(
+        origin, v, pointerHeight * static_cast<float>(i) / static_cast<float>(std::max(1, lineSegment)), gravity);
 }
 
 void AimVisualisation::StopVisualisation() {
