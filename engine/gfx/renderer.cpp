@@ -499,20 +499,27 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
       expandedIndices_.resize(t.firstIndex + 6 * size_t{b.count});
       Vertex* v = expandedVertices_.data() + t.firstVertex;
       uint32_t* index = expandedIndices_.data() + t.firstIndex;
+      const Float4 right4{right.x, right.y, right.z, 0.f}, up4{up.x, up.y, up.z, 0.f};
+      auto put = [](Vertex& to, Float4 p, glm::vec2 uv, const glm::vec4& color) {
+        to.position = {p[0], p[1], p[2]};
+        to.uv = uv;
+        to.color = color;
+      };
       for (uint32_t i = 0, base = 0; i < b.count; ++i, base += 4, v += 4, index += 6) {
         const Billboard& q = quads_[b.first + i];
         const float h = q.size * 0.5f;
-        glm::vec3 r = right * h, u = up * h;
+        Float4 r = right4 * h, u = up4 * h;
         if (q.rotation != 0.f) {
           const float a = glm::radians(q.rotation), cs = std::cos(a), sn = std::sin(a);
-          const glm::vec3 r2 = r * cs + u * sn, u2 = u * cs - r * sn;
+          const Float4 r2 = r * cs + u * sn, u2 = u * cs - r * sn;
           r = r2;
           u = u2;
         }
-        v[0] = {q.position - r - u, {b.uv.x, b.uv.y}, q.color};
-        v[1] = {q.position + r - u, {b.uv.z, b.uv.y}, q.color};
-        v[2] = {q.position + r + u, {b.uv.z, b.uv.w}, q.color};
-        v[3] = {q.position - r + u, {b.uv.x, b.uv.w}, q.color};
+        const Float4 p{q.position.x, q.position.y, q.position.z, 0.f};
+        put(v[0], (p - r) - u, {b.uv.x, b.uv.y}, q.color);
+        put(v[1], (p + r) - u, {b.uv.z, b.uv.y}, q.color);
+        put(v[2], (p + r) + u, {b.uv.z, b.uv.w}, q.color);
+        put(v[3], (p - r) + u, {b.uv.x, b.uv.w}, q.color);
         index[0] = base;
         index[1] = base + 1;
         index[2] = base + 2;

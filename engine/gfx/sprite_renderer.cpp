@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/object.h"
+#include "engine/gfx/float4.h"
 #include "engine/gfx/registry.h"
 
 namespace eng {
@@ -65,11 +66,18 @@ void SpriteRenderer::submit(Renderer& renderer) {
   const glm::vec2 s = size();
   Quad& q = quad_;
   if (!q.valid || q.pose != t.version() || q.size != s || q.pivot != pivot || q.uv != uv || q.color != color) {
-    auto at = [&](glm::vec2 p) { return transformPoint(m, glm::vec3((p - pivot) * s, 0.f)); };
-    q.triangles.editVertices().assign({{at({0, 0}), {uv.x, uv.y}, color},
-                                       {at({1, 0}), {uv.z, uv.y}, color},
-                                       {at({1, 1}), {uv.z, uv.w}, color},
-                                       {at({0, 1}), {uv.x, uv.w}, color}});
+    const Float4 c0 = column(m, 0), c1 = column(m, 1), c2 = column(m, 2), c3 = column(m, 3);
+    std::vector<Vertex>& v = q.triangles.editVertices();
+    v.resize(4);
+    auto put = [&](Vertex& to, glm::vec2 corner, glm::vec2 tex) {
+      const glm::vec2 l = (corner - pivot) * s;
+      const Float4 p = (c0 * l.x + c1 * l.y) + (c2 * 0.f + c3);  // transformPoint(m, (l, 0))
+      to = {{p[0], p[1], p[2]}, tex, color};
+    };
+    put(v[0], {0, 0}, {uv.x, uv.y});
+    put(v[1], {1, 0}, {uv.z, uv.y});
+    put(v[2], {1, 1}, {uv.z, uv.w});
+    put(v[3], {0, 1}, {uv.x, uv.w});
     // Two-sided: the quad shows from both faces.
     if (q.triangles.indices().empty()) q.triangles.editIndices() = {0, 1, 2, 0, 2, 3};
     q.valid = true;

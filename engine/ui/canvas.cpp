@@ -25,7 +25,13 @@ UICanvas::TreeSlot::TreeSlot() = default;
 UICanvas::TreeSlot::TreeSlot(const TreeSlot&) {}
 UICanvas::TreeSlot::~TreeSlot() = default;
 
-UIRect& UICanvas::rect() const { return uiRect(object()); }
+UIRect& UICanvas::rect() const {
+  // Kept while the object's components stay the same.
+  if (rect_ && rectAt_ == object().structureRevision()) return *rect_;
+  rect_ = &uiRect(object());
+  rectAt_ = object().structureRevision();
+  return *rect_;
+}
 
 glm::vec2 UICanvas::size() const { return rect().size(); }
 
@@ -39,8 +45,10 @@ void UICanvas::refresh() {
   scale_ = scaler ? scaler->scaleFor(screen) : 1.f;
   if (!(scale_ > 0) || !std::isfinite(scale_)) scale_ = 1;
   UIRect& r = rect();
-  r.setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  r.setPivot({0.5f, 0.5f});
+  // Set as they differ; the anchored position below takes any move of the transform.
+  const glm::vec2 middle(0.5f);
+  if (r.anchorMin() != middle || r.anchorMax() != middle) r.setAnchors(middle, middle);
+  if (r.pivot() != middle) r.setPivot(middle);
   r.setSizeDelta(screen / scale_);
   // A root canvas: its local space is the screen's, scaled. Set only when it differs: every
   // transform below would be computed again.

@@ -4,6 +4,7 @@
 // (its Transform places it, its UIRect sizes it) and draws with the camera.
 // Canvases draw in ascending sortOrder (equal orders in creation order); hits go highest first.
 
+#include <cstdint>
 #include <memory>
 
 #include <glm/glm.hpp>
@@ -54,6 +55,8 @@ class UICanvas : public Component {
 
   float scale_ = 1;
   uint64_t order_ = 0;
+  mutable UIRect* rect_ = nullptr;  // at the object's structure revision rectAt_
+  mutable uint64_t rectAt_ = 0;
   TreeSlot tree_;
 };
 

@@ -69,6 +69,9 @@ struct UI::DrawState {
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;  // 0 1 2 0 2 3, 4 5 6 4 6 7, ...: kept from draw to draw
   std::vector<Batch> batches;
+  std::vector<uint32_t> order;  // finish()'s, kept from draw to draw
+  std::vector<int> keyRank;
+  std::vector<const Batch*> keys;
   std::optional<ScissorRect> clip;
   ScissorRect screen;  // overlay canvases: graphics outside it are not drawn
   bool world = false;
@@ -152,8 +155,9 @@ struct UI::DrawState {
   }
   // Orders the items and builds the batches.
   void finish() {
-    std::vector<uint32_t> order(items.size());
+    order.resize(items.size());
     for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    bool inOrder = true;
     if (reorder && !world && items.size() < 4000) {
       for (size_t i = 0; i < items.size(); ++i) {
         Item& it = items[i];
@@ -172,8 +176,8 @@ struct UI::DrawState {
         it.depth = depth;
       }
       // Same depth: group by key in order of first appearance, then keep the drawing order.
-      std::vector<int> keyRank(items.size(), 0);
-      std::vector<const Batch*> keys;
+      keyRank.assign(items.size(), 0);
+      keys.clear();
       for (size_t i = 0; i < items.size(); ++i) {
         int r = -1;
         for (size_t k = 0; k < keys.size(); ++k)
@@ -188,8 +192,8 @@ struct UI::DrawState {
         if (items[a].depth != items[b].depth) return items[a].depth < items[b].depth;
         return keyRank[a] < keyRank[b];
       });
+      for (uint32_t i = 0; i < order.size() && inOrder; ++i) inOrder = order[i] == i;
     }
-    const bool inOrder = !(reorder && !world && items.size() < 4000);
     if (inOrder) vertices.swap(staging);  // drawn as gathered: the items already lie in order
     size_t largest = 0;
     for (uint32_t idx : order) {

@@ -46,12 +46,12 @@ UIRect::UIRect(const UIRect& o)
 UIRect* UIRect::parentRect() const {
   const Object* p = object().parent();
   if (!p) return nullptr;
-  // Asked on every rect() up the chain: kept while the parent and its rect live.
-  if (p == parentObject_)
-    if (UIRect* r = parentRect_.get()) return r;
-  parentRect_ = p->getComponent<UIRect>();
+  // Asked on every rect() up the chain: kept while the parent's components stay the same.
+  if (p == parentObject_ && p->structureRevision() == parentRevision_) return parentRect_;
+  parentRect_ = p->getComponent<UIRect>().get();
   parentObject_ = p;
-  return parentRect_.get();
+  parentRevision_ = p->structureRevision();
+  return parentRect_;
 }
 
 UIRectF UIRect::rect() const {

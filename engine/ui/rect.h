@@ -126,8 +126,11 @@ class UIRect : public Component {
   mutable const Object* writtenParent_ = nullptr;
   mutable bool hasWritten_ = false;
   mutable bool copied_ = false;
-  mutable Ref<UIRect> parentRect_;  // the parent's rect, looked up for parentObject_
+  // The parent's rect (or none), looked up for parentObject_ at its structure revision: while
+  // that stands, the parent has the same components.
+  mutable UIRect* parentRect_ = nullptr;
   mutable const Object* parentObject_ = nullptr;
+  mutable uint64_t parentRevision_ = 0;
   // rect() as last computed, valid while no rect's geometry and no parenting changed since.
   mutable UIRectF cachedRect_;
   mutable uint64_t cachedAt_ = 0;

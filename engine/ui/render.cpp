@@ -117,7 +117,7 @@ uint32_t UI::drawNode(const UICanvas::Tree& tree, uint32_t index, DrawState& s, 
 }
 
 void UI::drawCanvas(UICanvas& canvas, DrawState& s) {
-  const UIRect& root = uiRect(canvas.object());
+  const UIRect& root = canvas.rect();
   UICanvas::Tree& tree = treeOf(canvas);
   // Layout synced every canvas; only a move or resize since then, or a tree built anew, needs
   // another pass.

@@ -167,22 +167,39 @@ void UI::unregisterCanvas(UICanvas* canvas) {
   if (g_ui) setRegistered(g_ui->canvases_, canvas, false);
 }
 
+namespace {
+
+// Draw order: creation orders are unique, so this is a total order.
+bool drawsBefore(const UICanvas* a, const UICanvas* b) {
+  return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->order() < b->order();
+}
+
+}  // namespace
+
 std::vector<UICanvas*> UI::canvases() const {
   std::vector<UICanvas*> out;
-  collectCanvases(out);
+  for (const Ref<UICanvas>& r : canvases_)
+    if (UICanvas* c = r.get(); c && c->isActiveAndEnabled() && !c->isDestroying()) out.push_back(c);
+  std::sort(out.begin(), out.end(), drawsBefore);
   return out;
 }
 
-void UI::collectCanvases(std::vector<UICanvas*>& out) const {
+void UI::collectCanvases(std::vector<UICanvas*>& out) {
   out.clear();
+  bool sorted = true;
   for (const Ref<UICanvas>& r : canvases_)
-    if (UICanvas* c = r.get(); c && c->isActiveAndEnabled() && !c->isDestroying()) out.push_back(c);
-  // Creation orders are unique: an insertion sort on this short list gives the stable order.
-  const auto before = [](const UICanvas* a, const UICanvas* b) {
-    return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->order() < b->order();
-  };
-  for (size_t i = 1; i < out.size(); ++i)
-    for (size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
+    if (UICanvas* c = r.get(); c && c->isActiveAndEnabled() && !c->isDestroying()) {
+      if (!out.empty() && drawsBefore(c, out.back())) sorted = false;
+      out.push_back(c);
+    }
+  if (sorted) return;
+  std::sort(out.begin(), out.end(), drawsBefore);
+  // The register takes that order, so that the next calls find it sorted already.
+  std::stable_partition(canvases_.begin(), canvases_.end(), [](const Ref<UICanvas>& r) {
+    const UICanvas* c = r.get();
+    return c && c->isActiveAndEnabled() && !c->isDestroying();
+  });
+  for (size_t i = 0; i < out.size(); ++i) canvases_[i] = Ref<UICanvas>(out[i]);
 }
 
 void UI::registerScrollView(UIScrollView* view, bool on) {
@@ -396,7 +413,7 @@ void UI::layoutNow() {
   collectCanvases(scratchCanvases_);
   for (UICanvas* c : scratchCanvases_) {
     c->refresh();
-    UIRect& root = uiRect(c->object());
+    UIRect& root = c->rect();
     // A canvas whose tree gained or lost rects or objects is synced whole; otherwise what moved
     // or changed size.
     UICanvas::Tree& tree = treeOf(*c);

@@ -152,7 +152,7 @@ class UI final : public EngineService {
 
  private:
   // canvases() into `out`, without allocating once it has grown.
-  void collectCanvases(std::vector<UICanvas*>& out) const;
+  void collectCanvases(std::vector<UICanvas*>& out);
   void drawCanvas(UICanvas& canvas, DrawState& state);
   // The canvas's tree, built again first if it changed.
   static UICanvas::Tree& treeOf(UICanvas& canvas);

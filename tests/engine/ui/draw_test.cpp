@@ -305,6 +305,43 @@ TEST(DrawLists, VerticesAreTheFloatsOfTransformPoint) {
   }
 }
 
+// Overlay canvases draw in ascending sort order, equal orders in creation order, as the orders
+// change from frame to frame and canvases come and go.
+TEST_F(DrawTest, CanvasesDrawInSortOrderAsItChanges) {
+  root.setActive(false);
+  std::vector<Object*> canvases;
+  for (int i = 0; i < 3; ++i) {
+    Object& c = makeCanvas(0, "C" + std::to_string(i));
+    boxAt("Box", c, {200, 200}, {100, 100}).addComponent<UIImage>().setColor({0.25f * float(i + 1), 0, 0, 1});
+    canvases.push_back(&c);
+  }
+  const auto drawnOrder = [&] {
+    draw();
+    std::vector<int> order;
+    for (const DrawRecord& r : device->records())
+      for (size_t v = 0; v < r.vertices.size(); v += 4) order.push_back(int(std::lround(r.vertices[v].color.r * 4)) - 1);
+    return order;
+  };
+  struct Case {
+    std::vector<int> sortOrders;
+    std::vector<bool> active;
+    std::vector<int> expected;  // canvases in the order drawn
+  };
+  const std::vector<Case> cases = {
+      {{0, 0, 0}, {true, true, true}, {0, 1, 2}},  {{2, 1, 0}, {true, true, true}, {2, 1, 0}},
+      {{1, 1, 0}, {true, true, true}, {2, 0, 1}},  {{1, 1, 0}, {true, false, true}, {2, 0}},
+      {{1, 1, 0}, {true, true, true}, {2, 0, 1}},  {{-5, 3, 3}, {true, true, true}, {0, 1, 2}},
+      {{0, 0, -1}, {true, true, true}, {2, 0, 1}}, {{0, 0, 0}, {true, true, true}, {0, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    for (int i = 0; i < 3; ++i) {
+      canvases[i]->setActive(c.active[i]);
+      canvases[i]->getComponent<UICanvas>()->sortOrder = c.sortOrders[i];
+    }
+    EXPECT_EQ(drawnOrder(), c.expected) << ::testing::PrintToString(c.sortOrders);
+  }
+}
+
 // A graphic drawn the same way twice running is copied from then on instead of transformed again.
 // Each change below is drawn for three frames (changed, then kept, then copied): every frame must
 // show the graphic as it now stands.

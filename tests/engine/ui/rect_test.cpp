@@ -179,6 +179,42 @@ TEST_F(RectTest, ScaleAndRotationApplyAroundThePivot) {
 namespace uitest {
 namespace {
 
+// A rect's size follows its parent's rect as the parent gains it, changes it and loses it.
+TEST_F(RectTest, SizeFollowsTheParentGainingChangingAndLosingItsRect) {
+  Object& parent = Object::create("Parent");
+  Object& child = Object::create("Child", &parent);
+  UIRect& r = uiRect(child);
+  r.setAnchors({0, 0}, {1, 1});
+  r.setSizeDelta({-10, -10});
+  EXPECT_EQ(r.size(), glm::vec2(-10, -10));  // no parent rect: a size of zero stretched
+  UIRect& p = parent.addComponent<UIRect>();
+  p.setSizeDelta({100, 50});
+  EXPECT_EQ(r.size(), glm::vec2(90, 40));
+  p.setSizeDelta({200, 50});
+  EXPECT_EQ(r.size(), glm::vec2(190, 40));
+  destroy(p);
+  frame();
+  EXPECT_EQ(r.size(), glm::vec2(-10, -10));
+  Object& other = Object::create("Other");
+  uiRect(other).setSizeDelta({30, 30});
+  child.setParent(&other, KeepLocal);
+  EXPECT_EQ(r.size(), glm::vec2(20, 20));
+}
+
+// A canvas lays out the rect its object carries now, also after that rect was replaced.
+TEST_F(RectTest, ACanvasLaysOutTheRectItsObjectCarriesNow) {
+  Object& c = makeCanvas();
+  UICanvas& canvas = *c.getComponent<UICanvas>();
+  ui->layoutNow();
+  EXPECT_EQ(&canvas.rect(), c.getComponent<UIRect>().get());
+  destroy(*c.getComponent<UIRect>());
+  frame();
+  c.addComponent<UIRect>().setSizeDelta({10, 10});
+  ui->layoutNow();
+  EXPECT_EQ(&canvas.rect(), c.getComponent<UIRect>().get());
+  EXPECT_EQ(canvas.size(), glm::vec2(1125, 2436));  // the screen, at the scaler's reference size
+}
+
 // Layout syncs a canvas whole once its tree gains objects or rects: a copy made under a parent
 // nothing else touched lands at its anchored place with no other call, in an overlay canvas and
 // in a world canvas alike.
