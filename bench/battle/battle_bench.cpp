@@ -30,13 +30,13 @@ using Clock = std::chrono::steady_clock;
 // The timed frames, apart from boot and scene loading (a profiler can collect just these).
 [[gnu::noinline]] void timedFrame(eng::Engine& engine) { engine.tick(); }
 
-app::Runtime bootBattle(bool autoplay, const char* name, bool render) {
+app::Runtime bootBattle(bool autoplay, const char* name, bool render, int seed = 1) {
   eng::log::setEcho(false);
   app::Options o;
   o.headless = true;
   o.autoplay = autoplay;
   o.matches = 1;
-  o.seed = 1;
+  o.seed = seed;
   o.render = render;
   const auto dir = std::filesystem::temp_directory_path() / (std::string("dice_bench_battle_") + name);
   std::filesystem::remove_all(dir);
@@ -44,51 +44,66 @@ app::Runtime bootBattle(bool autoplay, const char* name, bool render) {
   return app::boot(o);
 }
 
-// One whole match: game seconds per wall second, and the frame cost near the peak unit count;
-// with and without drawing (the headless renderer's layout and draw lists).
+// Whole matches, one per seed from 1: game seconds per wall second of the match frames, and the
+// frame cost near each match's peak unit count; with and without drawing (the headless renderer's
+// layout and draw lists). A single seed's match changes with any change to the simulation, so the
+// figure over ten seeds is the one to compare.
 void BM_SeededMatch(benchmark::State& state) {
+  const bool render = state.range(0) != 0;
+  const int seeds = static_cast<int>(state.range(1));
   for (auto _ : state) {
-    app::Runtime rt = bootBattle(true, "match", state.range(0) != 0);
-    if (!rt) {
-      state.SkipWithError(rt.error.c_str());
-      return;
-    }
-    auto* runner = rt.engine->service<app::MatchRunner>();
-    runner->screenPause = 0;
-    rt.engine->tickUntil([] { return game::MatchIsOn(); }, 60 * 60);
-    const double gameStart = eng::Time::time();
-    const auto wallStart = Clock::now();
-    struct Frame {
-      int live;
-      double seconds;
-    };
-    std::vector<Frame> frames;
-    int peak = 0;
-    while (game::MatchIsOn() && !rt.engine->quitRequested()) {
-      const auto t0 = Clock::now();
-      timedFrame(*rt.engine);
-      const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-      const int live = app::MatchRunner::liveMinions();
-      peak = std::max(peak, live);
-      frames.push_back({live, s});
-    }
-    const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
-    const double game = eng::Time::time() - gameStart;
-    double atPeak = 0;
-    int n = 0;
-    for (const Frame& f : frames)
-      if (f.live >= peak * 9 / 10) {
-        atPeak += f.seconds;
-        ++n;
+    double wall = 0, game = 0, atPeak = 0;
+    int frameCount = 0, peakFrames = 0, peak = 0;
+    for (int seed = 1; seed <= seeds; ++seed) {
+      app::Runtime rt = bootBattle(true, "match", render, seed);
+      if (!rt) {
+        state.SkipWithError(rt.error.c_str());
+        return;
       }
+      auto* runner = rt.engine->service<app::MatchRunner>();
+      runner->screenPause = 0;
+      rt.engine->tickUntil([] { return game::MatchIsOn(); }, 60 * 60);
+      const double gameStart = eng::Time::time();
+      struct Frame {
+        int live;
+        double seconds;
+      };
+      std::vector<Frame> frames;
+      int matchPeak = 0;
+      while (game::MatchIsOn() && !rt.engine->quitRequested()) {
+        const auto t0 = Clock::now();
+        timedFrame(*rt.engine);
+        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        const int live = app::MatchRunner::liveMinions();
+        matchPeak = std::max(matchPeak, live);
+        frames.push_back({live, s});
+        wall += s;
+      }
+      game += eng::Time::time() - gameStart;
+      frameCount += static_cast<int>(frames.size());
+      peak = std::max(peak, matchPeak);
+      for (const Frame& f : frames)
+        if (f.live >= matchPeak * 9 / 10) {
+          atPeak += f.seconds;
+          ++peakFrames;
+        }
+    }
     state.counters["realtime_multiple"] = wall > 0 ? game / wall : 0;
     state.counters["game_seconds"] = game;
-    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["frames"] = frameCount;
     state.counters["peak_units"] = peak;
-    state.counters["ms_per_frame_at_peak"] = n ? 1000 * atPeak / n : 0;
+    state.counters["ms_per_frame_at_peak"] = peakFrames ? 1000 * atPeak / peakFrames : 0;
   }
 }
-BENCHMARK(BM_SeededMatch)->ArgName("render")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SeededMatch)
+    ->ArgNames({"render", "seeds"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 10})
+    ->Args({1, 10})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // Frames with `units` alive (half per side, too tough to fall), fighting in the middle.
 void BM_LiveUnits(benchmark::State& state) {
