@@ -1,6 +1,7 @@
 #include "engine/core/transform.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -15,6 +16,12 @@ float wrapDegrees(float d) {
   if (d < 0.f) d += 360.f;
   if (d >= 360.f) d -= 360.f;
   return d;
+}
+
+// Bit for bit, so that a sign of zero set anew still counts as a change.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 glm::quat normalized(const glm::quat& q) {
@@ -76,16 +83,21 @@ void Transform::raiseTouched() {
   for (Transform* t = this; t && !t->touched_; t = t->parent()) t->touched_ = true;
 }
 
+// Setting what is already there changes nothing: no version, and nothing below recomputed.
 void Transform::setLocalPosition(const glm::vec3& p) {
+  if (sameBits(p, localPosition_)) return;
   localPosition_ = p;
   markDirty();
   raiseTouched();
 }
 void Transform::setLocalRotation(const glm::quat& q) {
-  localRotation_ = normalized(q);
+  const glm::quat n = normalized(q);
+  if (sameBits(n, localRotation_)) return;
+  localRotation_ = n;
   markDirty();
 }
 void Transform::setLocalScale(const glm::vec3& s) {
+  if (sameBits(s, localScale_)) return;
   localScale_ = s;
   markDirty();
 }

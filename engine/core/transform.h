@@ -74,7 +74,7 @@ class Transform {
   // Grows whenever any transform's pose may have changed.
   static uint64_t changeCount();
 
-  // Raised on this transform and every ancestor when a local position is set here or below, the
+  // Raised on this transform and every ancestor when a local position changes here or below, the
   // object changes parent, or raiseTouched() is called. A walk that brings a tree up to date lowers
   // it top-down as it goes, and skips subtrees where it is low.
   bool touched() const { return touched_; }

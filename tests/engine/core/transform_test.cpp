@@ -76,6 +76,47 @@ TEST_F(CoreTest, WorldPoseFollowsTheParentChain) {
   EXPECT_NE(c.transform().version(), v);  // an ancestor moved
 }
 
+// Setting the pose already there leaves the transform, its children and the UI's touched flags
+// alone; any other value, a zero of the other sign included, is a change.
+TEST_F(CoreTest, SettingThePoseAlreadyThereIsNoChange) {
+  struct Case {
+    const char* name;
+    void (*set)(Transform&);
+    bool changes;
+  };
+  const Case cases[] = {
+      {"same local position", [](Transform& t) { t.setLocalPosition({1, 2, 3}); }, false},
+      {"same world position", [](Transform& t) { t.setPosition(t.position()); }, false},
+      {"same rotation", [](Transform& t) { t.setLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0))); }, false},
+      {"same scale", [](Transform& t) { t.setLocalScale({2, 2, 0}); }, false},
+      {"new position", [](Transform& t) { t.setLocalPosition({1, 2, 4}); }, true},
+      {"zero of the other sign", [](Transform& t) { t.setLocalScale({2, 2, -0.f}); }, true},
+      {"new rotation", [](Transform& t) { t.setLocalEulerAngles({0, 10, 0}); }, true},
+      {"new scale", [](Transform& t) { t.setLocalScale({2, 3, 2}); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object& p = Object::create("P");
+    Object& ch = Object::create("C", &p);
+    Transform& t = p.transform();
+    t.setLocalPosition({1, 2, 3});
+    t.setLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0)));
+    t.setLocalScale({2, 2, 0});
+    const glm::vec3 childAt = ch.transform().position();
+    const uint32_t v = t.version(), cv = ch.transform().version();
+    const uint64_t count = Transform::changeCount();
+    t.lowerTouched();
+    c.set(t);
+    EXPECT_EQ(t.version() != v, c.changes);
+    EXPECT_EQ(ch.transform().version() != cv, c.changes);
+    EXPECT_EQ(Transform::changeCount() != count, c.changes);
+    if (!c.changes) {
+      EXPECT_FALSE(t.touched());
+      EXPECT_EQ(ch.transform().position(), childAt);
+    }
+  }
+}
+
 TEST_F(CoreTest, SetParentKeepsWorldOrLocalPose) {
   Object& p = Object::create("P");
   p.transform().setPosition({5, 0, 0});
