@@ -5,7 +5,10 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -42,6 +45,32 @@ inline std::optional<ScissorRect> intersect(const std::optional<ScissorRect>& a,
   return ScissorRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// An allocator that leaves the elements a list grows by unset: the UI writes every float of
+// every vertex it adds, so growing need not fill them first, and a run of them is copied whole.
+template <class T>
+struct Unset : std::allocator<T> {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+  template <class U>
+  struct rebind {
+    using other = Unset<U>;
+  };
+  Unset() = default;
+  template <class U>
+  Unset(const Unset<U>&) noexcept {}
+  template <class U>
+  void construct(U*) noexcept {}
+};
+
+using Vertices = std::vector<Vertex, Unset<Vertex>>;
+
+// Appends `count` vertices from `from` in one copy.
+inline void append(Vertices& to, const Vertex* from, size_t count) {
+  if (count == 0) return;
+  const size_t first = to.size();
+  to.resize(first + count);
+  std::memcpy(to.data() + first, from, count * sizeof(Vertex));
+}
+
 }  // namespace uidraw
 
 struct UI::Batch {
@@ -64,9 +93,9 @@ struct UI::DrawState {
     int depth = 0;
   };
 
-  std::vector<Vertex> staging;
+  uidraw::Vertices staging;
   std::vector<Item> items;
-  std::vector<Vertex> vertices;
+  uidraw::Vertices vertices;
   std::vector<uint32_t> indices;  // 0 1 2 0 2 3, 4 5 6 4 6 7, ...: kept from draw to draw
   std::vector<Batch> batches;
   std::vector<uint32_t> order;  // finish()'s, kept from draw to draw
@@ -101,7 +130,7 @@ struct UI::DrawState {
     key.additive = additive;
     const size_t first = staging.size(), needed = first + quadsIn.size() * 4;
     if (needed > staging.capacity()) staging.reserve(std::max(needed, staging.capacity() * 2));
-    staging.resize(needed);
+    staging.resize(needed);  // every float written below
     Vertex* out = staging.data() + first;
     // transformPoint(m, p) as it sums, with the z column's share worked out once for the
     // points at z = +0 (all of them, nearly always).
@@ -210,7 +239,7 @@ struct UI::DrawState {
       b.indexCount += it.vertexCount / 4 * 6;
       largest = std::max<size_t>(largest, b.indexCount);
       if (!inOrder)
-        vertices.insert(vertices.end(), staging.begin() + it.firstVertex, staging.begin() + it.firstVertex + it.vertexCount);
+        uidraw::append(vertices, staging.data() + it.firstVertex, it.vertexCount);
     }
     // Every batch counts its vertices from its first: one run of quad indices serves them all.
     while (indices.size() < largest) {
@@ -297,7 +326,7 @@ struct UIGraphic::DrawnCopy {
   std::optional<ScissorRect> clip;
   bool worldCanvas = false;
   bool kept = false;  // the lists below hold that draw
-  std::vector<Vertex> vertices;
+  uidraw::Vertices vertices;
   std::vector<UI::DrawState::Item> items;  // firstVertex counts from vertices' start
   int quads = 0;
 

@@ -32,7 +32,7 @@ void UI::emitGraphic(UIGraphic& g, const UIMesh& mesh, const glm::mat4& world, f
   const uint32_t base = uint32_t(s.staging.size());
   const bool same = d.matches(g, world, alpha, s);
   if (same && d.kept) {
-    s.staging.insert(s.staging.end(), d.vertices.begin(), d.vertices.end());
+    uidraw::append(s.staging, d.vertices.data(), d.vertices.size());
     for (DrawState::Item item : d.items) {
       item.firstVertex += base;
       s.items.push_back(item);
@@ -55,7 +55,8 @@ void UI::emitGraphic(UIGraphic& g, const UIMesh& mesh, const glm::mat4& world, f
     return;
   }
   // Drawn the same way twice running: kept for the draws to come.
-  d.vertices.assign(s.staging.begin() + base, s.staging.end());
+  d.vertices.clear();
+  uidraw::append(d.vertices, s.staging.data() + base, s.staging.size() - base);
   d.items.assign(s.items.begin() + std::ptrdiff_t(firstItem), s.items.end());
   for (DrawState::Item& item : d.items) item.firstVertex -= base;
   d.quads = s.quads - quads;
