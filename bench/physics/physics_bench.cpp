@@ -54,8 +54,7 @@ class RawScene {
  public:
   explicit RawScene(int minions) {
     world_.setGravity(btVector3(0, -9.81f, 0));
-    // As our world steps: its solver passes, boxes of objects at rest left alone.
-    world_.getSolverInfo().m_numIterations = eng::phys::World::kSolverIterations;
+    // As our world steps: boxes of objects at rest left alone.
     world_.setForceUpdateAllAabbs(false);
     ground_ = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
     groundObject_.setCollisionShape(ground_.get());

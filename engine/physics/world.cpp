@@ -862,7 +862,6 @@ World::World() : impl_(std::make_unique<Impl>()) {
   impl_->world.setGravity(bt(gravity_));
   // Objects at rest keep their boxes: static ones are moved by hand, and bodies wake to move.
   impl_->world.setForceUpdateAllAabbs(false);
-  impl_->world.getSolverInfo().m_numIterations = kSolverIterations;
 }
 
 World::~World() {

@@ -277,10 +277,6 @@ class Collider {
 
 class World {
  public:
-  // Passes of the contact solver a step (Bullet's default is ten): the contacts here are few per
-  // body, units on the floor and against each other, dice on the floor.
-  static constexpr int kSolverIterations = 5;
-
   World();
   ~World();
   World(const World&) = delete;
