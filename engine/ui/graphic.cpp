@@ -6,15 +6,6 @@
 
 namespace eng {
 
-UIQuad makeQuad(glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi, glm::vec4 color, glm::vec3 sdf) {
-  UIQuad q;
-  q.v[0] = {{lo.x, lo.y, 0}, {uvLo.x, uvHi.y}, color, sdf};
-  q.v[1] = {{lo.x, hi.y, 0}, {uvLo.x, uvLo.y}, color, sdf};
-  q.v[2] = {{hi.x, hi.y, 0}, {uvHi.x, uvLo.y}, color, sdf};
-  q.v[3] = {{hi.x, lo.y, 0}, {uvHi.x, uvHi.y}, color, sdf};
-  return q;
-}
-
 void UIMeshEffect::setGraphicDirty() {
   if (auto g = getComponent<UIGraphic>()) g->setDirty();
 }

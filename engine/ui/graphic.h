@@ -46,8 +46,16 @@ struct UIMesh {
 };
 
 // An axis-aligned quad: corners lo..hi, texture uvLo (top-left) to uvHi (bottom-right).
-UIQuad makeQuad(glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi, glm::vec4 color,
-                glm::vec3 sdf = glm::vec3(0));
+// Inline: every image, slice and glyph is built with it, rebuilt meshes call it many times.
+inline UIQuad makeQuad(glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi, glm::vec4 color,
+                       glm::vec3 sdf = glm::vec3(0)) {
+  UIQuad q;
+  q.v[0] = {{lo.x, lo.y, 0}, {uvLo.x, uvHi.y}, color, sdf};
+  q.v[1] = {{lo.x, hi.y, 0}, {uvLo.x, uvLo.y}, color, sdf};
+  q.v[2] = {{hi.x, hi.y, 0}, {uvHi.x, uvLo.y}, color, sdf};
+  q.v[3] = {{hi.x, lo.y, 0}, {uvHi.x, uvHi.y}, color, sdf};
+  return q;
+}
 
 class UIGraphic;
 
