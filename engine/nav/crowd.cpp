@@ -49,7 +49,6 @@ struct Crowd::State {
   float slowTime = 0.f;
   bool crowdedEnd = false;
   bool closing = false;      // near its end: walks straight in instead of steering round others
-  unsigned char flags = 0;   // the update flags last given to the crowd
   glm::vec3 lastPos{0.f};
 };
 
@@ -121,7 +120,7 @@ const AgentParams& Crowd::params(int id) const {
 }
 
 void Crowd::applyParams(int id) {
-  State& st = states_[id];
+  const State& st = states_[id];
   const AgentParams& a = st.params;
   dtCrowdAgentParams ap{};
   ap.radius = std::max(a.radius, 0.01f);
@@ -129,8 +128,7 @@ void Crowd::applyParams(int id) {
   ap.maxAcceleration = std::max(a.acceleration, 0.f);
   ap.maxSpeed = std::max(a.maxSpeed, 0.f);
   ap.collisionQueryRange = ap.radius * kQueryRadii;
-  st.flags = updateFlags(a, st.closing, st.arrived);
-  ap.updateFlags = st.flags;
+  ap.updateFlags = updateFlags(a, st.closing, st.arrived);
   ap.obstacleAvoidanceType = static_cast<unsigned char>(avoidanceSlot(a.priority));
   ap.separationWeight = std::max(0.5f + 2.f * (1.f - a.priority), 0.f);
   ap.queryFilterType = 0;
@@ -275,7 +273,7 @@ void Crowd::update(float dt) {
     const bool closing = st.hasDest && !st.arrived &&
                          st.remaining <= st.params.stoppingDistance + 2.f * st.params.radius + kClosingRange;
     st.closing = closing;
-    if (updateFlags(st.params, st.closing, st.arrived) != st.flags) applyParams(id);
+    if (updateFlags(st.params, st.closing, st.arrived) != crowd_->getAgent(id)->params.updateFlags) applyParams(id);
   }
   crowd_->update(dt, nullptr);
   for (const int id : live_) {

@@ -50,11 +50,10 @@ void UICanvas::refresh() {
   if (r.anchorMin() != middle || r.anchorMax() != middle) r.setAnchors(middle, middle);
   if (r.pivot() != middle) r.setPivot(middle);
   r.setSizeDelta(screen / scale_);
-  // A root canvas: its local space is the screen's, scaled. Set only when it differs: every
-  // transform below would be computed again.
+  // A root canvas: its local space is the screen's, scaled (the pose already there is no change).
   Transform& t = transform();
-  if (t.localRotation() != glm::quat(1, 0, 0, 0)) t.setLocalRotation(glm::quat(1, 0, 0, 0));
-  if (const glm::vec3 s(scale_, scale_, 1); t.localScale() != s) t.setLocalScale(s);
+  t.setLocalRotation(glm::quat(1, 0, 0, 0));
+  t.setLocalScale({scale_, scale_, 1});
   r.setAnchoredPosition(screen * 0.5f);
 }
 

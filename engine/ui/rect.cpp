@@ -104,26 +104,21 @@ void UIRect::sync() const {
   writeLocal();
 }
 
-void UIRect::syncTree() const { syncTree(parentRect(), true); }
+void UIRect::syncTree() const { syncTree(parentRect()); }
 
-void UIRect::syncChanges() const { syncTree(parentRect(), false); }
-
-void UIRect::syncTree(const UIRect* parent, bool all) const {
-  Transform& t = transform();
-  if (!all && !t.touched()) return;
+// Every frame's layout goes through UI::syncNode over the trees it keeps; this walks the objects.
+void UIRect::syncTree(const UIRect* parent) const {
   adoptMoves(parent);
   writeLocal(parent);
-  const bool allBelow = all || geometrySet_;
   geometrySet_ = false;
-  // The children's rects are found without handles: this runs every frame.
   for (const Object* c : object().children())
     for (const auto& comp : c->components())
       if (const UIRect* r = componentCast<UIRect>(comp.get())) {
-        r->syncTree(this, allBelow);
+        r->syncTree(this);
         break;
       }
   // Lowered last: the writes above raise it again.
-  t.lowerTouched();
+  transform().lowerTouched();
 }
 
 void UIRect::changed() {

@@ -94,10 +94,6 @@ class UIRect : public Component {
   void sync() const;
   // sync() for this rect and every descendant rect.
   void syncTree() const;
-  // syncTree() for only what changed since the last sync: rects moved through their Transform,
-  // rects whose geometry was set, and everything under those. A tree that gained or lost rects
-  // or objects since the last sync needs a whole syncTree() (Object::structureRevision tells).
-  void syncChanges() const;
 
   // Grows each time something that changes this rect's geometry (or its parent's) is set.
   uint32_t revision() const { return revision_; }
@@ -113,8 +109,7 @@ class UIRect : public Component {
   void adoptMoves(const UIRect* parent) const;
   void writeLocal() const { writeLocal(parentRect()); }
   void writeLocal(const UIRect* parent) const;
-  // `all`: every rect below; otherwise only the touched ones.
-  void syncTree(const UIRect* parent, bool all) const;
+  void syncTree(const UIRect* parent) const;
   void changed();
 
   glm::vec2 anchorMin_{0.5f};
