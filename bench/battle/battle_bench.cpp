@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/boot.h"
 #include "app/match_runner.h"
 #include "engine/gfx/graphics.h"
@@ -38,7 +40,9 @@ app::Runtime bootBattle(bool autoplay, const char* name, bool render, int seed =
   o.matches = 1;
   o.seed = seed;
   o.render = render;
-  const auto dir = std::filesystem::temp_directory_path() / (std::string("dice_bench_battle_") + name);
+  // One folder per process, so two runs at the same time keep apart.
+  const auto dir = std::filesystem::temp_directory_path() /
+                   (std::string("dice_bench_battle_") + std::to_string(getpid()) + "_" + name);
   std::filesystem::remove_all(dir);
   o.dataDir = dir.string();
   return app::boot(o);
