@@ -464,7 +464,10 @@ bool Minion::completedMovement() const {
 bool Minion::beingBumped() const {
   const eng::Rigidbody* rb = Body();
   if (!rb || rb->isKinematic) return false;
-  return IsBeingBumped(rb->speed(), glm::length(eng::Physics::gravity()), eng::Time::delta());
+  // The threshold is never below 0.1: a body that slow needs no look at gravity.
+  const float speed = rb->speed();
+  if (speed <= 0.1f) return false;
+  return IsBeingBumped(speed, glm::length(eng::Physics::gravity()), eng::Time::delta());
 }
 
 void Minion::GetBumped(glm::vec3 origin, float force, bool fromAlly, bool fromTower, bool fromDice) {
