@@ -506,9 +506,12 @@ void Minion::ChooseMovementTarget() {
   }
 }
 
-BattleActor* Minion::GetTargetForAttack(const MinionAttackData& attack) {
+BattleActor* Minion::GetTargetForAttack(const MinionAttackData& attack) { return TargetForAttack(attack, nullptr); }
+
+BattleActor* Minion::TargetForAttack(const MinionAttackData& attack, const BattleActor* inRange) {
   BattleActor* current = currentTarget.get();
-  if (current && !current->isDying && HasTargetInRange(current, attack) && attack.TargetType != TargetType::AlliedMinions)
+  if (current && !current->isDying && attack.TargetType != TargetType::AlliedMinions &&
+      (current == inRange || HasTargetInRange(current, attack)))
     return current;
   if (currentTarget.isSet() && (!current || current->isDying)) currentTarget = nullptr;
   Field* field = CurrentField();
@@ -590,8 +593,9 @@ int Minion::GetBumpAttackValue() const { return Stats().BumpAttack(); }
 
 void Minion::AttackUpdate(const MinionAttackData& attack) {
   // Ready (not attacking, not bumped) with the movement target in range; cheapest test first.
-  if (!IsAttacking() && HasTargetInRange(movementTarget.get(), attack) && !beingBumped()) {
-    BattleActor* target = GetTargetForAttack(attack);
+  BattleActor* mt = movementTarget.get();
+  if (!IsAttacking() && HasTargetInRange(mt, attack) && !beingBumped()) {
+    BattleActor* target = TargetForAttack(attack, mt);
     if (attackTimers.Ready(attack) && target && target->targetable()) {
       Strike(*target, attack);
       return;
