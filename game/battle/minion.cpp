@@ -379,8 +379,8 @@ eng::Routine Minion::UpdateAgentDestination() {
   for (;;) {
     RecalculateDestination();
     destination_.Looked(eng::Time::time());
-    do co_await eng::wait::nextFrame;
-    while (!destination_.Due(eng::Time::time()));
+    // Tested by the scheduler each frame, without waking the routine until it is due.
+    co_await eng::wait::until([this] { return destination_.Due(eng::Time::time()); });
     if (isDying || !gameStarted) co_return;
   }
 }
