@@ -144,6 +144,31 @@ class BoxOnPlane : public btActivatingCollisionAlgorithm {
   btPersistentManifold* manifold_ = nullptr;
 };
 
+// Bullet's step predicts the motion of every awake body a second time for swept contacts, though
+// only bodies with a motion threshold sweep; the others only have their hit fraction reset. Here
+// only the sweeping ones are handed to it, in the same order, so the step does the same.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void createPredictiveContacts(btScalar dt) override {
+    releasePredictiveContacts();
+    swept_.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* b = m_nonStaticRigidBodies[i];
+      if (b->getCcdSquareMotionThreshold() != 0.f)
+        swept_.push_back(b);
+      else
+        b->setHitFraction(1.f);
+    }
+    if (!swept_.empty()) createPredictiveContactsInternal(swept_.data(), static_cast<int>(swept_.size()), dt);
+  }
+
+ private:
+  std::vector<btRigidBody*> swept_;  // scratch kept for its capacity
+};
+
 }  // namespace
 
 // --- filtering -----------------------------------------------------------------------------------
@@ -274,7 +299,7 @@ struct World::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
   std::vector<Body*> dirtyBodies;
   std::vector<Collider*> dirtyColliders;

@@ -518,6 +518,46 @@ TEST(PhysicsBodies, FrozenRotationAxesStayStill) {
   EXPECT_NEAR(up.y, 1.f, 1e-3f);
 }
 
+// Swept contacts follow the body's continuous setting as it is at each step: a die thrown down
+// hard is slowed by them in the step that brings it to the floor, also when switched on in flight,
+// and keeps its speed into the floor without them.
+struct SweepCase {
+  const char* name;
+  bool atStart;
+  bool inFlight;  // after the first step, well above the floor
+  bool slowed;
+  friend void PrintTo(const SweepCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Sweep : public ::testing::TestWithParam<SweepCase> {};
+
+TEST_P(Sweep, SlowsAThrownDieBeforeTheFloorOnlyWhileItSweeps) {
+  const SweepCase c = GetParam();
+  Scene scene;
+  // Bodies that never sweep, before and after the die in Bullet's list.
+  scene.addBody(sphere(0.3f), {{-3, 0.3f, 0}});
+  BodySettings s;
+  s.continuous = c.atStart;
+  auto [die, col] = scene.addBody(box({0.5f, 0.5f, 0.5f}), {{0, 3, 0}}, s);
+  scene.addBody(sphere(0.3f), {{3, 0.3f, 0}});
+  die->setVelocity({5, -40, 0});  // 0.8 m a step
+  scene.world.step(kDt);
+  s.continuous = c.inFlight;
+  die->setSettings(s);
+  scene.steps(2);
+  ASSERT_GT(die->pose().position.y, 0.5f);
+  ASSERT_LT(die->velocity().y, -40.f);
+  scene.world.step(kDt);  // reaches the floor
+  EXPECT_EQ(die->velocity().y > -30.f, c.slowed) << die->velocity().y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, Sweep,
+                         ::testing::Values(SweepCase{"never", false, false, false},
+                                           SweepCase{"always", true, true, true},
+                                           SweepCase{"switchedOn", false, true, true},
+                                           SweepCase{"switchedOff", true, false, false}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST(PhysicsBodies, KinematicBodyFollowsItsPoseAndPushesDynamicOnes) {
   Scene scene;
   BodySettings k;
