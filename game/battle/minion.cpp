@@ -1,7 +1,9 @@
 #include "game/battle/minion.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -236,7 +238,17 @@ float Minion::GetRadius() const {
   const eng::CapsuleCollider* capsule = capsuleCollider.get();
   if (!capsule) capsule = getComponentInChildren<eng::CapsuleCollider>(eng::IncludeInactive::Yes).get();
   if (!capsule) return 0.5f;
-  return capsule->radius * glm::length(transform().worldScale());
+  // Kept while the capsule's radius and the unit's pose stay: the version of a transform read up to
+  // date changes with any later change of its own or an ancestor's pose, and so of its world scale.
+  const eng::Transform& t = transform();
+  const uint32_t radiusBits = std::bit_cast<uint32_t>(capsule->radius);
+  if (radius_.known && radius_.version == t.version() && radius_.capsuleRadius == radiusBits) return radius_.value;
+  t.localToWorld();
+  radius_.known = true;
+  radius_.version = t.version();
+  radius_.capsuleRadius = radiusBits;
+  radius_.value = capsule->radius * glm::length(t.worldScale());
+  return radius_.value;
 }
 
 void Minion::GetHitByDice(FieldDice* originatigDice, int diceDamage) {

@@ -3,6 +3,7 @@
 // its death and the walk home after a win; walking with its agent and being
 // bumped; choosing targets; and its attacks, blows and shots.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -174,6 +175,21 @@ class Minion : public BattleActor {
   glm::quat lockedRotationWhenAttacking{1, 0, 0, 0};
   DestinationSchedule destination_;
   eng::RoutineHandle destinationRoutine_;
+  // GetRadius, with the transform version and the capsule radius (its bits) it was found for; a
+  // copy (of another transform) starts with none.
+  struct KeptRadius {
+    bool known = false;
+    uint32_t version = 0;
+    uint32_t capsuleRadius = 0;
+    float value = 0;
+    KeptRadius() = default;
+    KeptRadius(const KeptRadius&) {}
+    KeptRadius& operator=(const KeptRadius&) {
+      known = false;
+      return *this;
+    }
+  };
+  mutable KeptRadius radius_;
 };
 
 }  // namespace game
