@@ -580,8 +580,20 @@ BattleActor* Minion::TargetForAttack(const MinionAttackData& attack, const Battl
 }
 
 bool Minion::HasTargetInRange(BattleActor* target, const MinionAttackData& attack) const {
-  const bool canAttackAnytime = !movementTarget || !eng::componentCast<Tower>(movementTarget.get());
-  return IsTargetInAttackRange(target, attack.Range, canAttackAnytime);
+  return IsTargetInAttackRange(target, attack.Range, !WalksToATower());
+}
+
+bool Minion::WalksToATower() const {
+  const BattleActor* mt = movementTarget.get();
+  if (!mt) return false;
+  // A ref's slot and generation name one actor for good, and an actor's kind never changes.
+  if (!towerSeen_.known || towerSeen_.slot != movementTarget.slot() || towerSeen_.generation != movementTarget.generation()) {
+    towerSeen_.known = true;
+    towerSeen_.slot = movementTarget.slot();
+    towerSeen_.generation = movementTarget.generation();
+    towerSeen_.tower = eng::componentCast<Tower>(mt) != nullptr;
+  }
+  return towerSeen_.tower;
 }
 
 bool Minion::IsTargetInAttackRange(BattleActor* target, float range, bool canAttackAnytime) const {

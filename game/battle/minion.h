@@ -190,6 +190,15 @@ class Minion : public BattleActor {
     }
   };
   mutable KeptRadius radius_;
+  // The movement target is a tower: kept for the actor (its ref) it was found for.
+  bool WalksToATower() const;
+  struct TowerSeen {
+    bool known = false;
+    uint32_t slot = 0;
+    uint32_t generation = 0;
+    bool tower = false;
+  };
+  mutable TowerSeen towerSeen_;
 };
 
 }  // namespace game

@@ -437,6 +437,21 @@ TEST_F(Battle, WalkingToATowerStrikesOnlyFromTheSlotFacingTheTarget) {
   EXPECT_FALSE(me.HasTargetInRange(&enemy, attack)) << "turned away";
   me.transform().lookAlong({0.2f, 0, 1});
   EXPECT_TRUE(me.HasTargetInRange(&enemy, attack)) << "within 15 degrees";
+  // Whether it walks to a tower is looked at again whenever what it walks to changes.
+  me.Agent()->Destination = {0, 0, 5};
+  const struct {
+    BattleActor* walksTo;
+    bool inRange;
+    const char* what;
+  } cases[] = {
+      {&enemy, true, "the enemy"},          {&towerOf(Faction::Enemy), false, "the tower"},
+      {&enemy, true, "the enemy again"},    {&towerOf(Faction::Player), false, "its own tower"},
+      {nullptr, true, "nothing"},           {&towerOf(Faction::Enemy), false, "the tower again"},
+  };
+  for (const auto& c : cases) {
+    me.movementTarget = c.walksTo;
+    EXPECT_EQ(me.HasTargetInRange(&enemy, attack), c.inRange) << c.what;
+  }
 }
 
 TEST_F(Battle, BumpsFlyTheBodyWithTheAgentOffAndWalkOnFromTheLanding) {
