@@ -485,6 +485,49 @@ TEST(PhysicsBodies, ForceWakesASleepingBodyAndActsOnce) {
   EXPECT_NEAR(die->velocity().y, 10.f - 2 * 9.81f * kDt, 0.05f);
 }
 
+// Each step damps a body's velocities by (1 - damping)^dt with its damping and the step's length
+// as they are then: bodies of two dampings each, steps of two lengths, the dampings changed
+// between steps and changed back.
+TEST(PhysicsBodies, DampingFollowsEachBodysSettingsAndTheStepsLength) {
+  World world;
+  std::vector<std::unique_ptr<Body>> bodies;
+  std::vector<std::unique_ptr<Collider>> colliders;
+  auto settingsOf = [](int i, int round) {
+    BodySettings s;
+    s.useGravity = false;
+    const float odd = static_cast<float>((i + round) % 2);
+    s.linearDamping = 0.1f * odd + 0.2f * static_cast<float>(round);
+    s.angularDamping = 0.05f + 0.25f * odd + 0.1f * static_cast<float>(round);
+    return s;
+  };
+  for (int i = 0; i < 4; ++i) {
+    bodies.push_back(std::make_unique<Body>(world, settingsOf(i, 0), Pose{{3.f * static_cast<float>(i), 5, 0}}));
+    colliders.push_back(std::make_unique<Collider>(world, i + 1));
+    colliders.back()->setShape(sphere(0.5f));
+    colliders.back()->attach(bodies.back().get(), {});
+    bodies.back()->setVelocity({2, 0, 0});
+    bodies.back()->setAngularVelocity({0, 1, 0});
+  }
+  const struct {
+    float dt;
+    int round;  // each round gives the bodies other dampings
+  } steps[] = {{kDt, 0}, {kDt, 0}, {0.01f, 0}, {kDt, 1}, {kDt, 2}, {kDt, 0}, {0.01f, 2}, {0.01f, 2}};
+  for (const auto& step : steps) {
+    std::vector<glm::vec3> before, spinBefore;
+    for (int i = 0; i < 4; ++i) {
+      bodies[i]->setSettings(settingsOf(i, step.round));
+      before.push_back(bodies[i]->velocity());
+      spinBefore.push_back(bodies[i]->angularVelocity());
+    }
+    world.step(step.dt);
+    for (int i = 0; i < 4; ++i) {
+      const BodySettings s = settingsOf(i, step.round);
+      EXPECT_FLOAT_EQ(bodies[i]->velocity().x, before[i].x * std::pow(1.f - s.linearDamping, step.dt)) << i;
+      EXPECT_FLOAT_EQ(bodies[i]->angularVelocity().y, spinBefore[i].y * std::pow(1.f - s.angularDamping, step.dt)) << i;
+    }
+  }
+}
+
 TEST(PhysicsBodies, AngularSpeedIsCappedOnSetAndAfterSteps) {
   World world;
   BodySettings s;
