@@ -339,6 +339,7 @@ struct World::Impl {
   std::vector<Body*> dirtyBodies;
   std::vector<Collider*> dirtyColliders;
   std::vector<Body*> staleAabbs;  // teleported, their broadphase boxes not yet moved
+  std::vector<Body*> staleVolumes;  // rebuilt, their trigger volumes not yet put where they now ride
 
   // One Bullet shape for every collider of the same kind and size (they never change once made),
   // so that a crowd of like bodies reads one shape.
@@ -406,6 +407,7 @@ Body::~Body() {
     eraseValue(world_->bodies_, this);
     eraseValue(world_->impl_->dirtyBodies, this);
     eraseValue(world_->impl_->staleAabbs, this);
+    eraseValue(world_->impl_->staleVolumes, this);
   }
 }
 
@@ -651,6 +653,10 @@ void Body::rebuild() {
   inverseOffset_ = inverse(offset_);
   rb_->setCollisionShape(shape);
   rb_->setWorldTransform(bt(compose(objectPose, offset_)));
+  if (!volumesStale_ && world_) {
+    volumesStale_ = true;
+    world_->impl_->staleVolumes.push_back(this);
+  }
   rb_->setInterpolationWorldTransform(bt(compose(objectInterp, offset_)));
   poseKnown_ = false;
   const Material mat = solids_.empty() ? Material{} : solids_.front()->material_;
@@ -991,8 +997,14 @@ void World::prepareQuery() {
 void World::step(float dt) {
   refreshAabbs(false);  // the step moves the boxes of awake bodies
   sync();
-  for (Collider* c : colliders_)
-    if (c->body_ && c->ownsObject()) c->syncObjectPose();
+  // Trigger volumes riding a body are put where it carries them whenever it moves (a set, a
+  // teleport, a step); a rebuild recomputes its pose, which may differ in the last bits.
+  if (!impl_->staleVolumes.empty()) {
+    for (Collider* c : colliders_)
+      if (c->body_ && c->body_->volumesStale_ && c->ownsObject()) c->syncObjectPose();
+    for (Body* b : impl_->staleVolumes) b->volumesStale_ = false;
+    impl_->staleVolumes.clear();
+  }
   impl_->world.stepSimulation(dt, 0);
   for (Body* b : bodies_) {
     b->poseKnown_ = false;

@@ -330,6 +330,59 @@ TEST(PhysicsTriggers, DisablingOrSwitchingToTriggerDropsPairsWithoutExit) {
   EXPECT_LT(b->pose().position.y, 0.5f);
 }
 
+// A trigger riding a body stays where the body carries it when the body is rebuilt, whatever
+// rebuilds it; a ray from above finds it there after the next step.
+struct RebuildCase {
+  const char* name;
+  void (*change)(Scene& scene, Body& body, Collider& solid);
+  friend void PrintTo(const RebuildCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TriggerRides : public ::testing::TestWithParam<RebuildCase> {};
+
+TEST_P(TriggerRides, WhereTheRebuiltBodyCarriesIt) {
+  Scene scene;
+  BodySettings s;
+  s.useGravity = false;
+  Body body(scene.world, s, {{0, 3, 0}, euler(0, 90, 0)});
+  Collider solid(scene.world, 10);
+  solid.setShape(box({1, 1, 1}));
+  solid.attach(&body, {{0, 0.5f, 0}});  // a lone solid off the body's origin: Bullet's body sits at it
+  Collider sensor(scene.world, 11);
+  sensor.setShape(sphere(0.3f));
+  sensor.setTrigger(true);
+  sensor.attach(&body, {{0, 0, 2}});  // turned by the body onto +x
+  scene.world.step(kDt);
+  GetParam().change(scene, body, solid);
+  scene.world.step(kDt);
+  const glm::vec3 at = body.pose().position + body.pose().rotation * glm::vec3(0, 0, 2);
+  ASSERT_NEAR(at.x, 2.f, 1e-4f);
+  const auto hit = scene.world.raycast(at + glm::vec3(0, 10, 0), {0, -1, 0}, 20.f, kAllLayers, QueryTriggers::Collide);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, &sensor);
+  EXPECT_NEAR(hit->distance, 10.f - 0.3f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rebuilds, TriggerRides,
+    ::testing::Values(RebuildCase{"solidResized", [](Scene&, Body&, Collider& c) { c.setShape(box({2, 1, 1})); }},
+                      RebuildCase{"solidMoved", [](Scene&, Body&, Collider& c) { c.setLocalPose({{0, -0.5f, 0}}); }},
+                      RebuildCase{"solidRemoved", [](Scene&, Body&, Collider& c) { c.setEnabled(false); }},
+                      RebuildCase{"solidJoined",
+                                  [](Scene& scene, Body& b, Collider&) {
+                                    scene.colliders.push_back(std::make_unique<Collider>(scene.world, 12));
+                                    scene.colliders.back()->setShape(box({0.5f, 0.5f, 0.5f}));
+                                    scene.colliders.back()->attach(&b, {{0.5f, -0.5f, 0}});
+                                  }},
+                      RebuildCase{"layerChanged", [](Scene&, Body& b, Collider&) { b.setLayer(3); }},
+                      RebuildCase{"madeKinematic",
+                                  [](Scene&, Body& b, Collider&) {
+                                    BodySettings k = b.settings();
+                                    k.isKinematic = true;
+                                    b.setSettings(k);
+                                  }}),
+    [](const auto& info) { return info.param.name; });
+
 // --- layers --------------------------------------------------------------------------------------
 
 TEST(PhysicsLayers, MatrixLetsABodyFallThroughAnIgnoredLayer) {
