@@ -95,7 +95,7 @@ void Renderer::drawMesh(const Mesh& mesh, int submesh, const Material& material,
                 glm::length(worldBounds.extents()), castShadows, receiveShadows, layerMask};
   if (material.transparent()) {
     transparent_.push_back({Kind::Mesh, static_cast<uint32_t>(transparentMeshes_.size()), 0,
-                            glm::vec3(model * glm::vec4(mesh.bounds().center(), 1.f)), layerMask});
+                            glm::vec3(model * glm::vec4(mesh.bounds().center(), 1.f)), layerMask, {}, nullptr});
     transparentMeshes_.push_back(item);
   } else {
     opaque_.push_back(item);
@@ -106,20 +106,18 @@ void Renderer::drawTriangles(std::span<const Vertex> vertices, std::span<const u
                              const BatchStyle& style, int sortOrder, glm::vec3 sortPoint, uint32_t layerMask) {
   if (vertices.empty() || indices.empty()) return;
   TriangleItem t{static_cast<uint32_t>(vertices_.size()), static_cast<uint32_t>(vertices.size()),
-                 static_cast<uint32_t>(indices_.size()), static_cast<uint32_t>(indices.size()), style, nullptr};
+                 static_cast<uint32_t>(indices_.size()), static_cast<uint32_t>(indices.size())};
   vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
   indices_.insert(indices_.end(), indices.begin(), indices.end());
-  transparent_.push_back({Kind::Triangles, static_cast<uint32_t>(triangles_.size()), sortOrder, sortPoint, layerMask});
+  transparent_.push_back(
+      {Kind::Triangles, static_cast<uint32_t>(triangles_.size()), sortOrder, sortPoint, layerMask, style, nullptr});
   triangles_.push_back(t);
 }
 
 void Renderer::drawTriangles(const KeptTriangles& triangles, const BatchStyle& style, int sortOrder,
                              glm::vec3 sortPoint, uint32_t layerMask) {
   if (triangles.vertices_.empty() || triangles.indices_.empty()) return;
-  TriangleItem t{0, static_cast<uint32_t>(triangles.vertices_.size()), 0,
-                 static_cast<uint32_t>(triangles.indices_.size()), style, &triangles};
-  transparent_.push_back({Kind::Triangles, static_cast<uint32_t>(triangles_.size()), sortOrder, sortPoint, layerMask});
-  triangles_.push_back(t);
+  transparent_.push_back({Kind::Triangles, 0, sortOrder, sortPoint, layerMask, style, &triangles});
 }
 
 void Renderer::drawLine(std::span<const glm::vec3> points, float startWidth, float endWidth, glm::vec4 startColor,
@@ -132,7 +130,8 @@ void Renderer::drawLine(std::span<const glm::vec3> points, float startWidth, flo
   LineItem l{static_cast<uint32_t>(linePoints_.size()), static_cast<uint32_t>(points.size()), startWidth, endWidth,
              startColor, endColor, texture, blend};
   linePoints_.insert(linePoints_.end(), points.begin(), points.end());
-  transparent_.push_back({Kind::Line, static_cast<uint32_t>(lines_.size()), sortOrder, centre, layerMask});
+  transparent_.push_back({Kind::Line, static_cast<uint32_t>(lines_.size()), sortOrder, centre, layerMask,
+                          BatchStyle{texture, blend}, nullptr});
   lines_.push_back(l);
 }
 
@@ -141,7 +140,8 @@ void Renderer::drawBillboards(std::span<const Billboard> quads, const Texture* t
   if (quads.empty()) return;
   BillboardItem b{static_cast<uint32_t>(quads_.size()), static_cast<uint32_t>(quads.size()), texture, uv, blend};
   quads_.insert(quads_.end(), quads.begin(), quads.end());
-  transparent_.push_back({Kind::Billboards, static_cast<uint32_t>(billboards_.size()), sortOrder, sortPoint, layerMask});
+  transparent_.push_back({Kind::Billboards, static_cast<uint32_t>(billboards_.size()), sortOrder, sortPoint, layerMask,
+                          BatchStyle{texture, blend}, nullptr});
   billboards_.push_back(b);
 }
 
@@ -436,12 +436,11 @@ glm::vec4 unite(const glm::vec4& a, const glm::vec4& b) {
 
 // World triangles look the same from every camera: drawn from where they were given.
 inline void Renderer::placeTriangles(TransparentItem& t, const glm::mat4& viewProj, uint64_t viewId) {
-  const TriangleItem& tri = triangles_[t.index];
   t.firstVertex = static_cast<uint32_t>(expandedVertices_.size());
   t.firstIndex = static_cast<uint32_t>(expandedIndices_.size());
-  t.vertexCount = tri.vertexCount;
-  t.indexCount = tri.indexCount;
-  if (const KeptTriangles* k = tri.kept) {
+  if (const KeptTriangles* k = t.kept) {
+    t.vertexCount = static_cast<uint32_t>(k->vertices_.size());
+    t.indexCount = static_cast<uint32_t>(k->indices_.size());
     if (k->rectVersion_ != k->version_ || k->rectView_ != viewId) {
       k->rect_ = screenRect(viewProj, k->vertices_);
       k->rectVersion_ = k->version_;
@@ -449,6 +448,9 @@ inline void Renderer::placeTriangles(TransparentItem& t, const glm::mat4& viewPr
     }
     t.rect = k->rect_;
   } else {
+    const TriangleItem& tri = triangles_[t.index];
+    t.vertexCount = tri.vertexCount;
+    t.indexCount = tri.indexCount;
     t.rect = screenRect(viewProj, itemVertices(t));
   }
 }
@@ -542,8 +544,8 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
 
 std::span<const Vertex> Renderer::itemVertices(const TransparentItem& t) const {
   if (t.kind == Kind::Triangles) {
+    if (t.kept) return t.kept->vertices_;
     const TriangleItem& tri = triangles_[t.index];
-    if (tri.kept) return tri.kept->vertices_;
     return std::span<const Vertex>(vertices_).subspan(tri.firstVertex, tri.vertexCount);
   }
   return std::span<const Vertex>(expandedVertices_).subspan(t.firstVertex, t.vertexCount);
@@ -551,8 +553,8 @@ std::span<const Vertex> Renderer::itemVertices(const TransparentItem& t) const {
 
 std::span<const uint32_t> Renderer::itemIndices(const TransparentItem& t) const {
   if (t.kind == Kind::Triangles) {
+    if (t.kept) return t.kept->indices_;
     const TriangleItem& tri = triangles_[t.index];
-    if (tri.kept) return tri.kept->indices_;
     return std::span<const uint32_t>(indices_).subspan(tri.firstIndex, tri.indexCount);
   }
   return std::span<const uint32_t>(expandedIndices_).subspan(t.firstIndex, t.indexCount);
@@ -569,23 +571,9 @@ uint64_t Renderer::viewId(const glm::mat4& viewProj) {
 
 // The batch the item draws in: the latest one of its style, unless a later batch overlaps the
 // item on screen (then drawing the item earlier would change what shows); else a new one.
-BatchStyle Renderer::styleOf(const TransparentItem& t) const {
-  switch (t.kind) {
-    case Kind::Mesh:
-      break;
-    case Kind::Triangles:
-      return triangles_[t.index].style;
-    case Kind::Line:
-      return BatchStyle{lines_[t.index].texture, lines_[t.index].blend};
-    case Kind::Billboards:
-      return BatchStyle{billboards_[t.index].texture, billboards_[t.index].blend};
-  }
-  return {};
-}
-
 uint32_t Renderer::joinTransparentBatch(const TransparentItem& t, glm::vec2 margin) {
   const MeshItem* mesh = t.kind == Kind::Mesh ? &transparentMeshes_[t.index] : nullptr;
-  const BatchStyle style = styleOf(t);
+  const BatchStyle& style = t.style;
   auto sameDraw = [&](const TransparentBatch& b) {
     if (mesh) {
       if (b.kind != Kind::Mesh) return false;
@@ -677,7 +665,7 @@ void Renderer::transparentPass(const CameraSetup& camera) {
           const uint32_t base = static_cast<uint32_t>(batchVertices_.size());
           const std::span<const Vertex> vertices = itemVertices(t);
           batchVertices_.insert(batchVertices_.end(), vertices.begin(), vertices.end());
-          if (batch.mixed) batchVertexStyles_.insert(batchVertexStyles_.end(), t.vertexCount, vertexStyle(styleOf(t)));
+          if (batch.mixed) batchVertexStyles_.insert(batchVertexStyles_.end(), t.vertexCount, vertexStyle(t.style));
           for (uint32_t index : itemIndices(t)) batchIndices_.push_back(base + index);
         }
         drawBatch(batchVertices_, batchIndices_, batchVertexStyles_);

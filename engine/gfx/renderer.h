@@ -171,9 +171,7 @@ class Renderer {
     bool sameDraw(const MeshItem& o) const;
   };
   struct TriangleItem {
-    uint32_t firstVertex, vertexCount, firstIndex, indexCount;  // in vertices_ and indices_, or
-    BatchStyle style;
-    const KeptTriangles* kept;  // all of these
+    uint32_t firstVertex, vertexCount, firstIndex, indexCount;  // in vertices_ and indices_
   };
   struct LineItem {
     uint32_t firstPoint, pointCount;
@@ -195,6 +193,8 @@ class Renderer {
     int sortOrder;
     glm::vec3 sortPoint;
     uint32_t layerMask;
+    BatchStyle style;  // meshes: none
+    const KeptTriangles* kept;  // triangles handed over kept (then `index` is unused)
     // Filled per camera: distance along the view, the draw it joins, its triangles in
     // camera-ready form (lines and billboards expanded into expandedVertices_; triangle items
     // keep only the counts) and the screen rectangle they cover.
@@ -240,7 +240,6 @@ class Renderer {
   std::span<const Vertex> itemVertices(const TransparentItem& t) const;
   std::span<const uint32_t> itemIndices(const TransparentItem& t) const;
   uint32_t joinTransparentBatch(const TransparentItem& t, glm::vec2 margin);
-  BatchStyle styleOf(const TransparentItem& t) const;
   void runHooks(Pass pass, const CameraView* camera);
   void drawBatch(std::span<const Vertex> vertices, std::span<const uint32_t> indices,
                  std::span<const glm::vec2> vertexStyles);
