@@ -1,6 +1,7 @@
 #include "engine/gfx/renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -594,20 +595,67 @@ uint32_t Renderer::joinTransparentBatch(const TransparentItem& t, glm::vec2 marg
   return static_cast<uint32_t>(transparentBatches_.size() - 1);
 }
 
+namespace {
+
+// Sorts as (sortOrder ascending, depth descending, place ascending) do; -0 and +0 alike.
+unsigned __int128 drawKey(int sortOrder, float depth, uint32_t place) {
+  const uint32_t bits = std::bit_cast<uint32_t>(depth + 0.f);
+  const uint32_t ascending = bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+  const uint64_t high = uint64_t{static_cast<uint32_t>(sortOrder) ^ 0x80000000u} << 32 | ~ascending;
+  return static_cast<unsigned __int128>(high) << 32 | place;
+}
+
+uint32_t placeOf(unsigned __int128 key) { return static_cast<uint32_t>(key); }
+
+}  // namespace
+
+void Renderer::sortDrawKeys() {
+  const size_t n = drawKeys_.size();
+  sortedKeys_.resize(n);
+  bool sorted = false;
+  if (lastSortedAt_.size() == n) {
+    // Insertion from the last order while few items moved; a full sort once many did. Keys
+    // are unique, so either way ends in the one order.
+    for (size_t i = 0; i < n; ++i) sortedKeys_[i] = drawKeys_[lastSortedAt_[i]];
+    size_t budget = 2 * n + 16;
+    sorted = true;
+    for (size_t i = 1; i < n && sorted; ++i) {
+      const DrawKey x = sortedKeys_[i];
+      size_t j = i;
+      for (; j > 0 && x < sortedKeys_[j - 1]; --j) {
+        sortedKeys_[j] = sortedKeys_[j - 1];
+        if (--budget == 0) {
+          sorted = false;
+          break;
+        }
+      }
+      sortedKeys_[j] = x;
+    }
+  }
+  if (!sorted) {
+    std::copy(drawKeys_.begin(), drawKeys_.end(), sortedKeys_.begin());
+    std::sort(sortedKeys_.begin(), sortedKeys_.end());
+  }
+  lastSortedAt_.resize(n);
+  for (size_t i = 0; i < n; ++i) lastSortedAt_[i] = placeOf(sortedKeys_[i]);
+}
+
 void Renderer::transparentPass(const CameraSetup& camera) {
   const CameraView& view = camera.view;
   const glm::vec3 forward = view.forward();
-  std::vector<TransparentItem*>& order = transparentOrder_;
-  order.clear();
+  std::vector<TransparentItem*>& submitted = transparentSubmitted_;
+  submitted.clear();
+  drawKeys_.clear();
   for (TransparentItem& t : transparent_) {
     if (!(t.layerMask & camera.cullingMask)) continue;
-    t.depth = glm::dot(t.sortPoint - view.position, forward);
-    order.push_back(&t);
+    const float depth = glm::dot(t.sortPoint - view.position, forward);
+    drawKeys_.push_back(drawKey(t.sortOrder, depth, static_cast<uint32_t>(submitted.size())));
+    submitted.push_back(&t);
   }
-  std::stable_sort(order.begin(), order.end(), [](const TransparentItem* a, const TransparentItem* b) {
-    if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
-    return a->depth > b->depth;
-  });
+  sortDrawKeys();
+  std::vector<TransparentItem*>& order = transparentOrder_;
+  order.resize(submitted.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = submitted[placeOf(sortedKeys_[i])];
 
   // Two pixels of slack around each rectangle, so rounding never lets touching items reorder.
   const glm::vec2 margin(4.f / static_cast<float>(std::max(view.pixelWidth, 1)),

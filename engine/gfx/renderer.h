@@ -195,10 +195,9 @@ class Renderer {
     uint32_t layerMask;
     BatchStyle style;  // meshes: none
     const KeptTriangles* kept;  // triangles handed over kept (then `index` is unused)
-    // Filled per camera: distance along the view, the draw it joins, its triangles in
-    // camera-ready form (lines and billboards expanded into expandedVertices_; triangle items
-    // keep only the counts) and the screen rectangle they cover.
-    float depth = 0.f;
+    // Filled per camera: the draw it joins, its triangles in camera-ready form (lines and
+    // billboards expanded into expandedVertices_; triangle items keep only the counts) and the
+    // screen rectangle they cover.
     uint32_t batch = 0;
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     glm::vec4 rect{0.f};
@@ -286,7 +285,18 @@ class Renderer {
   std::vector<uint8_t> seen_;
   std::vector<uint32_t> batchStarts_;
   std::vector<TransparentItem*> byBatch_;
+  std::vector<TransparentItem*> transparentSubmitted_;  // in the camera's layers
   std::vector<TransparentItem*> transparentOrder_;
+  // The transparent sort: per item its order, its distance (far first) and its place among
+  // those submitted, in one number that sorts as a stable sort of the items would. The last
+  // sort's order of places is where the next starts: from frame to frame the items mostly come
+  // the same and barely move, so a few swaps sort them.
+  using DrawKey = unsigned __int128;
+  std::vector<DrawKey> drawKeys_;
+  std::vector<DrawKey> sortedKeys_;
+  std::vector<uint32_t> lastSortedAt_;
+  // Sorts drawKeys_ into sortedKeys_.
+  void sortDrawKeys();
   std::vector<TransparentBatch> transparentBatches_;
   std::vector<Vertex> expandedVertices_;
   std::vector<uint32_t> expandedIndices_;
