@@ -479,23 +479,34 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
       const glm::vec3 up = view.rotation * glm::vec3(0, 1, 0);
       const glm::vec3* p = &linePoints_[l.firstPoint];
       const uint32_t n = l.pointCount;
+      // Each segment's length once, for the total and for the distance along.
+      segmentLengths_.resize(n);
       float total = 0.f;
-      for (uint32_t i = 1; i < n; ++i) total += glm::length(p[i] - p[i - 1]);
+      for (uint32_t i = 1; i < n; ++i) total += segmentLengths_[i] = glm::length(p[i] - p[i - 1]);
+      expandedVertices_.resize(t.firstVertex + 2 * size_t{n});
+      expandedIndices_.resize(t.firstIndex + 6 * size_t{n - 1});
+      Vertex* v = expandedVertices_.data() + t.firstVertex;
+      uint32_t* index = expandedIndices_.data() + t.firstIndex;
       float along = 0.f;
-      for (uint32_t i = 0; i < n; ++i) {
-        if (i > 0) along += glm::length(p[i] - p[i - 1]);
+      for (uint32_t i = 0; i < n; ++i, v += 2) {
+        if (i > 0) along += segmentLengths_[i];
         const float f = total > 0.f ? along / total : static_cast<float>(i) / (n - 1);
         const glm::vec3 tangent = p[std::min(i + 1, n - 1)] - p[i > 0 ? i - 1 : 0];
         glm::vec3 side = glm::cross(tangent, view.position - p[i]);
         side = glm::length(side) > 1e-8f ? glm::normalize(side) : up;
         const float w = glm::mix(l.startWidth, l.endWidth, f) * 0.5f;
         const glm::vec4 c = glm::mix(l.startColor, l.endColor, f);
-        expandedVertices_.push_back({p[i] - side * w, {f, 1.f}, c});
-        expandedVertices_.push_back({p[i] + side * w, {f, 0.f}, c});
+        v[0] = {p[i] - side * w, {f, 1.f}, c};
+        v[1] = {p[i] + side * w, {f, 0.f}, c};
       }
-      for (uint32_t i = 0; i + 1 < n; ++i) {
+      for (uint32_t i = 0; i + 1 < n; ++i, index += 6) {
         const uint32_t a = i * 2;
-        expandedIndices_.insert(expandedIndices_.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+        index[0] = a;
+        index[1] = a + 1;
+        index[2] = a + 3;
+        index[3] = a;
+        index[4] = a + 3;
+        index[5] = a + 2;
       }
       break;
     }

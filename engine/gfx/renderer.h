@@ -299,6 +299,7 @@ class Renderer {
   void sortDrawKeys();
   std::vector<TransparentBatch> transparentBatches_;
   std::vector<Vertex> expandedVertices_;
+  std::vector<float> segmentLengths_;  // of the line being expanded
   std::vector<uint32_t> expandedIndices_;
   std::vector<MeshInstance> instances_;
   std::vector<Vertex> batchVertices_;
