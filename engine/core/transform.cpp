@@ -102,22 +102,19 @@ void Transform::setLocalScale(const glm::vec3& s) {
   markDirty();
 }
 
-const glm::mat4& Transform::localToWorld() const {
-  if (dirty_) {
-    // translate * rotate * scale, written out: the same numbers without two matrix products.
-    const glm::mat3 r = glm::mat3_cast(localRotation_);
-    const glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0.f), glm::vec4(r[1] * localScale_.y, 0.f),
-                          glm::vec4(r[2] * localScale_.z, 0.f), glm::vec4(localPosition_, 1.f));
-    const Transform* p = parent();
-    world_ = p ? p->localToWorld() * local : local;
-    dirty_ = false;
-  }
+const glm::mat4& Transform::recomputeWorld() const {
+  // translate * rotate * scale, written out: the same numbers without two matrix products.
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  const glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0.f), glm::vec4(r[1] * localScale_.y, 0.f),
+                        glm::vec4(r[2] * localScale_.z, 0.f), glm::vec4(localPosition_, 1.f));
+  const Transform* p = parent();
+  world_ = p ? p->localToWorld() * local : local;
+  dirty_ = false;
   return world_;
 }
 
 glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
 
 void Transform::setPosition(const glm::vec3& p) {
   const Transform* par = parent();

@@ -36,7 +36,7 @@ class Transform {
   glm::vec3 localScale() const { return localScale_; }
   void setLocalScale(const glm::vec3& s);
 
-  glm::vec3 position() const;
+  glm::vec3 position() const { return glm::vec3(localToWorld()[3]); }
   void setPosition(const glm::vec3& p);
   glm::quat rotation() const;
   void setRotation(const glm::quat& q);
@@ -62,7 +62,8 @@ class Transform {
   // Degrees about z, x, y, in this transform's axes (Self) or world axes.
   void rotate(const glm::vec3& eulerDegrees, Space space = Space::Self);
 
-  const glm::mat4& localToWorld() const;
+  // Kept until the pose (own or an ancestor's) changes.
+  const glm::mat4& localToWorld() const { return dirty_ ? recomputeWorld() : world_; }
   glm::mat4 worldToLocal() const;
   glm::vec3 transformPoint(const glm::vec3& p) const;
   glm::vec3 inverseTransformPoint(const glm::vec3& p) const;
@@ -90,6 +91,7 @@ class Transform {
   friend struct detail::World;
   explicit Transform(Object* o) : object_(o) {}
   void markDirty();
+  const glm::mat4& recomputeWorld() const;
 
   Object* object_;
   glm::vec3 localPosition_{0.f};

@@ -434,6 +434,25 @@ glm::vec4 unite(const glm::vec4& a, const glm::vec4& b) {
 
 }  // namespace
 
+// World triangles look the same from every camera: drawn from where they were given.
+inline void Renderer::placeTriangles(TransparentItem& t, const glm::mat4& viewProj, uint64_t viewId) {
+  const TriangleItem& tri = triangles_[t.index];
+  t.firstVertex = static_cast<uint32_t>(expandedVertices_.size());
+  t.firstIndex = static_cast<uint32_t>(expandedIndices_.size());
+  t.vertexCount = tri.vertexCount;
+  t.indexCount = tri.indexCount;
+  if (const KeptTriangles* k = tri.kept) {
+    if (k->rectVersion_ != k->version_ || k->rectView_ != viewId) {
+      k->rect_ = screenRect(viewProj, k->vertices_);
+      k->rectVersion_ = k->version_;
+      k->rectView_ = viewId;
+    }
+    t.rect = k->rect_;
+  } else {
+    t.rect = screenRect(viewProj, itemVertices(t));
+  }
+}
+
 // Turns an item into triangles as this camera sees them (meshes stay meshes), and finds its
 // screen rectangle.
 void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, const glm::mat4& viewProj,
@@ -449,23 +468,9 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
       t.vertexCount = t.indexCount = 0;
       return;
     }
-    case Kind::Triangles: {
-      // World triangles look the same from every camera: drawn from where they were given.
-      const TriangleItem& tri = triangles_[t.index];
-      t.vertexCount = tri.vertexCount;
-      t.indexCount = tri.indexCount;
-      if (const KeptTriangles* k = tri.kept) {
-        if (k->rectVersion_ != k->version_ || k->rectView_ != viewId) {
-          k->rect_ = screenRect(viewProj, k->vertices_);
-          k->rectVersion_ = k->version_;
-          k->rectView_ = viewId;
-        }
-        t.rect = k->rect_;
-      } else {
-        t.rect = screenRect(viewProj, itemVertices(t));
-      }
+    case Kind::Triangles:
+      placeTriangles(t, viewProj, viewId);
       return;
-    }
     case Kind::Line: {
       const LineItem& l = lines_[t.index];
       const glm::vec3 up = view.rotation * glm::vec3(0, 1, 0);
@@ -625,7 +630,10 @@ void Renderer::transparentPass(const CameraSetup& camera) {
   expandedIndices_.clear();
   transparentBatches_.clear();
   for (TransparentItem* t : order) {
-    expandTransparent(*t, view, viewProj, id);
+    if (t->kind == Kind::Triangles)
+      placeTriangles(*t, viewProj, id);  // most items: kept where they are
+    else
+      expandTransparent(*t, view, viewProj, id);
     t->batch = joinTransparentBatch(*t, margin);
   }
   // By batch, keeping the sorted order within each (a counting sort).

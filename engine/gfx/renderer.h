@@ -233,6 +233,7 @@ class Renderer {
   const std::vector<uint32_t>& sortMeshes(SortMemo& memo);
   void transparentPass(const CameraSetup& camera);
   void expandTransparent(TransparentItem& t, const CameraView& view, const glm::mat4& viewProj, uint64_t viewId);
+  void placeTriangles(TransparentItem& t, const glm::mat4& viewProj, uint64_t viewId);
   // An id for a view-projection, the same while it stays, never that of another.
   uint64_t viewId(const glm::mat4& viewProj);
   // The item's camera-ready triangles: its own (triangle items) or those expanded for the camera.

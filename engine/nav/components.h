@@ -17,6 +17,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/nav/crowd.h"
+#include "engine/nav/last_answer.h"
 #include "engine/nav/navmesh.h"
 
 namespace eng {
@@ -99,6 +100,10 @@ class NavAgent : public ServiceComponent<NavAgent, NavigationService> {
     glm::vec3 facing{0.f};
     glm::vec3 wanted{0.f};  // the destination asked for, kept until the agent is placed
     bool wantsDestination = false;
+    // The heading's turn, worked out again only when the forward or the direction changes.
+    nav::LastAnswer<2> headingAngle;
+    nav::LastAnswer<2> targetAngle;
+    nav::LastAnswer<1> turn;
     Placement() = default;
     Placement(const Placement&) {}
     Placement& operator=(const Placement&) { return *this; }

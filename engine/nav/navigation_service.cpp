@@ -128,9 +128,11 @@ void NavigationService::writePose(NavAgent& a, float dt) {
   if (glm::length(dir) < 1e-5f) return;
   const glm::vec3 fwd = t.forward();
   if (glm::length(glm::vec2(fwd.x, fwd.z)) < 1e-5f) return;
-  const float current = std::atan2(fwd.x, fwd.z);
-  const float target = std::atan2(dir.x, dir.z);
-  float delta = std::remainder(target - current, 2.f * glm::pi<float>());
+  auto& p = a.placed_;
+  const float current = p.headingAngle.of({fwd.x, fwd.z}, [&] { return std::atan2(fwd.x, fwd.z); });
+  const float target = p.targetAngle.of({dir.x, dir.z}, [&] { return std::atan2(dir.x, dir.z); });
+  const float turn = target - current;
+  float delta = p.turn.of({turn}, [&] { return std::remainder(turn, 2.f * glm::pi<float>()); });
   const float maxStep = glm::radians(std::max(a.angularSpeed, 0.f)) * dt;
   delta = std::clamp(delta, -maxStep, maxStep);
   if (delta != 0.f) t.setRotation(glm::normalize(glm::angleAxis(delta, glm::vec3(0, 1, 0)) * t.rotation()));

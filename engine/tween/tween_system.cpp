@@ -76,6 +76,7 @@ TweenHandle TweenSystem::adopt(std::unique_ptr<Node> node, TweenTarget target) {
   node->slot = index;
   slots_[index].node = std::move(node);
   order_.push_back(index);
+  compactDue_ = true;
   return TweenHandle(this, index, slots_[index].generation);
 }
 
@@ -112,6 +113,7 @@ void TweenSystem::reportFailure(const char* hook, const Node& node, std::excepti
 
 void TweenSystem::markDead(Node& node) {
   node.state = Node::State::Dead;
+  compactDue_ = true;
   if (SequenceNode* seq = node.asSequence())
     for (Node* child : seq->children()) markDead(*child);
 }
@@ -126,6 +128,9 @@ void TweenSystem::freeNode(Node& node) {
 }
 
 void TweenSystem::compact() {
+  // Only a new node (it may join a sequence) or a dead one gives the list anything to drop.
+  if (!compactDue_) return;
+  compactDue_ = false;
   std::size_t kept = 0;
   for (std::uint32_t index : order_) {
     Node* node = slots_[index].node.get();

@@ -217,6 +217,7 @@ class TweenSystem {
   std::uint64_t scene_ = 0;
   int suppress_ = 0;
   bool updating_ = false;
+  bool compactDue_ = false;  // a node was adopted or marked dead since the last compact()
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
   std::vector<std::uint32_t> order_;  // top-level nodes in creation order

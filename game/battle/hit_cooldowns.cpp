@@ -21,6 +21,7 @@ void HitCooldowns::Restart(PhysicalActor* actor, float cooldown) {
 }
 
 void HitCooldowns::Age(float step) {
+  if (records_.empty()) return;
   records_.erase(std::remove_if(records_.begin(), records_.end(), [](const ActorHit& h) { return !h.Actor; }),
                  records_.end());
   for (ActorHit& h : records_) h.Cooldown -= step;

@@ -379,8 +379,8 @@ eng::Routine Minion::UpdateAgentDestination() {
   for (;;) {
     RecalculateDestination();
     destination_.Looked(eng::Time::time());
-    do co_await eng::wait::nextFrame;
-    while (!destination_.Due(eng::Time::time()));
+    // Tested by the scheduler each frame, without waking the routine until it is due.
+    co_await eng::wait::until([this] { return destination_.Due(eng::Time::time()); });
     if (isDying || !gameStarted) co_return;
   }
 }
@@ -464,7 +464,10 @@ bool Minion::completedMovement() const {
 bool Minion::beingBumped() const {
   const eng::Rigidbody* rb = Body();
   if (!rb || rb->isKinematic) return false;
-  return IsBeingBumped(rb->speed(), glm::length(eng::Physics::gravity()), eng::Time::delta());
+  // The threshold is never below 0.1: a body that slow needs no look at gravity.
+  const float speed = rb->speed();
+  if (speed <= 0.1f) return false;
+  return IsBeingBumped(speed, glm::length(eng::Physics::gravity()), eng::Time::delta());
 }
 
 void Minion::GetBumped(glm::vec3 origin, float force, bool fromAlly, bool fromTower, bool fromDice) {
@@ -503,9 +506,12 @@ void Minion::ChooseMovementTarget() {
   }
 }
 
-BattleActor* Minion::GetTargetForAttack(const MinionAttackData& attack) {
+BattleActor* Minion::GetTargetForAttack(const MinionAttackData& attack) { return TargetForAttack(attack, nullptr); }
+
+BattleActor* Minion::TargetForAttack(const MinionAttackData& attack, const BattleActor* inRange) {
   BattleActor* current = currentTarget.get();
-  if (current && !current->isDying && HasTargetInRange(current, attack) && attack.TargetType != TargetType::AlliedMinions)
+  if (current && !current->isDying && attack.TargetType != TargetType::AlliedMinions &&
+      (current == inRange || HasTargetInRange(current, attack)))
     return current;
   if (currentTarget.isSet() && (!current || current->isDying)) currentTarget = nullptr;
   Field* field = CurrentField();
@@ -587,8 +593,9 @@ int Minion::GetBumpAttackValue() const { return Stats().BumpAttack(); }
 
 void Minion::AttackUpdate(const MinionAttackData& attack) {
   // Ready (not attacking, not bumped) with the movement target in range; cheapest test first.
-  if (!IsAttacking() && HasTargetInRange(movementTarget.get(), attack) && !beingBumped()) {
-    BattleActor* target = GetTargetForAttack(attack);
+  BattleActor* mt = movementTarget.get();
+  if (!IsAttacking() && HasTargetInRange(mt, attack) && !beingBumped()) {
+    BattleActor* target = TargetForAttack(attack, mt);
     if (attackTimers.Ready(attack) && target && target->targetable()) {
       Strike(*target, attack);
       return;

@@ -149,6 +149,8 @@ class Minion : public BattleActor {
   void DealBlow(BattleActor& actor, const MinionAttackData& attack, int value);
   void ShowBlowFX(BattleActor& actor, const MinionAttackData& attack, glm::vec3 front);
   void ChooseMovementTarget();
+  // GetTargetForAttack, told that `inRange` (when set) was just found in range of the attack.
+  BattleActor* TargetForAttack(const MinionAttackData& attack, const BattleActor* inRange);
   MinionStats Stats() const { return {minionData, currentLevel}; }
   const MinionSettings* Settings() const;
   eng::MeshRenderer* Mesh() const;

@@ -1,5 +1,8 @@
 #include "game/battle/screens/billboards.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/gfx/camera.h"
 #include "engine/ui/ui.h"
 
@@ -18,7 +21,15 @@ void MinionBillboard::onStart() {
   if (auto* camera = mainCamera.get()) xRot = camera->transform().eulerAngles().x;
 }
 
-void MinionBillboard::onLateUpdate() { turned(rectTransform, *this).setEulerAngles(glm::vec3(xRot, 0, 0)); }
+void MinionBillboard::onLateUpdate() {
+  // The turn of a pitch is worked out again only when the pitch changes.
+  if (!facingKnown_ || std::bit_cast<std::uint32_t>(xRot) != std::bit_cast<std::uint32_t>(facingFor_)) {
+    facing_ = eng::Transform::fromEuler(glm::vec3(xRot, 0, 0));
+    facingFor_ = xRot;
+    facingKnown_ = true;
+  }
+  turned(rectTransform, *this).setRotation(facing_);
+}
 
 void UIFacingCamera::onStart() {
   mainCamera = eng::Camera::main();

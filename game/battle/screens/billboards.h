@@ -2,6 +2,8 @@
 // World-space UI turned towards the battle camera: a unit's bars every late
 // frame whatever way the unit faces, or any element once when it starts.
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/core.h"
 
 namespace eng {
@@ -20,6 +22,12 @@ class MinionBillboard : public eng::Component {
   void onStart() override;
   // World rotation (xRot, 0, 0), after every component's frame work.
   void onLateUpdate() override;
+
+ private:
+  // The rotation of the pitch facingFor_, kept while xRot stays that.
+  glm::quat facing_{1, 0, 0, 0};
+  float facingFor_ = 0;
+  bool facingKnown_ = false;
 };
 
 class UIFacingCamera : public eng::Component {

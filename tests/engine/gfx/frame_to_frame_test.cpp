@@ -203,7 +203,7 @@ TEST(FrameToFrame, KeptTrianglesShareADrawByWhereTheyAreNowAndWhereTheCameraIs) 
   }
 }
 
-// --- atlas textures: the last one looked up is kept at hand -----------------------------------
+// --- atlas textures: the last few looked up are kept at hand -----------------------------------
 
 TEST(FrameToFrame, AtlasTexturesFollowTheirAtlasesAsTheyGrowAndGo) {
   auto a = std::make_unique<SpriteAtlas>(64);
@@ -235,6 +235,32 @@ TEST(FrameToFrame, AtlasTexturesFollowTheirAtlasesAsTheyGrowAndGo) {
   EXPECT_EQ(&atlasTexture(b), tb);
   forgetAtlasTexture(&c);
   forgetAtlasTexture(&b);
+}
+
+TEST(FrameToFrame, AtlasTexturesStayTheirsWhateverOrderTheyAreAskedIn) {
+  // More atlases than are kept at hand, asked for in the orders drawing mixes them in.
+  std::vector<std::unique_ptr<SpriteAtlas>> atlases;
+  std::vector<Texture*> textures;
+  for (int i = 0; i < 6; ++i) {
+    atlases.push_back(std::make_unique<SpriteAtlas>(32));
+    textures.push_back(&atlasTexture(*atlases.back()));
+  }
+  const std::vector<std::vector<int>> orders = {
+      {0, 1, 0, 1, 0, 1}, {5, 4, 3, 2, 1, 0}, {0, 2, 4, 1, 3, 5, 0, 5}, {3, 3, 3, 1, 3, 1}, {0, 1, 2, 3, 4, 5, 0}};
+  for (size_t o = 0; o < orders.size(); ++o)
+    for (int i : orders[o]) EXPECT_EQ(&atlasTexture(*atlases[i]), textures[i]) << "order " << o << ", atlas " << i;
+
+  // Forgetting one that was asked for recently, but not last, starts it afresh and leaves the
+  // others theirs.
+  atlasTexture(*atlases[2]);
+  atlasTexture(*atlases[1]);
+  atlasTexture(*atlases[0]);
+  const uint64_t oldId = textures[2]->id();
+  forgetAtlasTexture(atlases[2].get());
+  EXPECT_EQ(&atlasTexture(*atlases[0]), textures[0]);
+  EXPECT_NE(atlasTexture(*atlases[2]).id(), oldId);
+  EXPECT_EQ(&atlasTexture(*atlases[1]), textures[1]);
+  for (auto& a : atlases) forgetAtlasTexture(a.get());
 }
 
 // --- sprites and world text: the world triangles they keep --------------------------------------

@@ -80,6 +80,35 @@ TEST_F(NavTest, AgentWalksItsObjectAroundTheBlockAndTurnsToItsFacingAtTheEnd) {
   EXPECT_LT(glm::distance(a.destination(), glm::vec3(-0.2f, 0, 6)), 0.05f);
 }
 
+// The turn is worked out again from whatever the heading and the facing now are: an agent turned
+// by someone else turns back, and a new facing is followed.
+TEST_F(NavTest, ArrivedAgentFollowsItsFacingAfterOthersTurnItOrTheFacingChanges) {
+  arena();
+  NavAgent& a = walker({4, 0, -6});
+  ASSERT_TRUE(a.setDestination({4, 0, -6}, {1, 0, 0}));
+  seconds(1.0);
+  ASSERT_NEAR(a.transform().forward().x, 1.f, 1e-3f);
+  struct Case {
+    const char* what;
+    glm::vec3 turnedTo;  // zero: left as it is
+    glm::vec3 facing;
+  } cases[] = {
+      {"turned away by another", {0, 0, -1}, {1, 0, 0}},
+      {"the same turn again", {0, 0, -1}, {1, 0, 0}},
+      {"a new facing", {0, 0, 0}, {-1, 0, 0}},
+      {"back to the first facing", {0, 0, 0}, {1, 0, 0}},
+      {"turned to where it faces already", {1, 0, 0}, {1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    if (glm::length(c.turnedTo) > 0) a.transform().lookAlong(c.turnedTo);
+    ASSERT_TRUE(a.setDestination({4, 0, -6}, c.facing)) << c.what;
+    seconds(1.0);
+    const glm::vec3 fwd = a.transform().forward();
+    EXPECT_NEAR(fwd.x, c.facing.x, 1e-3f) << c.what;
+    EXPECT_NEAR(fwd.z, c.facing.z, 1e-3f) << c.what;
+  }
+}
+
 TEST_F(NavTest, PausedTimeFreezesTheCrowd) {
   arena();
   NavAgent& a = walker({-4, 0, -8});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -430,6 +432,46 @@ TEST_F(Tweens, StaleHandlesAreInertAfterSlotReuse) {
   EXPECT_EQ(fired, 0);
   EXPECT_TRUE(fresh.isActive());
   EXPECT_FALSE(TweenHandle().isActive());
+}
+
+// The list of running tweens is tidied only after a tween is made or dies; whatever happens in
+// between, every live tween is applied once a frame and a freed slot's new tween once too.
+TEST_F(Tweens, EachLiveTweenRunsOnceAFrameAsOthersDieAndSlotsAreReused) {
+  struct Case {
+    const char* what;
+    std::function<void(TweenHandle&, FakeTarget&)> event;
+    bool firstRunsOn;
+  } cases[] = {
+      {"nothing happens", [](TweenHandle&, FakeTarget&) {}, true},
+      {"killed", [](TweenHandle& h, FakeTarget&) { h.kill(); }, false},
+      {"completed", [](TweenHandle& h, FakeTarget&) { h.complete(); }, false},
+      {"its target dies", [](TweenHandle&, FakeTarget& t) { *t.alive = false; }, false},
+  };
+  for (const Case& c : cases) {
+    FakeTarget target;
+    int first = 0, second = 0, third = 0;
+    auto held = std::make_shared<int>(0);  // held by the first tween while it is kept
+    TweenHandle a = tweens.to(target.target(), [] { return 0.f; }, [&, held](float) { ++first; }, 1.f, 100.f);
+    frame(0.1);
+    frame(0.1);
+    c.event(a, target);
+    const int firstBefore = first;
+    frame(0.1);  // a dead tween goes here, its slot free for the next
+    EXPECT_EQ(held.use_count(), c.firstRunsOn ? 2 : 1) << c.what;
+    tweens.to(TweenTarget{}, [] { return 0.f; }, [&](float) { ++second; }, 1.f, 100.f);
+    // Made after an update, then put in a sequence: run by the sequence alone.
+    TweenHandle child = tweens.to(TweenTarget{}, [] { return 0.f; }, [&](float) { ++third; }, 1.f, 100.f);
+    frame(0.1);
+    const int thirdBefore = third;
+    Sequence seq = tweens.sequence();
+    seq.append(child);
+    for (int i = 0; i < 3; ++i) frame(0.1);
+    EXPECT_EQ(first - firstBefore, c.firstRunsOn ? 5 : 0) << c.what;
+    EXPECT_EQ(second, 4) << c.what;
+    EXPECT_EQ(third - thirdBefore, 3) << c.what;
+    tweens.clear();
+    frame(0.1);
+  }
 }
 
 TEST_F(Tweens, ThrowingCodeIsContainedPerTween) {

@@ -93,6 +93,7 @@ TEST(MinionRules, WalkTimingAndSelfDamage) {
   EXPECT_EQ(SelfDamage(100, std::numeric_limits<int>::max()), std::numeric_limits<int>::max());
   EXPECT_TRUE(IsBeingBumped(0.3f, 9.81f, 0.02f));
   EXPECT_FALSE(IsBeingBumped(0.29f, 9.81f, 0.02f));
+  EXPECT_FALSE(IsBeingBumped(0.1f, 0.0f, 0.02f)) << "0.1 or slower is never a bump, whatever the gravity";
 }
 
 }  // namespace

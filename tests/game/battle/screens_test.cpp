@@ -183,6 +183,19 @@ TEST_F(Screens, BillboardsFaceTheCameraWhateverTheirParentsTurn) {
   Run(0.05);
   EXPECT_NEAR(bar.transform().eulerAngles().x, pitch, 0.05f) << "every late frame";
   EXPECT_NEAR(std::fmod(bar.transform().eulerAngles().y + 360.f, 360.f), 0, 0.05f);
+  // A new pitch is followed at the next late frame, and so is a new parent turn under it.
+  auto& billboard = *bar.getComponent<MinionBillboard>();
+  const struct {
+    float pitch;
+    float parentYaw;
+  } cases[] = {{10, 250}, {45, 250}, {45, 30}, {pitch, 30}, {0, 30}, {-0.f, 90}};
+  for (const auto& c : cases) {
+    billboard.xRot = c.pitch;
+    unit.transform().setEulerAngles({0, c.parentYaw, 0});
+    Run(0.05);
+    const glm::quat want = eng::Transform::fromEuler({c.pitch, 0, 0});
+    EXPECT_GT(std::fabs(glm::dot(bar.transform().rotation(), want)), 0.99999f) << c.pitch << " under " << c.parentYaw;
+  }
 }
 
 // --- between rounds -------------------------------------------------------------------------------
