@@ -163,16 +163,28 @@ struct AtlasEntry {
   uint32_t revision = 0;
 };
 std::map<const void*, AtlasEntry> g_atlases;
-// The entry looked up last: a frame's drawing asks for the same atlas again and again.
-const void* g_lastAtlas = nullptr;
-AtlasEntry* g_lastEntry = nullptr;
+// The entries looked up last, newest first: a frame's drawing asks for the same few atlases
+// (a font's, the sprites') again and again, in turn.
+struct RecentAtlas {
+  const void* key = nullptr;
+  AtlasEntry* entry = nullptr;
+};
+RecentAtlas g_recent[4];
 
 AtlasEntry& atlasEntry(const void* key) {
-  if (key != g_lastAtlas || !g_lastEntry) {
-    g_lastEntry = &g_atlases[key];
-    g_lastAtlas = key;
-  }
-  return *g_lastEntry;
+  if (g_recent[0].key == key && g_recent[0].entry) return *g_recent[0].entry;
+  RecentAtlas found{key, nullptr};
+  int at = 3;  // the slot freed: the found one's, or the oldest
+  for (int i = 1; i < 4; ++i)
+    if (g_recent[i].key == key && g_recent[i].entry) {
+      found = g_recent[i];
+      at = i;
+      break;
+    }
+  if (!found.entry) found.entry = &g_atlases[key];
+  for (int i = at; i > 0; --i) g_recent[i] = g_recent[i - 1];
+  g_recent[0] = found;
+  return *found.entry;
 }
 
 // `dirty` gives the block changed since the last sync (zero size: not known, all of it).
@@ -221,7 +233,8 @@ Texture& atlasTexture(const SpriteAtlas& atlas) {
 }
 void forgetAtlasTexture(const void* atlas) {
   g_atlases.erase(atlas);
-  if (atlas == g_lastAtlas) g_lastEntry = nullptr;
+  for (RecentAtlas& r : g_recent)
+    if (r.key == atlas) r = {};
 }
 
 uint8_t Texture::alphaAt(int x, int y) const {

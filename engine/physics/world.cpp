@@ -1,6 +1,7 @@
 #include "engine/physics/world.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <compare>
@@ -144,14 +145,31 @@ class BoxOnPlane : public btActivatingCollisionAlgorithm {
   btPersistentManifold* manifold_ = nullptr;
 };
 
-// Bullet's step predicts the motion of every awake body a second time for swept contacts, though
-// only bodies with a motion threshold sweep; the others only have their hit fraction reset. Here
-// only the sweeping ones are handed to it, in the same order, so the step does the same.
+// Bullet's dynamics world with the same step done with less: see each override.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
  protected:
+  // As Bullet's: each dynamic body's velocities damped, then its motion predicted. Bullet's damping
+  // raises 1 - damping to the step's length for every body and step; the few values the bodies
+  // share are kept here, the same numbers.
+  void predictUnconstraintMotion(btScalar dt) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject()) continue;
+      body->setLinearVelocity(body->getLinearVelocity() * damping(body->getLinearDamping(), dt));
+      body->setAngularVelocity(body->getAngularVelocity() * damping(body->getAngularDamping(), dt));
+      body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+    }
+  }
+
+  // No body of ours has a motion state: poses are read from the bodies after the step.
+  void synchronizeMotionStates() override {}
+
+  // Bullet's step predicts the motion of every awake body a second time for swept contacts, though
+  // only bodies with a motion threshold sweep; the others only have their hit fraction reset. Here
+  // only the sweeping ones are handed to it, in the same order, so the step does the same.
   void createPredictiveContacts(btScalar dt) override {
     releasePredictiveContacts();
     swept_.clear();
@@ -166,7 +184,24 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   }
 
  private:
+  // (1 - d)^dt as Bullet's damping computes it, for the last few (d, dt) asked.
+  btScalar damping(btScalar d, btScalar dt) {
+    for (const Damping& k : damping_)
+      if (k.damping == d && k.dt == dt) return k.factor;
+    const btScalar factor = btPow(btScalar(1) - d, dt);
+    damping_[next_] = {d, dt, factor};
+    next_ = (next_ + 1) % damping_.size();
+    return factor;
+  }
+
   std::vector<btRigidBody*> swept_;  // scratch kept for its capacity
+  struct Damping {
+    btScalar damping = -1.f;  // never a body's: Bullet clamps damping to [0, 1]
+    btScalar dt = 0.f;
+    btScalar factor = 1.f;
+  };
+  std::array<Damping, 4> damping_{};
+  size_t next_ = 0;
 };
 
 }  // namespace
@@ -304,6 +339,7 @@ struct World::Impl {
   std::vector<Body*> dirtyBodies;
   std::vector<Collider*> dirtyColliders;
   std::vector<Body*> staleAabbs;  // teleported, their broadphase boxes not yet moved
+  std::vector<Body*> staleVolumes;  // rebuilt, their trigger volumes not yet put where they now ride
 
   // One Bullet shape for every collider of the same kind and size (they never change once made),
   // so that a crowd of like bodies reads one shape.
@@ -371,6 +407,7 @@ Body::~Body() {
     eraseValue(world_->bodies_, this);
     eraseValue(world_->impl_->dirtyBodies, this);
     eraseValue(world_->impl_->staleAabbs, this);
+    eraseValue(world_->impl_->staleVolumes, this);
   }
 }
 
@@ -616,6 +653,10 @@ void Body::rebuild() {
   inverseOffset_ = inverse(offset_);
   rb_->setCollisionShape(shape);
   rb_->setWorldTransform(bt(compose(objectPose, offset_)));
+  if (!volumesStale_ && world_) {
+    volumesStale_ = true;
+    world_->impl_->staleVolumes.push_back(this);
+  }
   rb_->setInterpolationWorldTransform(bt(compose(objectInterp, offset_)));
   poseKnown_ = false;
   const Material mat = solids_.empty() ? Material{} : solids_.front()->material_;
@@ -956,8 +997,14 @@ void World::prepareQuery() {
 void World::step(float dt) {
   refreshAabbs(false);  // the step moves the boxes of awake bodies
   sync();
-  for (Collider* c : colliders_)
-    if (c->body_ && c->ownsObject()) c->syncObjectPose();
+  // Trigger volumes riding a body are put where it carries them whenever it moves (a set, a
+  // teleport, a step); a rebuild recomputes its pose, which may differ in the last bits.
+  if (!impl_->staleVolumes.empty()) {
+    for (Collider* c : colliders_)
+      if (c->body_ && c->body_->volumesStale_ && c->ownsObject()) c->syncObjectPose();
+    for (Body* b : impl_->staleVolumes) b->volumesStale_ = false;
+    impl_->staleVolumes.clear();
+  }
   impl_->world.stepSimulation(dt, 0);
   for (Body* b : bodies_) {
     b->poseKnown_ = false;

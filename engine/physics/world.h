@@ -190,6 +190,7 @@ class Body {
   bool inWorld_ = false;
   bool dirty_ = true;
   bool aabbStale_ = false;
+  bool volumesStale_ = false;  // rebuilt since its trigger volumes were last put where it carries them
   // pose() as last computed; forgotten whenever Bullet's body moves (a set, a rebuild, a step).
   mutable bool poseKnown_ = false;
   mutable Pose pose_;

@@ -123,7 +123,12 @@ void UIRect::syncTree(const UIRect* parent) const {
 
 void UIRect::changed() {
   ++revision_;
-  ++g_geometryEpoch;
+  // Sizes follow from the parent's: with no children, only this rect's own kept size is out of
+  // date, and every other rect keeps its own.
+  if (hasObject() && object().children().empty())
+    cachedAt_ = 0;
+  else
+    ++g_geometryEpoch;
   geometrySet_ = true;
   if (hasObject()) transform().raiseTouched();
 }

@@ -97,8 +97,9 @@ class UIRect : public Component {
 
   // Grows each time something that changes this rect's geometry (or its parent's) is set.
   uint32_t revision() const { return revision_; }
-  // Grows whenever any rect's size may have changed (a setter, a rect added or removed, a
-  // re-parenting).
+  // Grows whenever a rect's size may have changed for another rect (a setter on a rect with
+  // children, a rect added or removed, a re-parenting): while it stands, every rect keeps the
+  // size it last computed, but for rects without children set since.
   static uint64_t geometryStamp();
 
  private:
@@ -126,7 +127,7 @@ class UIRect : public Component {
   mutable UIRect* parentRect_ = nullptr;
   mutable const Object* parentObject_ = nullptr;
   mutable uint64_t parentRevision_ = 0;
-  // rect() as last computed, valid while no rect's geometry and no parenting changed since.
+  // rect() as last computed, valid while the geometry stamp stands and this rect was not set.
   mutable UIRectF cachedRect_;
   mutable uint64_t cachedAt_ = 0;
   mutable bool geometrySet_ = true;  // since the last sync: everything below follows

@@ -330,6 +330,59 @@ TEST(PhysicsTriggers, DisablingOrSwitchingToTriggerDropsPairsWithoutExit) {
   EXPECT_LT(b->pose().position.y, 0.5f);
 }
 
+// A trigger riding a body stays where the body carries it when the body is rebuilt, whatever
+// rebuilds it; a ray from above finds it there after the next step.
+struct RebuildCase {
+  const char* name;
+  void (*change)(Scene& scene, Body& body, Collider& solid);
+  friend void PrintTo(const RebuildCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TriggerRides : public ::testing::TestWithParam<RebuildCase> {};
+
+TEST_P(TriggerRides, WhereTheRebuiltBodyCarriesIt) {
+  Scene scene;
+  BodySettings s;
+  s.useGravity = false;
+  Body body(scene.world, s, {{0, 3, 0}, euler(0, 90, 0)});
+  Collider solid(scene.world, 10);
+  solid.setShape(box({1, 1, 1}));
+  solid.attach(&body, {{0, 0.5f, 0}});  // a lone solid off the body's origin: Bullet's body sits at it
+  Collider sensor(scene.world, 11);
+  sensor.setShape(sphere(0.3f));
+  sensor.setTrigger(true);
+  sensor.attach(&body, {{0, 0, 2}});  // turned by the body onto +x
+  scene.world.step(kDt);
+  GetParam().change(scene, body, solid);
+  scene.world.step(kDt);
+  const glm::vec3 at = body.pose().position + body.pose().rotation * glm::vec3(0, 0, 2);
+  ASSERT_NEAR(at.x, 2.f, 1e-4f);
+  const auto hit = scene.world.raycast(at + glm::vec3(0, 10, 0), {0, -1, 0}, 20.f, kAllLayers, QueryTriggers::Collide);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, &sensor);
+  EXPECT_NEAR(hit->distance, 10.f - 0.3f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rebuilds, TriggerRides,
+    ::testing::Values(RebuildCase{"solidResized", [](Scene&, Body&, Collider& c) { c.setShape(box({2, 1, 1})); }},
+                      RebuildCase{"solidMoved", [](Scene&, Body&, Collider& c) { c.setLocalPose({{0, -0.5f, 0}}); }},
+                      RebuildCase{"solidRemoved", [](Scene&, Body&, Collider& c) { c.setEnabled(false); }},
+                      RebuildCase{"solidJoined",
+                                  [](Scene& scene, Body& b, Collider&) {
+                                    scene.colliders.push_back(std::make_unique<Collider>(scene.world, 12));
+                                    scene.colliders.back()->setShape(box({0.5f, 0.5f, 0.5f}));
+                                    scene.colliders.back()->attach(&b, {{0.5f, -0.5f, 0}});
+                                  }},
+                      RebuildCase{"layerChanged", [](Scene&, Body& b, Collider&) { b.setLayer(3); }},
+                      RebuildCase{"madeKinematic",
+                                  [](Scene&, Body& b, Collider&) {
+                                    BodySettings k = b.settings();
+                                    k.isKinematic = true;
+                                    b.setSettings(k);
+                                  }}),
+    [](const auto& info) { return info.param.name; });
+
 // --- layers --------------------------------------------------------------------------------------
 
 TEST(PhysicsLayers, MatrixLetsABodyFallThroughAnIgnoredLayer) {
@@ -483,6 +536,49 @@ TEST(PhysicsBodies, ForceWakesASleepingBodyAndActsOnce) {
   EXPECT_NEAR(die->velocity().y, 10.f - 9.81f * kDt, 0.05f);
   scene.world.step(kDt);
   EXPECT_NEAR(die->velocity().y, 10.f - 2 * 9.81f * kDt, 0.05f);
+}
+
+// Each step damps a body's velocities by (1 - damping)^dt with its damping and the step's length
+// as they are then: bodies of two dampings each, steps of two lengths, the dampings changed
+// between steps and changed back.
+TEST(PhysicsBodies, DampingFollowsEachBodysSettingsAndTheStepsLength) {
+  World world;
+  std::vector<std::unique_ptr<Body>> bodies;
+  std::vector<std::unique_ptr<Collider>> colliders;
+  auto settingsOf = [](int i, int round) {
+    BodySettings s;
+    s.useGravity = false;
+    const float odd = static_cast<float>((i + round) % 2);
+    s.linearDamping = 0.1f * odd + 0.2f * static_cast<float>(round);
+    s.angularDamping = 0.05f + 0.25f * odd + 0.1f * static_cast<float>(round);
+    return s;
+  };
+  for (int i = 0; i < 4; ++i) {
+    bodies.push_back(std::make_unique<Body>(world, settingsOf(i, 0), Pose{{3.f * static_cast<float>(i), 5, 0}}));
+    colliders.push_back(std::make_unique<Collider>(world, i + 1));
+    colliders.back()->setShape(sphere(0.5f));
+    colliders.back()->attach(bodies.back().get(), {});
+    bodies.back()->setVelocity({2, 0, 0});
+    bodies.back()->setAngularVelocity({0, 1, 0});
+  }
+  const struct {
+    float dt;
+    int round;  // each round gives the bodies other dampings
+  } steps[] = {{kDt, 0}, {kDt, 0}, {0.01f, 0}, {kDt, 1}, {kDt, 2}, {kDt, 0}, {0.01f, 2}, {0.01f, 2}};
+  for (const auto& step : steps) {
+    std::vector<glm::vec3> before, spinBefore;
+    for (int i = 0; i < 4; ++i) {
+      bodies[i]->setSettings(settingsOf(i, step.round));
+      before.push_back(bodies[i]->velocity());
+      spinBefore.push_back(bodies[i]->angularVelocity());
+    }
+    world.step(step.dt);
+    for (int i = 0; i < 4; ++i) {
+      const BodySettings s = settingsOf(i, step.round);
+      EXPECT_FLOAT_EQ(bodies[i]->velocity().x, before[i].x * std::pow(1.f - s.linearDamping, step.dt)) << i;
+      EXPECT_FLOAT_EQ(bodies[i]->angularVelocity().y, spinBefore[i].y * std::pow(1.f - s.angularDamping, step.dt)) << i;
+    }
+  }
 }
 
 TEST(PhysicsBodies, AngularSpeedIsCappedOnSetAndAfterSteps) {

@@ -1,6 +1,8 @@
 // Rect geometry: anchors, pivots and the scaler at three window sizes; size with anchors;
 // moves through the transform; re-parenting; sibling order.
 
+#include <functional>
+
 #include "ui_fixture.h"
 
 namespace uitest {
@@ -104,6 +106,46 @@ TEST_F(RectTest, StretchedSizesFollowEveryChangeUpTheChain) {
   uiRect(b).setPivot({0, 0});
   uiRect(b).setSizeDelta({300, 100});
   EXPECT_EQ(leafSize(), glm::vec2(280, 80));
+}
+
+// A rect without children drops only its own kept size when set: it must still follow every
+// setter, and whatever comes to lie under it later must see its new size.
+TEST_F(RectTest, ALeafSetKeepsTheOtherSizesAndWhatComesUnderItSeesTheNewOne) {
+  struct Case {
+    const char* name;
+    std::function<void(UIRect&)> set;
+    UIRectF leaf;  // the leaf's rect after the change (parent 200 x 100)
+  };
+  const Case cases[] = {
+      {"size delta", [](UIRect& r) { r.setSizeDelta({-40, -20}); }, {{-80, -40}, {160, 80}}},
+      {"anchors", [](UIRect& r) { r.setAnchors({0, 0}, {0.5f, 1}); }, {{-50, -50}, {100, 100}}},
+      {"pivot", [](UIRect& r) { r.setPivot({0, 1}); }, {{0, -100}, {200, 100}}},
+      {"offset", [](UIRect& r) { r.setOffsetMax({-20, 0}); }, {{-90, -50}, {180, 100}}},
+      {"size with anchors", [](UIRect& r) { r.setSizeWithCurrentAnchors(Axis::Vertical, 30); },
+       {{-100, -15}, {200, 30}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object& root = makeCanvas();
+    Object& panel = box("Panel", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    Object& leaf = box("Leaf", panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Object& other = box("Other", panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-10, -10});
+    EXPECT_EQ(uiRect(leaf).rect(), (UIRectF{{-100, -50}, {200, 100}}));
+    EXPECT_EQ(uiRect(other).size(), glm::vec2(190, 90));
+    c.set(uiRect(leaf));
+    EXPECT_EQ(uiRect(leaf).rect(), c.leaf);
+    EXPECT_EQ(uiRect(other).size(), glm::vec2(190, 90));
+    // A child made under it, and an object moved under it, stretch over its new size.
+    Object& made = box("Made", leaf, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    EXPECT_EQ(uiRect(made).size(), c.leaf.size);
+    other.setParent(&leaf, KeepLocal);
+    EXPECT_EQ(uiRect(other).size(), c.leaf.size - glm::vec2(10));
+    // Set again with children: they follow.
+    uiRect(leaf).setSizeDelta(uiRect(leaf).sizeDelta() + glm::vec2(4, 2));
+    EXPECT_EQ(uiRect(made).size(), c.leaf.size + glm::vec2(4, 2));
+    destroy(root);
+    frame();
+  }
 }
 
 // Layout syncs only what moved or changed size since the last frame: each kind of change must
