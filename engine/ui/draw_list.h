@@ -101,6 +101,7 @@ struct UI::DrawState {
   std::vector<uint32_t> order;  // finish()'s, kept from draw to draw
   std::vector<int> keyRank;
   std::vector<const Batch*> keys;
+  std::vector<uint32_t> slotStart;  // finish()'s counting sort
   std::optional<ScissorRect> clip;
   ScissorRect screen;  // overlay canvases: graphics outside it are not drawn
   bool world = false;
@@ -188,6 +189,20 @@ struct UI::DrawState {
     for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
     bool inOrder = true;
     if (reorder && !world && items.size() < 4000) {
+      // Keys in order of first appearance: items share a batch key exactly when their ranks match.
+      keyRank.resize(items.size());
+      keys.clear();
+      for (size_t i = 0; i < items.size(); ++i) {
+        int r = -1;
+        for (size_t k = 0; k < keys.size() && r < 0; ++k)
+          if (sameKey(*keys[k], items[i].key)) r = int(k);
+        if (r < 0) {
+          r = int(keys.size());
+          keys.push_back(&items[i].key);
+        }
+        keyRank[i] = r;
+      }
+      int deepest = 0;
       for (size_t i = 0; i < items.size(); ++i) {
         Item& it = items[i];
         glm::vec2 lo = it.lo, hi = it.hi;
@@ -196,32 +211,38 @@ struct UI::DrawState {
           lo = glm::max(lo, glm::vec2(k.x, k.y));
           hi = glm::min(hi, glm::vec2(k.x + k.width, k.y + k.height));
         }
+        const int rank = keyRank[i];
         int depth = 0;
         for (size_t j = 0; j < i; ++j) {
           const Item& o = items[j];
+          // Only an overlap that would deepen this item needs the test.
+          const int below = o.depth + (keyRank[j] == rank ? 0 : 1);
+          if (below <= depth) continue;
           if (o.hi.x <= lo.x || o.lo.x >= hi.x || o.hi.y <= lo.y || o.lo.y >= hi.y) continue;
-          depth = std::max(depth, o.depth + (sameKey(o.key, it.key) ? 0 : 1));
+          depth = below;
         }
         it.depth = depth;
+        deepest = std::max(deepest, depth);
       }
-      // Same depth: group by key in order of first appearance, then keep the drawing order.
-      keyRank.assign(items.size(), 0);
-      keys.clear();
-      for (size_t i = 0; i < items.size(); ++i) {
-        int r = -1;
-        for (size_t k = 0; k < keys.size(); ++k)
-          if (sameKey(*keys[k], items[i].key)) r = int(k);
-        if (r < 0) {
-          r = int(keys.size());
-          keys.push_back(&items[i].key);
+      // Same depth: grouped by key in order of first appearance, then in drawing order. A
+      // counting sort on (depth, key) keeps that order without a buffer of its own.
+      const size_t slots = size_t(deepest + 1) * keys.size();
+      if (slots <= 4 * items.size() + 64) {
+        slotStart.assign(slots + 1, 0);
+        for (size_t i = 0; i < items.size(); ++i) ++slotStart[size_t(items[i].depth) * keys.size() + keyRank[i] + 1];
+        for (size_t k = 1; k <= slots; ++k) slotStart[k] += slotStart[k - 1];
+        for (uint32_t i = 0; i < items.size(); ++i) {
+          const uint32_t at = slotStart[size_t(items[i].depth) * keys.size() + keyRank[i]]++;
+          order[at] = i;
+          inOrder = inOrder && at == i;
         }
-        keyRank[i] = r;
+      } else {
+        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+          if (items[a].depth != items[b].depth) return items[a].depth < items[b].depth;
+          return keyRank[a] < keyRank[b];
+        });
+        for (uint32_t i = 0; i < order.size() && inOrder; ++i) inOrder = order[i] == i;
       }
-      std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-        if (items[a].depth != items[b].depth) return items[a].depth < items[b].depth;
-        return keyRank[a] < keyRank[b];
-      });
-      for (uint32_t i = 0; i < order.size() && inOrder; ++i) inOrder = order[i] == i;
     }
     if (inOrder) vertices.swap(staging);  // drawn as gathered: the items already lie in order
     size_t largest = 0;

@@ -305,6 +305,77 @@ TEST(DrawLists, VerticesAreTheFloatsOfTransformPoint) {
   }
 }
 
+// The overlay's reordering against its plain definition: an item goes one deeper than each
+// earlier item it overlaps that cannot share its batch, as deep as each one that can; items are
+// then drawn by depth, by key in order of first appearance, then as gathered. Few and many keys
+// (the many beyond the counting sort's slots), few and many overlaps.
+TEST(DrawLists, ReorderingFollowsOverlapsAndKeysAsDefined) {
+  struct Case {
+    int items, keys;
+    float spread;  // canvas units the items scatter over (small: everything overlaps)
+  };
+  const Case cases[] = {{0, 1, 100}, {1, 3, 100}, {12, 2, 2000}, {40, 3, 600}, {40, 3, 50},
+                        {30, 30, 40}, {200, 4, 1500}, {60, 60, 30}};
+  uint32_t seed = 12345;
+  const auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.items << " items, " << c.keys << " keys, spread " << c.spread);
+    UI::DrawState s;
+    std::vector<std::optional<ScissorRect>> clips;
+    for (int k = 0; k < c.keys; ++k)
+      clips.push_back(k % 3 == 0 ? std::nullopt : std::optional<ScissorRect>(ScissorRect{k, 2 * k, 3000, 3000}));
+    for (int i = 0; i < c.items; ++i) {
+      const int k = int(next() % uint32_t(c.keys));
+      const glm::vec2 lo(float(next() % 1000) / 1000 * c.spread, float(next() % 1000) / 1000 * c.spread);
+      const glm::vec2 size(5 + float(next() % 100), 5 + float(next() % 100));
+      s.clip = clips[size_t(k)];
+      UIQuad q = makeQuad(lo, lo + size, {0, 0}, {1, 1}, glm::vec4(float(i), 0, 0, 1));
+      s.addQuads({q}, glm::mat4(1), 1, k % 2 == 1, false);
+    }
+    // The plain definition, on the items as gathered.
+    const std::vector<UI::DrawState::Item> items = s.items;
+    std::vector<int> depth(items.size()), rank(items.size());
+    std::vector<const UI::Batch*> keys;
+    for (size_t i = 0; i < items.size(); ++i) {
+      rank[i] = -1;
+      for (size_t k = 0; k < keys.size(); ++k)
+        if (UI::DrawState::sameKey(*keys[k], items[i].key)) rank[i] = int(k);
+      if (rank[i] < 0) {
+        rank[i] = int(keys.size());
+        keys.push_back(&items[i].key);
+      }
+      glm::vec2 lo = items[i].lo, hi = items[i].hi;
+      if (const auto& k = items[i].key.scissor) {
+        lo = glm::max(lo, glm::vec2(k->x, k->y));
+        hi = glm::min(hi, glm::vec2(k->x + k->width, k->y + k->height));
+      }
+      for (size_t j = 0; j < i; ++j) {
+        const auto& o = items[j];
+        if (o.hi.x <= lo.x || o.lo.x >= hi.x || o.hi.y <= lo.y || o.lo.y >= hi.y) continue;
+        depth[i] = std::max(depth[i], depth[j] + (UI::DrawState::sameKey(o.key, items[i].key) ? 0 : 1));
+      }
+    }
+    std::vector<size_t> order(items.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      return depth[a] != depth[b] ? depth[a] < depth[b] : rank[a] < rank[b];
+    });
+    int batches = 0;
+    for (size_t i = 0; i < order.size(); ++i)
+      if (i == 0 || !UI::DrawState::sameKey(items[order[i - 1]].key, items[order[i]].key)) ++batches;
+    s.finish();
+    ASSERT_EQ(s.vertices.size(), 4 * items.size());
+    for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(s.vertices[4 * i].color.r, float(order[i])) << i;
+    EXPECT_EQ(int(s.batches.size()), batches);
+    uint32_t first = 0;
+    for (const UI::Batch& b : s.batches) {
+      EXPECT_EQ(b.firstVertex, first);
+      EXPECT_EQ(b.indexCount, b.vertexCount / 4 * 6);
+      first += b.vertexCount;
+    }
+  }
+}
+
 // Overlay canvases draw in ascending sort order, equal orders in creation order, as the orders
 // change from frame to frame and canvases come and go.
 TEST_F(DrawTest, CanvasesDrawInSortOrderAsItChanges) {
