@@ -71,6 +71,48 @@ inline void append(Vertices& to, const Vertex* from, size_t count) {
   std::memcpy(to.data() + first, from, count * sizeof(Vertex));
 }
 
+// transformPoint(m, p) as it sums, with the z column's share worked out once for the points at
+// z = +0 (all of them, nearly always). Drawing and moving kept draws both place points through
+// it, so both give the same floats.
+struct Placer {
+  glm::vec3 c2, c3;
+#if defined(__SSE2__)
+  __m128 a, b, zeroZ;
+#else
+  glm::vec3 c0, c1, atZeroZ;
+#endif
+  explicit Placer(const glm::mat4& m) : c2(m[2]), c3(m[3]) {
+    const glm::vec3 c0(m[0]), c1(m[1]);
+    const glm::vec3 atZeroZ = c2 * 0.f + c3;
+#if defined(__SSE2__)
+    // The same products and sums, four lanes at a time.
+    a = _mm_setr_ps(c0.x, c0.y, c0.z, 0.f);
+    b = _mm_setr_ps(c1.x, c1.y, c1.z, 0.f);
+    zeroZ = _mm_setr_ps(atZeroZ.x, atZeroZ.y, atZeroZ.z, 0.f);
+#else
+    this->c0 = c0;
+    this->c1 = c1;
+    this->atZeroZ = atZeroZ;
+#endif
+  }
+  // Writes p placed to out.position; with SSE2 also the float after it (the uv's first).
+  void place(Vertex& out, const glm::vec3& p) const {
+    const bool zeroAtZ = std::bit_cast<uint32_t>(p.z) == 0u;
+#if defined(__SSE2__)
+    static_assert(offsetof(Vertex, position) == 0 && offsetof(Vertex, uv) == 12);
+    __m128 z = zeroZ;
+    if (!zeroAtZ) {
+      const glm::vec3 share = c2 * p.z + c3;
+      z = _mm_setr_ps(share.x, share.y, share.z, 0.f);
+    }
+    const __m128 pos = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a, _mm_set1_ps(p.x)), _mm_mul_ps(b, _mm_set1_ps(p.y))), z);
+    _mm_storeu_ps(reinterpret_cast<float*>(&out), pos);
+#else
+    out.position = (c0 * p.x + c1 * p.y) + (zeroAtZ ? atZeroZ : c2 * p.z + c3);
+#endif
+  }
+};
+
 }  // namespace uidraw
 
 struct UI::Batch {
@@ -133,15 +175,9 @@ struct UI::DrawState {
     if (needed > staging.capacity()) staging.reserve(std::max(needed, staging.capacity() * 2));
     staging.resize(needed);  // every float written below
     Vertex* out = staging.data() + first;
-    // transformPoint(m, p) as it sums, with the z column's share worked out once for the
-    // points at z = +0 (all of them, nearly always).
-    const glm::vec3 c0(m[0]), c1(m[1]), c2(m[2]), c3(m[3]);
-    const glm::vec3 atZeroZ = c2 * 0.f + c3;
+    const uidraw::Placer placer(m);
 #if defined(__SSE2__)
-    // The same products and sums, four lanes at a time.
-    static_assert(offsetof(Vertex, position) == 0 && offsetof(Vertex, uv) == 12 && offsetof(Vertex, color) == 20);
-    const __m128 a = _mm_setr_ps(c0.x, c0.y, c0.z, 0.f), b = _mm_setr_ps(c1.x, c1.y, c1.z, 0.f);
-    const __m128 zeroZ = _mm_setr_ps(atZeroZ.x, atZeroZ.y, atZeroZ.z, 0.f);
+    static_assert(offsetof(Vertex, color) == 20);
     const __m128 fade = _mm_setr_ps(1.f, 1.f, 1.f, alpha);
 #endif
     Item* item = nullptr;
@@ -154,22 +190,11 @@ struct UI::DrawState {
         item = &items.back();
       }
       for (const UIVertex& v : q.v) {
-        const glm::vec3& p = v.position;
-        const bool zeroAtZ = std::bit_cast<uint32_t>(p.z) == 0u;
+        placer.place(*out, v.position);  // with the uv's first float, written next
+        out->uv = v.uv;
 #if defined(__SSE2__)
-        __m128 z = zeroZ;
-        if (!zeroAtZ) {
-          const glm::vec3 share = c2 * p.z + c3;
-          z = _mm_setr_ps(share.x, share.y, share.z, 0.f);
-        }
-        const __m128 pos = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a, _mm_set1_ps(p.x)), _mm_mul_ps(b, _mm_set1_ps(p.y))), z);
-        float* f = reinterpret_cast<float*>(out);
-        _mm_storeu_ps(f, pos);  // position, and the uv's first float (written next)
-        out->uv = v.uv;
-        _mm_storeu_ps(f + 5, _mm_mul_ps(_mm_loadu_ps(&v.color.x), fade));
+        _mm_storeu_ps(reinterpret_cast<float*>(out) + 5, _mm_mul_ps(_mm_loadu_ps(&v.color.x), fade));
 #else
-        out->position = (c0 * p.x + c1 * p.y) + (zeroAtZ ? atZeroZ : c2 * p.z + c3);
-        out->uv = v.uv;
         out->color = glm::vec4(glm::vec3(v.color), v.color.a * alpha);
 #endif
         uidraw::setSdf(*out, v.sdf);
@@ -335,10 +360,10 @@ struct UICanvas::Tree {
   }
 };
 
-// A graphic's share of the draw lists as last drawn: while its mesh, pose, alpha and clip stay
-// the same, drawing copies it instead of transforming every vertex again. A graphic that changes
-// every frame (a moving bar, a fading text) is not copied: only once it has been drawn the same
-// way twice running.
+// A graphic's share of the draw lists as last drawn: while its mesh, alpha and clip stay the
+// same, drawing copies it instead of building every vertex again, and a new pose only places the
+// points again. A graphic whose mesh or alpha changes every frame (a filling bar, a fading text)
+// is not copied: only once it has been drawn with the same mesh, alpha and clip twice running.
 struct UIGraphic::DrawnCopy {
   // How it was last drawn.
   uint64_t meshRevision = ~0ull;
@@ -351,8 +376,33 @@ struct UIGraphic::DrawnCopy {
   std::vector<UI::DrawState::Item> items;  // firstVertex counts from vertices' start
   int quads = 0;
 
-  bool matches(const UIGraphic& g, const glm::mat4& m, float a, const UI::DrawState& s) const {
-    return meshRevision == g.meshRevision() && alpha == a && worldCanvas == s.world && clip == s.clip && world == m;
+  // Drawn the same way but for the pose.
+  bool sameLook(const UIGraphic& g, float a, const UI::DrawState& s) const {
+    return meshRevision == g.meshRevision() && alpha == a && worldCanvas == s.world && clip == s.clip;
+  }
+  // The kept draw placed at pose `m`: the points of `mesh` (the one kept) placed as drawing
+  // places them, in the same order, and the items' bounds taken again.
+  void repose(const UIMesh& mesh, const glm::mat4& m) {
+    const uidraw::Placer placer(m);
+    Vertex* out = vertices.data();
+    for (const std::vector<UIQuad>* list : {&mesh.under, &mesh.base, &mesh.over, &mesh.additive})
+      for (const UIQuad& q : *list)
+        for (const UIVertex& v : q.v) {
+          const float u = out->uv.x;  // placing writes over it
+          placer.place(*out, v.position);
+          out->uv.x = u;
+          ++out;
+        }
+    world = m;
+    if (worldCanvas) return;  // bounds only matter to the overlay's reordering
+    for (UI::DrawState::Item& item : items) {
+      item.lo = glm::vec2(1e30f);
+      item.hi = glm::vec2(-1e30f);
+      for (uint32_t i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i) {
+        item.lo = glm::min(item.lo, glm::vec2(vertices[i].position));
+        item.hi = glm::max(item.hi, glm::vec2(vertices[i].position));
+      }
+    }
   }
 };
 

@@ -424,9 +424,20 @@ TEST_F(DrawTest, CopiedDrawsFollowEveryChangeOfPoseAlphaMeshAndClip) {
   struct Case {
     const char* name;
     std::function<void()> change;
+    bool everyFrame = false;  // changed again before each of the three draws
   };
   const std::vector<Case> cases = {
       {"unchanged", [] {}},
+      {"moving every frame", [&] { uiRect(o).setAnchoredPosition(uiRect(o).anchoredPosition() + glm::vec2(7, 3)); }, true},
+      {"parent moving every frame",
+       [&] { uiRect(holder).setAnchoredPosition(uiRect(holder).anchoredPosition() + glm::vec2(-5, 2)); }, true},
+      {"turning every frame", [&] { uiRect(o).setZRotation(uiRect(o).zRotation() + 10); }, true},
+      {"scaling every frame", [&] { uiRect(o).setScale(uiRect(o).scale() * 1.25f); }, true},
+      {"moving and fading", [&] {
+         uiRect(o).setAnchoredPosition(uiRect(o).anchoredPosition() + glm::vec2(1, 1));
+         im.setAlpha(im.alpha() * 0.9f);
+       }, true},
+      {"still again", [&] { uiRect(o).setScale(1); uiRect(o).setZRotation(0); im.setAlpha(1); }},
       {"moved", [&] { uiRect(o).setAnchoredPosition({320, 310}); }},
       {"moved back", [&] { uiRect(o).setAnchoredPosition({300, 300}); }},
       {"parent moved", [&] { uiRect(holder).setAnchoredPosition({420, 400}); }},
@@ -442,14 +453,21 @@ TEST_F(DrawTest, CopiedDrawsFollowEveryChangeOfPoseAlphaMeshAndClip) {
     c.change();
     for (int i = 0; i < 3; ++i) {
       SCOPED_TRACE(std::string(c.name) + ", frame " + std::to_string(i));
+      if (c.everyFrame && i > 0) c.change();
       draw();
       const auto& recs = device->records();
       ASSERT_EQ(recs.size(), 1u);
       ASSERT_EQ(recs[0].vertices.size(), 4u);
       const auto corners = uiRect(o).worldCorners();
       const glm::vec4 color = im.color();
+      // The floats a draw from scratch gives.
+      const UIRectF r = uiRect(o).rect();
+      const glm::vec2 local[4] = {r.min, {r.min.x, r.max().y}, r.max(), {r.max().x, r.min.y}};
       for (int k = 0; k < 4; ++k) {
         EXPECT_NEAR(glm::distance(recs[0].vertices[k].position, corners[k]), 0, 1e-3f) << k;
+        const glm::vec3 exact = transformPoint(o.transform().localToWorld(), glm::vec3(local[k], 0));
+        for (int a = 0; a < 3; ++a)
+          EXPECT_EQ(std::bit_cast<uint32_t>(recs[0].vertices[k].position[a]), std::bit_cast<uint32_t>(exact[a])) << k;
         EXPECT_EQ(recs[0].vertices[k].color, glm::vec4(glm::vec3(color), color.a * group.alpha())) << k;
       }
       const UIRectF h = uiRect(holder).worldBounds();
@@ -461,6 +479,25 @@ TEST_F(DrawTest, CopiedDrawsFollowEveryChangeOfPoseAlphaMeshAndClip) {
               : std::nullopt;
       EXPECT_EQ(recs[0].scissor, clip);
     }
+  }
+}
+
+// A copied draw that moves is reordered where it now lies: C, drawn after the label B, joins
+// A's batch while it overlaps nothing and has to follow B once it moves over it, and back.
+TEST_F(DrawTest, MovingCopiesAreReorderedWhereTheyNowLie) {
+  boxAt("A", root, {100, 100}, {100, 100}).addComponent<UIImage>();
+  Object& b = boxAt("B", root, {500, 500}, {200, 100});  // glyphs from x = 395 to 440
+  b.addComponent<UILabel>().setText("Hi");
+  Object& c = boxAt("C", root, {900, 900}, {100, 100});
+  c.addComponent<UIImage>();
+  const std::pair<glm::vec2, int> steps[] = {{{900, 900}, 2}, {{900, 900}, 2}, {{900, 900}, 2}, {{800, 800}, 2},
+                                             {{410, 510}, 3}, {{420, 500}, 3}, {{900, 300}, 2}, {{400, 490}, 3}};
+  for (const auto& [at, batches] : steps) {
+    SCOPED_TRACE(::testing::Message() << at.x << ", " << at.y);
+    uiRect(c).setAnchoredPosition(at);
+    EXPECT_EQ(draw().batches, batches);
+    const auto& last = device->records().back();
+    if (batches == 3) EXPECT_EQ(last.vertices[0].position.x, at.x - 50);  // C over the label
   }
 }
 
