@@ -1,6 +1,7 @@
 #include "engine/gfx/renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -95,7 +96,7 @@ void Renderer::drawMesh(const Mesh& mesh, int submesh, const Material& material,
                 glm::length(worldBounds.extents()), castShadows, receiveShadows, layerMask};
   if (material.transparent()) {
     transparent_.push_back({Kind::Mesh, static_cast<uint32_t>(transparentMeshes_.size()), 0,
-                            glm::vec3(model * glm::vec4(mesh.bounds().center(), 1.f)), layerMask});
+                            glm::vec3(model * glm::vec4(mesh.bounds().center(), 1.f)), layerMask, {}, nullptr});
     transparentMeshes_.push_back(item);
   } else {
     opaque_.push_back(item);
@@ -106,20 +107,18 @@ void Renderer::drawTriangles(std::span<const Vertex> vertices, std::span<const u
                              const BatchStyle& style, int sortOrder, glm::vec3 sortPoint, uint32_t layerMask) {
   if (vertices.empty() || indices.empty()) return;
   TriangleItem t{static_cast<uint32_t>(vertices_.size()), static_cast<uint32_t>(vertices.size()),
-                 static_cast<uint32_t>(indices_.size()), static_cast<uint32_t>(indices.size()), style, nullptr};
+                 static_cast<uint32_t>(indices_.size()), static_cast<uint32_t>(indices.size())};
   vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
   indices_.insert(indices_.end(), indices.begin(), indices.end());
-  transparent_.push_back({Kind::Triangles, static_cast<uint32_t>(triangles_.size()), sortOrder, sortPoint, layerMask});
+  transparent_.push_back(
+      {Kind::Triangles, static_cast<uint32_t>(triangles_.size()), sortOrder, sortPoint, layerMask, style, nullptr});
   triangles_.push_back(t);
 }
 
 void Renderer::drawTriangles(const KeptTriangles& triangles, const BatchStyle& style, int sortOrder,
                              glm::vec3 sortPoint, uint32_t layerMask) {
   if (triangles.vertices_.empty() || triangles.indices_.empty()) return;
-  TriangleItem t{0, static_cast<uint32_t>(triangles.vertices_.size()), 0,
-                 static_cast<uint32_t>(triangles.indices_.size()), style, &triangles};
-  transparent_.push_back({Kind::Triangles, static_cast<uint32_t>(triangles_.size()), sortOrder, sortPoint, layerMask});
-  triangles_.push_back(t);
+  transparent_.push_back({Kind::Triangles, 0, sortOrder, sortPoint, layerMask, style, &triangles});
 }
 
 void Renderer::drawLine(std::span<const glm::vec3> points, float startWidth, float endWidth, glm::vec4 startColor,
@@ -132,7 +131,8 @@ void Renderer::drawLine(std::span<const glm::vec3> points, float startWidth, flo
   LineItem l{static_cast<uint32_t>(linePoints_.size()), static_cast<uint32_t>(points.size()), startWidth, endWidth,
              startColor, endColor, texture, blend};
   linePoints_.insert(linePoints_.end(), points.begin(), points.end());
-  transparent_.push_back({Kind::Line, static_cast<uint32_t>(lines_.size()), sortOrder, centre, layerMask});
+  transparent_.push_back({Kind::Line, static_cast<uint32_t>(lines_.size()), sortOrder, centre, layerMask,
+                          BatchStyle{texture, blend}, nullptr});
   lines_.push_back(l);
 }
 
@@ -141,7 +141,8 @@ void Renderer::drawBillboards(std::span<const Billboard> quads, const Texture* t
   if (quads.empty()) return;
   BillboardItem b{static_cast<uint32_t>(quads_.size()), static_cast<uint32_t>(quads.size()), texture, uv, blend};
   quads_.insert(quads_.end(), quads.begin(), quads.end());
-  transparent_.push_back({Kind::Billboards, static_cast<uint32_t>(billboards_.size()), sortOrder, sortPoint, layerMask});
+  transparent_.push_back({Kind::Billboards, static_cast<uint32_t>(billboards_.size()), sortOrder, sortPoint, layerMask,
+                          BatchStyle{texture, blend}, nullptr});
   billboards_.push_back(b);
 }
 
@@ -436,12 +437,11 @@ glm::vec4 unite(const glm::vec4& a, const glm::vec4& b) {
 
 // World triangles look the same from every camera: drawn from where they were given.
 inline void Renderer::placeTriangles(TransparentItem& t, const glm::mat4& viewProj, uint64_t viewId) {
-  const TriangleItem& tri = triangles_[t.index];
   t.firstVertex = static_cast<uint32_t>(expandedVertices_.size());
   t.firstIndex = static_cast<uint32_t>(expandedIndices_.size());
-  t.vertexCount = tri.vertexCount;
-  t.indexCount = tri.indexCount;
-  if (const KeptTriangles* k = tri.kept) {
+  if (const KeptTriangles* k = t.kept) {
+    t.vertexCount = static_cast<uint32_t>(k->vertices_.size());
+    t.indexCount = static_cast<uint32_t>(k->indices_.size());
     if (k->rectVersion_ != k->version_ || k->rectView_ != viewId) {
       k->rect_ = screenRect(viewProj, k->vertices_);
       k->rectVersion_ = k->version_;
@@ -449,6 +449,9 @@ inline void Renderer::placeTriangles(TransparentItem& t, const glm::mat4& viewPr
     }
     t.rect = k->rect_;
   } else {
+    const TriangleItem& tri = triangles_[t.index];
+    t.vertexCount = tri.vertexCount;
+    t.indexCount = tri.indexCount;
     t.rect = screenRect(viewProj, itemVertices(t));
   }
 }
@@ -476,23 +479,34 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
       const glm::vec3 up = view.rotation * glm::vec3(0, 1, 0);
       const glm::vec3* p = &linePoints_[l.firstPoint];
       const uint32_t n = l.pointCount;
+      // Each segment's length once, for the total and for the distance along.
+      segmentLengths_.resize(n);
       float total = 0.f;
-      for (uint32_t i = 1; i < n; ++i) total += glm::length(p[i] - p[i - 1]);
+      for (uint32_t i = 1; i < n; ++i) total += segmentLengths_[i] = glm::length(p[i] - p[i - 1]);
+      expandedVertices_.resize(t.firstVertex + 2 * size_t{n});
+      expandedIndices_.resize(t.firstIndex + 6 * size_t{n - 1});
+      Vertex* v = expandedVertices_.data() + t.firstVertex;
+      uint32_t* index = expandedIndices_.data() + t.firstIndex;
       float along = 0.f;
-      for (uint32_t i = 0; i < n; ++i) {
-        if (i > 0) along += glm::length(p[i] - p[i - 1]);
+      for (uint32_t i = 0; i < n; ++i, v += 2) {
+        if (i > 0) along += segmentLengths_[i];
         const float f = total > 0.f ? along / total : static_cast<float>(i) / (n - 1);
         const glm::vec3 tangent = p[std::min(i + 1, n - 1)] - p[i > 0 ? i - 1 : 0];
         glm::vec3 side = glm::cross(tangent, view.position - p[i]);
         side = glm::length(side) > 1e-8f ? glm::normalize(side) : up;
         const float w = glm::mix(l.startWidth, l.endWidth, f) * 0.5f;
         const glm::vec4 c = glm::mix(l.startColor, l.endColor, f);
-        expandedVertices_.push_back({p[i] - side * w, {f, 1.f}, c});
-        expandedVertices_.push_back({p[i] + side * w, {f, 0.f}, c});
+        v[0] = {p[i] - side * w, {f, 1.f}, c};
+        v[1] = {p[i] + side * w, {f, 0.f}, c};
       }
-      for (uint32_t i = 0; i + 1 < n; ++i) {
+      for (uint32_t i = 0; i + 1 < n; ++i, index += 6) {
         const uint32_t a = i * 2;
-        expandedIndices_.insert(expandedIndices_.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+        index[0] = a;
+        index[1] = a + 1;
+        index[2] = a + 3;
+        index[3] = a;
+        index[4] = a + 3;
+        index[5] = a + 2;
       }
       break;
     }
@@ -542,8 +556,8 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
 
 std::span<const Vertex> Renderer::itemVertices(const TransparentItem& t) const {
   if (t.kind == Kind::Triangles) {
+    if (t.kept) return t.kept->vertices_;
     const TriangleItem& tri = triangles_[t.index];
-    if (tri.kept) return tri.kept->vertices_;
     return std::span<const Vertex>(vertices_).subspan(tri.firstVertex, tri.vertexCount);
   }
   return std::span<const Vertex>(expandedVertices_).subspan(t.firstVertex, t.vertexCount);
@@ -551,8 +565,8 @@ std::span<const Vertex> Renderer::itemVertices(const TransparentItem& t) const {
 
 std::span<const uint32_t> Renderer::itemIndices(const TransparentItem& t) const {
   if (t.kind == Kind::Triangles) {
+    if (t.kept) return t.kept->indices_;
     const TriangleItem& tri = triangles_[t.index];
-    if (tri.kept) return tri.kept->indices_;
     return std::span<const uint32_t>(indices_).subspan(tri.firstIndex, tri.indexCount);
   }
   return std::span<const uint32_t>(expandedIndices_).subspan(t.firstIndex, t.indexCount);
@@ -569,23 +583,9 @@ uint64_t Renderer::viewId(const glm::mat4& viewProj) {
 
 // The batch the item draws in: the latest one of its style, unless a later batch overlaps the
 // item on screen (then drawing the item earlier would change what shows); else a new one.
-BatchStyle Renderer::styleOf(const TransparentItem& t) const {
-  switch (t.kind) {
-    case Kind::Mesh:
-      break;
-    case Kind::Triangles:
-      return triangles_[t.index].style;
-    case Kind::Line:
-      return BatchStyle{lines_[t.index].texture, lines_[t.index].blend};
-    case Kind::Billboards:
-      return BatchStyle{billboards_[t.index].texture, billboards_[t.index].blend};
-  }
-  return {};
-}
-
 uint32_t Renderer::joinTransparentBatch(const TransparentItem& t, glm::vec2 margin) {
   const MeshItem* mesh = t.kind == Kind::Mesh ? &transparentMeshes_[t.index] : nullptr;
-  const BatchStyle style = styleOf(t);
+  const BatchStyle& style = t.style;
   auto sameDraw = [&](const TransparentBatch& b) {
     if (mesh) {
       if (b.kind != Kind::Mesh) return false;
@@ -606,20 +606,67 @@ uint32_t Renderer::joinTransparentBatch(const TransparentItem& t, glm::vec2 marg
   return static_cast<uint32_t>(transparentBatches_.size() - 1);
 }
 
+namespace {
+
+// Sorts as (sortOrder ascending, depth descending, place ascending) do; -0 and +0 alike.
+unsigned __int128 drawKey(int sortOrder, float depth, uint32_t place) {
+  const uint32_t bits = std::bit_cast<uint32_t>(depth + 0.f);
+  const uint32_t ascending = bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+  const uint64_t high = uint64_t{static_cast<uint32_t>(sortOrder) ^ 0x80000000u} << 32 | ~ascending;
+  return static_cast<unsigned __int128>(high) << 32 | place;
+}
+
+uint32_t placeOf(unsigned __int128 key) { return static_cast<uint32_t>(key); }
+
+}  // namespace
+
+void Renderer::sortDrawKeys() {
+  const size_t n = drawKeys_.size();
+  sortedKeys_.resize(n);
+  bool sorted = false;
+  if (lastSortedAt_.size() == n) {
+    // Insertion from the last order while few items moved; a full sort once many did. Keys
+    // are unique, so either way ends in the one order.
+    for (size_t i = 0; i < n; ++i) sortedKeys_[i] = drawKeys_[lastSortedAt_[i]];
+    size_t budget = 2 * n + 16;
+    sorted = true;
+    for (size_t i = 1; i < n && sorted; ++i) {
+      const DrawKey x = sortedKeys_[i];
+      size_t j = i;
+      for (; j > 0 && x < sortedKeys_[j - 1]; --j) {
+        sortedKeys_[j] = sortedKeys_[j - 1];
+        if (--budget == 0) {
+          sorted = false;
+          break;
+        }
+      }
+      sortedKeys_[j] = x;
+    }
+  }
+  if (!sorted) {
+    std::copy(drawKeys_.begin(), drawKeys_.end(), sortedKeys_.begin());
+    std::sort(sortedKeys_.begin(), sortedKeys_.end());
+  }
+  lastSortedAt_.resize(n);
+  for (size_t i = 0; i < n; ++i) lastSortedAt_[i] = placeOf(sortedKeys_[i]);
+}
+
 void Renderer::transparentPass(const CameraSetup& camera) {
   const CameraView& view = camera.view;
   const glm::vec3 forward = view.forward();
-  std::vector<TransparentItem*>& order = transparentOrder_;
-  order.clear();
+  std::vector<TransparentItem*>& submitted = transparentSubmitted_;
+  submitted.clear();
+  drawKeys_.clear();
   for (TransparentItem& t : transparent_) {
     if (!(t.layerMask & camera.cullingMask)) continue;
-    t.depth = glm::dot(t.sortPoint - view.position, forward);
-    order.push_back(&t);
+    const float depth = glm::dot(t.sortPoint - view.position, forward);
+    drawKeys_.push_back(drawKey(t.sortOrder, depth, static_cast<uint32_t>(submitted.size())));
+    submitted.push_back(&t);
   }
-  std::stable_sort(order.begin(), order.end(), [](const TransparentItem* a, const TransparentItem* b) {
-    if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
-    return a->depth > b->depth;
-  });
+  sortDrawKeys();
+  std::vector<TransparentItem*>& order = transparentOrder_;
+  order.resize(submitted.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = submitted[placeOf(sortedKeys_[i])];
 
   // Two pixels of slack around each rectangle, so rounding never lets touching items reorder.
   const glm::vec2 margin(4.f / static_cast<float>(std::max(view.pixelWidth, 1)),
@@ -677,7 +724,7 @@ void Renderer::transparentPass(const CameraSetup& camera) {
           const uint32_t base = static_cast<uint32_t>(batchVertices_.size());
           const std::span<const Vertex> vertices = itemVertices(t);
           batchVertices_.insert(batchVertices_.end(), vertices.begin(), vertices.end());
-          if (batch.mixed) batchVertexStyles_.insert(batchVertexStyles_.end(), t.vertexCount, vertexStyle(styleOf(t)));
+          if (batch.mixed) batchVertexStyles_.insert(batchVertexStyles_.end(), t.vertexCount, vertexStyle(t.style));
           for (uint32_t index : itemIndices(t)) batchIndices_.push_back(base + index);
         }
         drawBatch(batchVertices_, batchIndices_, batchVertexStyles_);

@@ -171,9 +171,7 @@ class Renderer {
     bool sameDraw(const MeshItem& o) const;
   };
   struct TriangleItem {
-    uint32_t firstVertex, vertexCount, firstIndex, indexCount;  // in vertices_ and indices_, or
-    BatchStyle style;
-    const KeptTriangles* kept;  // all of these
+    uint32_t firstVertex, vertexCount, firstIndex, indexCount;  // in vertices_ and indices_
   };
   struct LineItem {
     uint32_t firstPoint, pointCount;
@@ -195,10 +193,11 @@ class Renderer {
     int sortOrder;
     glm::vec3 sortPoint;
     uint32_t layerMask;
-    // Filled per camera: distance along the view, the draw it joins, its triangles in
-    // camera-ready form (lines and billboards expanded into expandedVertices_; triangle items
-    // keep only the counts) and the screen rectangle they cover.
-    float depth = 0.f;
+    BatchStyle style;  // meshes: none
+    const KeptTriangles* kept;  // triangles handed over kept (then `index` is unused)
+    // Filled per camera: the draw it joins, its triangles in camera-ready form (lines and
+    // billboards expanded into expandedVertices_; triangle items keep only the counts) and the
+    // screen rectangle they cover.
     uint32_t batch = 0;
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     glm::vec4 rect{0.f};
@@ -240,7 +239,6 @@ class Renderer {
   std::span<const Vertex> itemVertices(const TransparentItem& t) const;
   std::span<const uint32_t> itemIndices(const TransparentItem& t) const;
   uint32_t joinTransparentBatch(const TransparentItem& t, glm::vec2 margin);
-  BatchStyle styleOf(const TransparentItem& t) const;
   void runHooks(Pass pass, const CameraView* camera);
   void drawBatch(std::span<const Vertex> vertices, std::span<const uint32_t> indices,
                  std::span<const glm::vec2> vertexStyles);
@@ -287,9 +285,21 @@ class Renderer {
   std::vector<uint8_t> seen_;
   std::vector<uint32_t> batchStarts_;
   std::vector<TransparentItem*> byBatch_;
+  std::vector<TransparentItem*> transparentSubmitted_;  // in the camera's layers
   std::vector<TransparentItem*> transparentOrder_;
+  // The transparent sort: per item its order, its distance (far first) and its place among
+  // those submitted, in one number that sorts as a stable sort of the items would. The last
+  // sort's order of places is where the next starts: from frame to frame the items mostly come
+  // the same and barely move, so a few swaps sort them.
+  using DrawKey = unsigned __int128;
+  std::vector<DrawKey> drawKeys_;
+  std::vector<DrawKey> sortedKeys_;
+  std::vector<uint32_t> lastSortedAt_;
+  // Sorts drawKeys_ into sortedKeys_.
+  void sortDrawKeys();
   std::vector<TransparentBatch> transparentBatches_;
   std::vector<Vertex> expandedVertices_;
+  std::vector<float> segmentLengths_;  // of the line being expanded
   std::vector<uint32_t> expandedIndices_;
   std::vector<MeshInstance> instances_;
   std::vector<Vertex> batchVertices_;

@@ -203,6 +203,90 @@ TEST(FrameToFrame, KeptTrianglesShareADrawByWhereTheyAreNowAndWhereTheCameraIs) 
   }
 }
 
+// --- the transparent sort: each frame starts from the last frame's order -------------------
+
+TEST(FrameToFrame, TransparentItemsSortAsIfEachFrameWereTheFirst) {
+  // Items of textures of their own never share a draw, so the draws come in sorted order.
+  std::vector<std::shared_ptr<Texture>> textures;
+  for (int i = 0; i < 40; ++i) textures.push_back(Texture::create(1, 1, TextureFormat::Rgba8));
+  struct Item {
+    int texture;
+    int sortOrder;
+    float z;
+  };
+  auto draw = [&](Renderer& r, const std::vector<Item>& items) {
+    CameraSetup cam;
+    cam.view.position = {0, 0, -10};
+    r.addCamera(cam);
+    for (const Item& i : items) {
+      const std::vector<Vertex> quad = quadAt(static_cast<float>(i.texture), i.z);
+      const uint32_t indices[] = {0, 1, 2, 0, 2, 3};
+      r.drawTriangles(quad, indices, {textures[i.texture].get()}, i.sortOrder, {i.texture + 0.5f, 0, i.z});
+    }
+    r.render(kWidth, kHeight);
+    std::vector<uint64_t> order;
+    for (const DrawRecord& d : r.device().records()) order.push_back(d.textureId);
+    return order;
+  };
+  auto spread = [](int n, float z0, float step) {
+    std::vector<Item> items;
+    for (int i = 0; i < n; ++i) items.push_back({i, 0, z0 + step * i});
+    return items;
+  };
+  struct Frame {
+    const char* name;
+    std::vector<Item> items;
+  };
+  std::vector<Frame> frames;
+  frames.push_back({"near to far", spread(30, 0, 1)});
+  frames.push_back({"the same again", spread(30, 0, 1)});
+  {
+    auto f = spread(30, 0, 1);
+    std::swap(f[3].z, f[4].z);
+    frames.push_back({"two neighbours swap", f});
+  }
+  frames.push_back({"all turned round", spread(30, 29, -1)});
+  {
+    auto f = spread(30, 29, -1);
+    f[0].z = -5;
+    frames.push_back({"the farthest comes to the front", f});
+  }
+  {
+    auto f = spread(30, 29, -1);
+    for (Item& i : f) i.z = 3;
+    frames.push_back({"all at one distance: as handed over", f});
+  }
+  {
+    auto f = spread(30, 29, -1);
+    f[10].sortOrder = -1;
+    f[20].sortOrder = 1;
+    frames.push_back({"orders before distances", f});
+  }
+  {
+    auto f = spread(30, 29, -1);
+    f.erase(f.begin() + 7);
+    frames.push_back({"one fewer", f});
+  }
+  {
+    auto f = spread(30, 29, -1);
+    f.push_back({35, 0, 12.5f});
+    f.push_back({36, 0, 12.5f});
+    frames.push_back({"two more, at one distance", f});
+  }
+  {
+    auto f = spread(32, 29, -1);
+    std::swap(f[5], f[6]);
+    frames.push_back({"handed over in another order", f});
+  }
+  Renderer warm;
+  for (const Frame& f : frames) {
+    Renderer fresh;
+    const std::vector<uint64_t> expected = draw(fresh, f.items);
+    ASSERT_EQ(expected.size(), f.items.size()) << f.name;
+    EXPECT_EQ(draw(warm, f.items), expected) << f.name;
+  }
+}
+
 // --- atlas textures: the last few looked up are kept at hand -----------------------------------
 
 TEST(FrameToFrame, AtlasTexturesFollowTheirAtlasesAsTheyGrowAndGo) {
