@@ -434,10 +434,21 @@ void World::updatePass(Pass pass) {
   l.running = true;
   l.end = l.items.size();
   l.firstNew = nextInstanceId();
-  for (l.cursor = 0; l.cursor < l.end; ++l.cursor) {
-    Component* c = l.items[l.cursor];
-    if (!c->started_ || c->*skip || !c->enableState_ || c->pending_ || c->freed_) continue;
-    runHook(*c, hook, fn);
+  // One guard round the whole walk rather than a call into runHook per component: a hook that
+  // throws is reported and the walk goes on with the next one, as runHook would.
+  l.cursor = 0;
+  while (l.cursor < l.end) {
+    Component* c = nullptr;
+    try {
+      for (; l.cursor < l.end; ++l.cursor) {
+        c = l.items[l.cursor];
+        if (!c->started_ || c->*skip || !c->enableState_ || c->pending_ || c->freed_) continue;
+        (c->*fn)();
+      }
+    } catch (...) {
+      reportFailure(GuardContext(hook, c), std::current_exception());
+      ++l.cursor;
+    }
   }
   l.running = false;
   const uint8_t bit = static_cast<uint8_t>(1u << p);

@@ -1,7 +1,10 @@
 #include "engine/nav/crowd.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <optional>
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -50,6 +53,14 @@ struct Crowd::State {
   bool crowdedEnd = false;
   bool closing = false;      // near its end: walks straight in instead of steering round others
   glm::vec3 lastPos{0.f};
+  // The last destination asked for (its bits) and where it snapped: the mesh does not change under
+  // a crowd, so the same point snaps the same way.
+  struct Snap {
+    bool known = false;
+    std::array<uint32_t, 3> asked{};
+    std::optional<glm::vec3> to;
+    uint32_t ref = 0;
+  } snap;
 };
 
 Crowd::Crowd(const NavMesh& mesh, int maxAgents, float maxAgentRadius) : mesh_(&mesh) {
@@ -137,8 +148,17 @@ void Crowd::applyParams(int id) {
 
 bool Crowd::setDestination(int id, const glm::vec3& destination) {
   if (!valid(id)) return false;
-  uint32_t ref = 0;
-  auto to = mesh_->snap(destination, &ref);
+  State::Snap& snap = states_[id].snap;
+  const std::array<uint32_t, 3> asked = {std::bit_cast<uint32_t>(destination.x), std::bit_cast<uint32_t>(destination.y),
+                                         std::bit_cast<uint32_t>(destination.z)};
+  if (!snap.known || snap.asked != asked) {
+    snap.ref = 0;
+    snap.to = mesh_->snap(destination, &snap.ref);
+    snap.asked = asked;
+    snap.known = true;
+  }
+  const uint32_t ref = snap.ref;
+  const std::optional<glm::vec3> to = snap.to;
   if (!to) return false;
   const float target[3] = {to->x, to->y, to->z};
   if (!crowd_->requestMoveTarget(id, ref, target)) return false;

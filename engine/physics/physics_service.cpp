@@ -1,6 +1,7 @@
 #include "engine/physics/physics_service.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/core/guard.h"
@@ -171,31 +172,50 @@ void PhysicsService::pushBody(Rigidbody& rb) {
   rb.slot_.version = t.version();
 }
 
+namespace {
+
+// Bit for bit, in one or two words: the centre is compared before every step.
+bool sameBits(const glm::vec3& a, const glm::vec3& b) {
+  uint64_t a01, b01;
+  uint32_t a2, b2;
+  std::memcpy(&a01, &a.x, sizeof a01);
+  std::memcpy(&b01, &b.x, sizeof b01);
+  std::memcpy(&a2, &a.z, sizeof a2);
+  std::memcpy(&b2, &b.z, sizeof b2);
+  return ((a01 ^ b01) | (a2 ^ b2)) == 0;
+}
+
+}  // namespace
+
 // Whether pushCollider would change nothing: its body, fields and pose on its body are as last
 // pushed. A collider on its body's own object keeps its pose on the body when the object moves, so
-// such a move is taken here as long as the world scale stays.
+// such a move is taken here as long as the world scale stays. Asked of every collider before every
+// step: the unmoved case, the usual one, asks its shape last.
 bool PhysicsService::inStep(Collider& c) {
   detail::ColliderSlot& slot = c.slot_;
   const Object& o = c.object();
   if (!slot.resolved || slot.parentSeen != o.parent()) return false;
-  const Transform& t = o.transform();
-  const bool moved = t.version() != slot.version;
-  if (moved && !slot.onBodyObject) return false;
   const phys::Collider& impl = *slot.impl;
-  if (!impl.hasShape()) return false;
-  if (c.isTrigger != impl.isTrigger() || o.layer() != impl.layer() || !(c.material == impl.material())) return false;
   // A body that comes or goes unresolves the colliders it may own: while resolved, the body pushed
   // is the body.
-  if (impl.body() != slot.bodySent || c.center != slot.centerSent) return false;
-  if (!c.shapeIs(impl.shape())) return false;
-  if (moved) {
-    const glm::vec3 scale = t.worldScale();
-    if (scale != impl.shape().scale) return false;
-    phys::Pose local;
-    local.position = scale * c.center;
-    if (!nearPose(local, slot.poseSent)) return false;
-    slot.version = t.version();
-  }
+  if (!impl.hasShape() || c.isTrigger != impl.isTrigger() || o.layer() != impl.layer() ||
+      !(c.material == impl.material()) || impl.body() != slot.bodySent || !sameBits(c.center, slot.centerSent))
+    return false;
+  if (o.transform().version() != slot.version) return movedInStep(c);
+  return c.shapeIs(impl.shape());
+}
+
+bool PhysicsService::movedInStep(Collider& c) {
+  detail::ColliderSlot& slot = c.slot_;
+  const phys::Collider& impl = *slot.impl;
+  if (!slot.onBodyObject || !c.shapeIs(impl.shape())) return false;
+  const Transform& t = c.object().transform();
+  const glm::vec3 scale = t.worldScale();
+  if (scale != impl.shape().scale) return false;
+  phys::Pose local;
+  local.position = scale * c.center;
+  if (!nearPose(local, slot.poseSent)) return false;
+  slot.version = t.version();
   return true;
 }
 
@@ -223,9 +243,10 @@ void PhysicsService::pushCollider(Collider& c) {
   phys::Body* body = rb ? rb->native() : nullptr;
   c.slot_.bodySent = body;
   c.slot_.onBodyObject = body && &rb->object() == &c.object();
-  if (!moved && impl->body() == body && c.center == c.slot_.centerSent) return;
+  const bool centerKept = c.center == c.slot_.centerSent;
+  c.slot_.centerSent = c.center;  // bit for bit, as the next steps compare it
+  if (!moved && impl->body() == body && centerKept) return;
   c.slot_.version = t.version();
-  c.slot_.centerSent = c.center;
   phys::Pose local;
   if (c.slot_.onBodyObject) {
     // On the body's own object: the centre, scaled, whatever the body's pose.

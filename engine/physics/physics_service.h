@@ -59,6 +59,7 @@ class PhysicsService : public EngineService {
   void pushBody(Rigidbody& rb);
   void pushCollider(Collider& c);
   bool inStep(Collider& c);
+  bool movedInStep(Collider& c);
   void pullPoses();
   void deliverContacts();
   bool takesStays(Collider& c, bool trigger);

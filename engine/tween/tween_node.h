@@ -46,8 +46,13 @@ namespace tweendetail {
 
 class SequenceNode;
 
-// Runs a user callback through the system's guard, unless callbacks are suppressed.
-void fireCallback(TweenSystem& system, const char* hook, const class Node& node, const std::function<void()>& fn);
+// Runs a user callback through the system's guard, unless callbacks are suppressed. Most tweens
+// have none: that is found here, without a call.
+void fireSetCallback(TweenSystem& system, const char* hook, const class Node& node, const std::function<void()>& fn);
+inline void fireCallback(TweenSystem& system, const char* hook, const class Node& node,
+                         const std::function<void()>& fn) {
+  if (fn) fireSetCallback(system, hook, node, fn);
+}
 
 // Holds back every callback of the system while alive.
 class CallbackSuppressor {

@@ -12,7 +12,7 @@ using tweendetail::SequenceNode;
 
 namespace tweendetail {
 
-void fireCallback(TweenSystem& system, const char* hook, const Node& node, const std::function<void()>& fn) {
+void fireSetCallback(TweenSystem& system, const char* hook, const Node& node, const std::function<void()>& fn) {
   system.fire(hook, node, fn);
 }
 

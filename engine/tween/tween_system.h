@@ -187,8 +187,8 @@ class TweenSystem {
   friend class TweenHandle;
   friend class Sequence;
   friend class tweendetail::CallbackSuppressor;
-  friend void tweendetail::fireCallback(TweenSystem&, const char*, const tweendetail::Node&,
-                                        const std::function<void()>&);
+  friend void tweendetail::fireSetCallback(TweenSystem&, const char*, const tweendetail::Node&,
+                                           const std::function<void()>&);
 
   struct Slot {
     std::unique_ptr<tweendetail::Node> node;

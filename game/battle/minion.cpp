@@ -1,7 +1,9 @@
 #include "game/battle/minion.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -236,7 +238,17 @@ float Minion::GetRadius() const {
   const eng::CapsuleCollider* capsule = capsuleCollider.get();
   if (!capsule) capsule = getComponentInChildren<eng::CapsuleCollider>(eng::IncludeInactive::Yes).get();
   if (!capsule) return 0.5f;
-  return capsule->radius * glm::length(transform().worldScale());
+  // Kept while the capsule's radius and the unit's pose stay: the version of a transform read up to
+  // date changes with any later change of its own or an ancestor's pose, and so of its world scale.
+  const eng::Transform& t = transform();
+  const uint32_t radiusBits = std::bit_cast<uint32_t>(capsule->radius);
+  if (radius_.known && radius_.version == t.version() && radius_.capsuleRadius == radiusBits) return radius_.value;
+  t.localToWorld();
+  radius_.known = true;
+  radius_.version = t.version();
+  radius_.capsuleRadius = radiusBits;
+  radius_.value = capsule->radius * glm::length(t.worldScale());
+  return radius_.value;
 }
 
 void Minion::GetHitByDice(FieldDice* originatigDice, int diceDamage) {
@@ -568,8 +580,20 @@ BattleActor* Minion::TargetForAttack(const MinionAttackData& attack, const Battl
 }
 
 bool Minion::HasTargetInRange(BattleActor* target, const MinionAttackData& attack) const {
-  const bool canAttackAnytime = !movementTarget || !eng::componentCast<Tower>(movementTarget.get());
-  return IsTargetInAttackRange(target, attack.Range, canAttackAnytime);
+  return IsTargetInAttackRange(target, attack.Range, !WalksToATower());
+}
+
+bool Minion::WalksToATower() const {
+  const BattleActor* mt = movementTarget.get();
+  if (!mt) return false;
+  // A ref's slot and generation name one actor for good, and an actor's kind never changes.
+  if (!towerSeen_.known || towerSeen_.slot != movementTarget.slot() || towerSeen_.generation != movementTarget.generation()) {
+    towerSeen_.known = true;
+    towerSeen_.slot = movementTarget.slot();
+    towerSeen_.generation = movementTarget.generation();
+    towerSeen_.tower = eng::componentCast<Tower>(mt) != nullptr;
+  }
+  return towerSeen_.tower;
 }
 
 bool Minion::IsTargetInAttackRange(BattleActor* target, float range, bool canAttackAnytime) const {

@@ -3,6 +3,7 @@
 // its death and the walk home after a win; walking with its agent and being
 // bumped; choosing targets; and its attacks, blows and shots.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -174,6 +175,30 @@ class Minion : public BattleActor {
   glm::quat lockedRotationWhenAttacking{1, 0, 0, 0};
   DestinationSchedule destination_;
   eng::RoutineHandle destinationRoutine_;
+  // GetRadius, with the transform version and the capsule radius (its bits) it was found for; a
+  // copy (of another transform) starts with none.
+  struct KeptRadius {
+    bool known = false;
+    uint32_t version = 0;
+    uint32_t capsuleRadius = 0;
+    float value = 0;
+    KeptRadius() = default;
+    KeptRadius(const KeptRadius&) {}
+    KeptRadius& operator=(const KeptRadius&) {
+      known = false;
+      return *this;
+    }
+  };
+  mutable KeptRadius radius_;
+  // The movement target is a tower: kept for the actor (its ref) it was found for.
+  bool WalksToATower() const;
+  struct TowerSeen {
+    bool known = false;
+    uint32_t slot = 0;
+    uint32_t generation = 0;
+    bool tower = false;
+  };
+  mutable TowerSeen towerSeen_;
 };
 
 }  // namespace game

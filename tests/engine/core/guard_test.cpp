@@ -41,6 +41,26 @@ TEST_P(GuardTable, ThrowingHookIsLoggedAndTheFrameGoesOn) {
 INSTANTIATE_TEST_SUITE_P(Core, GuardTable, ::testing::Values("onWake", "onStart", "onUpdate", "onLateUpdate"),
                          [](const auto& info) { return std::string(info.param); });
 
+// The update walk is guarded as a whole: throwers side by side are each logged, once a frame, and
+// what follows them still runs.
+TEST_F(CoreTest, ThrowingUpdatesSideBySideAreEachLoggedAndTheRestRun) {
+  Object::create("Before").addComponent<Recorder>("before");
+  Object& a = Object::create("A");
+  a.addComponent<Faulty>("onUpdate");
+  Object& b = Object::create("B");
+  b.addComponent<Faulty>("onUpdate");
+  Object::create("After").addComponent<Recorder>("after");
+  engine.tick();
+  engine.tick();
+  for (Object* o : {&a, &b})
+    EXPECT_EQ(logs.count(log::Level::Error, "Exception in onUpdate of Faulty on " + o->name() + "#" +
+                                                std::to_string(o->instanceId())),
+              2u);
+  Trace t = take();
+  EXPECT_EQ(std::count(t.begin(), t.end(), "before.update"), 2);
+  EXPECT_EQ(std::count(t.begin(), t.end(), "after.update"), 2);
+}
+
 TEST_F(CoreTest, MissingReferenceFromAnEmptyRefIsContained) {
   struct UsesField : Component {
     Ref<Object> target;  // never assigned

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "nav_fixture.h"
@@ -277,6 +278,40 @@ TEST_F(CrowdTest, AddRefusesPointsOffTheMeshAndAFullCrowd) {
   const int a = crowd->add({-4, 0, -8}, walker());
   EXPECT_FALSE(crowd->setDestination(a, {40, 0, 0})) << "destination off the mesh";
   EXPECT_FALSE(crowd->hasDestination(a));
+}
+
+// Where a destination snaps is found again for every new point and kept for the same one: each
+// ask lands where the mesh puts that point, walking or not, on the mesh or off it, and an agent
+// that takes a freed slot keeps nothing of the one before.
+TEST_F(CrowdTest, EachDestinationSnapsWhereTheMeshPutsIt) {
+  const int a = crowd->add({-4, 0, -8}, walker());
+  const struct {
+    glm::vec3 asked;
+    float walk;  // seconds walked after the ask
+  } cases[] = {
+      {{4, 0.4f, 8}, 0.5f}, {{4, 0.4f, 8}, 0.5f}, {{-4, 0.3f, 6}, 0.f}, {{4, 0.4f, 8}, 0.f},
+      {{40, 0, 0}, 0.f},    {{40, 0, 0}, 0.f},    {{4, 0.4f, 8}, 0.f},  {{-0.f, 0, -2}, 0.f},
+      {{0, 0, -2}, 0.f},
+  };
+  for (const auto& c : cases) {
+    const std::optional<glm::vec3> snapped = mesh.snap(c.asked);
+    const bool had = crowd->hasDestination(a);
+    const glm::vec3 before = crowd->destination(a);
+    EXPECT_EQ(crowd->setDestination(a, c.asked), snapped.has_value()) << c.asked.x << ", " << c.asked.z;
+    if (snapped) {
+      EXPECT_EQ(crowd->destination(a), *snapped) << c.asked.x << ", " << c.asked.z;
+      EXPECT_NEAR(crowd->remainingDistance(a), mesh.findPath(crowd->position(a), *snapped)->length, 0.05f);
+    } else if (had) {
+      EXPECT_EQ(crowd->destination(a), before) << "a refused point leaves the walk as it was";
+    }
+    run(c.walk);
+  }
+  crowd->remove(a);
+  const int b = crowd->add({4, 0, -8}, walker());
+  ASSERT_EQ(b, a) << "the freed slot";
+  EXPECT_FALSE(crowd->setDestination(b, {40, 0, 0}));
+  ASSERT_TRUE(crowd->setDestination(b, {0, 0, -2}));
+  EXPECT_EQ(crowd->destination(b), *mesh.snap({0, 0, -2}));
 }
 
 // Removing an agent frees its slot: the count follows, a new agent takes the slot and walks, and

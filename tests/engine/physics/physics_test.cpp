@@ -496,6 +496,102 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+// A body's field changed at run time reaches the world at the next step, and so does changing it
+// back; each field on its own.
+struct BodyFieldCase {
+  const char* name;
+  void (*change)(Rigidbody& rb);
+  friend void PrintTo(const BodyFieldCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BodyField : public ::testing::TestWithParam<BodyFieldCase> {
+ protected:
+  Engine engine;
+};
+
+TEST_P(BodyField, ReachesTheWorldAndBack) {
+  Object& o = Object::create("Body");
+  o.transform().setPosition({0, 5, 0});
+  auto& rb = o.addComponent<Rigidbody>();
+  o.addComponent<SphereCollider>();
+  engine.tick(kStep);
+  ASSERT_NE(rb.native(), nullptr);
+  const phys::BodySettings before = rb.native()->settings();
+  GetParam().change(rb);
+  const phys::BodySettings changed = rb;
+  ASSERT_FALSE(changed == before);
+  engine.tick(kStep);
+  EXPECT_EQ(rb.native()->settings(), changed);
+  static_cast<phys::BodySettings&>(rb) = before;
+  engine.tick(kStep);
+  EXPECT_EQ(rb.native()->settings(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, BodyField,
+    ::testing::Values(BodyFieldCase{"mass", [](Rigidbody& rb) { rb.mass = 3; }},
+                      BodyFieldCase{"linearDamping", [](Rigidbody& rb) { rb.linearDamping = 0.5f; }},
+                      BodyFieldCase{"angularDamping", [](Rigidbody& rb) { rb.angularDamping = 0.5f; }},
+                      BodyFieldCase{"useGravity", [](Rigidbody& rb) { rb.useGravity = false; }},
+                      BodyFieldCase{"isKinematic", [](Rigidbody& rb) { rb.isKinematic = true; }},
+                      BodyFieldCase{"detectCollisions", [](Rigidbody& rb) { rb.detectCollisions = false; }},
+                      BodyFieldCase{"freezeRotation", [](Rigidbody& rb) { rb.freezeRotation.y = true; }},
+                      BodyFieldCase{"continuous", [](Rigidbody& rb) { rb.continuous = true; }},
+                      BodyFieldCase{"maxAngularSpeed", [](Rigidbody& rb) { rb.maxAngularSpeed = 2; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A collider's own field changed at run time reaches the world at the next step, the transform
+// unchanged, on a static collider and on one on its body's own object.
+struct ColliderFieldCase {
+  const char* name;
+  void (*change)(Collider& c);
+  bool (*reached)(const phys::Collider& n);
+  friend void PrintTo(const ColliderFieldCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ColliderField : public ::testing::TestWithParam<std::tuple<ColliderFieldCase, bool>> {
+ protected:
+  Engine engine;
+};
+
+TEST_P(ColliderField, ReachesTheWorld) {
+  const auto& [c, onBody] = GetParam();
+  Object& o = Object::create("Box");
+  o.transform().setPosition({0, 5, 0});
+  if (onBody) o.addComponent<Rigidbody>().useGravity = false;
+  auto& box = o.addComponent<BoxCollider>();
+  engine.tick(kStep);
+  engine.tick(kStep);
+  ASSERT_NE(box.native(), nullptr);
+  ASSERT_FALSE(c.reached(*box.native())) << c.name;
+  c.change(box);
+  engine.tick(kStep);
+  EXPECT_TRUE(c.reached(*box.native())) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ColliderField,
+    ::testing::Combine(
+        ::testing::Values(
+            ColliderFieldCase{"centre", [](Collider& c) { c.center = {0, 0, 0.5f}; },
+                              [](const phys::Collider& n) {
+                                const float z = n.body() ? n.localPose().position.z : n.worldPose().position.z;
+                                return std::abs(z - 0.5f) < 1e-6f;
+                              }},
+            ColliderFieldCase{"friction", [](Collider& c) { c.material.friction = 0.1f; },
+                              [](const phys::Collider& n) { return n.material().friction == 0.1f; }},
+            ColliderFieldCase{"bounciness", [](Collider& c) { c.material.bounciness = 0.7f; },
+                              [](const phys::Collider& n) { return n.material().bounciness == 0.7f; }},
+            ColliderFieldCase{"trigger", [](Collider& c) { c.isTrigger = true; },
+                              [](const phys::Collider& n) { return n.isTrigger(); }},
+            ColliderFieldCase{"layer", [](Collider& c) { c.object().setLayer(9); },
+                              [](const phys::Collider& n) { return n.layer() == 9; }}),
+        ::testing::Bool()),
+    [](const auto& i) {
+      std::string n = std::get<0>(i.param).name;
+      return n + (std::get<1>(i.param) ? "_onBody" : "_static");
+    });
+
 // A collider belongs to the nearest body on its object or above it, as bodies come and go.
 // Outer > Inner > Model (the collider); the case's changes run after a first step.
 struct OwnerCase {

@@ -309,6 +309,51 @@ TEST_F(Battle, TheRunnerPlaysEveryMatchInTheLeagueAsked) {
   EXPECT_EQ(leagueAtEnd, (std::vector<int>{4, 4}));
 }
 
+// A unit's radius follows its capsule and its world scale, whichever of them changes and however
+// often between two looks, and a copy of the unit has its own.
+TEST_F(Battle, AUnitsRadiusFollowsItsCapsuleAndEveryScaleAboveIt) {
+  startQuietMatch();
+  Minion& m = spawn(MinionClass::Soldier, Faction::Player, {0, 0, -4});
+  auto* capsule = m.getComponentInChildren<eng::CapsuleCollider>(eng::IncludeInactive::Yes).get();
+  ASSERT_NE(capsule, nullptr);
+  eng::Object& outer = eng::Object::create("Outer");
+  eng::Object& inner = eng::Object::create("Inner", &outer);
+  const auto expected = [&] { return capsule->radius * glm::length(m.transform().worldScale()); };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"as spawned", [] {}},
+      {"the same look again", [] {}},
+      {"a wider capsule", [&] { capsule->radius *= 1.5f; }},
+      {"its own scale", [&] { m.transform().setLocalScale(glm::vec3(2)); }},
+      {"moved only", [&] { m.transform().setPosition({1, 0, -4}); }},
+      {"under a scaled parent", [&] { m.object().setParent(&inner, eng::KeepLocal); inner.transform().setLocalScale(glm::vec3(3)); }},
+      {"the grandparent scaled twice unread",
+       [&] {
+         outer.transform().setLocalScale(glm::vec3(0.5f));
+         outer.transform().setLocalScale(glm::vec3(0.25f));
+       }},
+      {"the parent scaled after the grandparent",
+       [&] {
+         outer.transform().setLocalScale(glm::vec3(2));
+         inner.transform().setLocalScale(glm::vec3(1.25f));
+       }},
+      {"back at the root", [&] { m.object().setParent(static_cast<eng::Object*>(nullptr), eng::KeepLocal); }},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_FLOAT_EQ(m.GetRadius(), expected()) << c.what;
+  }
+  m.transform().setLocalScale(glm::vec3(1));
+  const float own = m.GetRadius();
+  eng::Object& copy = eng::instantiate(m.object(), nullptr, eng::AtWorld({2, 0, -4}));
+  copy.transform().setLocalScale(glm::vec3(4));
+  Minion& other = *copy.getComponent<Minion>();
+  EXPECT_FLOAT_EQ(other.GetRadius(), 4 * own) << "a copy under another scale";
+  EXPECT_FLOAT_EQ(m.GetRadius(), own);
+}
+
 TEST_F(Battle, TargetChoiceByTargetType) {
   startQuietMatch();
   Minion& me = spawn(MinionClass::Soldier, Faction::Player, {0, 0, -2});
@@ -392,6 +437,21 @@ TEST_F(Battle, WalkingToATowerStrikesOnlyFromTheSlotFacingTheTarget) {
   EXPECT_FALSE(me.HasTargetInRange(&enemy, attack)) << "turned away";
   me.transform().lookAlong({0.2f, 0, 1});
   EXPECT_TRUE(me.HasTargetInRange(&enemy, attack)) << "within 15 degrees";
+  // Whether it walks to a tower is looked at again whenever what it walks to changes.
+  me.Agent()->Destination = {0, 0, 5};
+  const struct {
+    BattleActor* walksTo;
+    bool inRange;
+    const char* what;
+  } cases[] = {
+      {&enemy, true, "the enemy"},          {&towerOf(Faction::Enemy), false, "the tower"},
+      {&enemy, true, "the enemy again"},    {&towerOf(Faction::Player), false, "its own tower"},
+      {nullptr, true, "nothing"},           {&towerOf(Faction::Enemy), false, "the tower again"},
+  };
+  for (const auto& c : cases) {
+    me.movementTarget = c.walksTo;
+    EXPECT_EQ(me.HasTargetInRange(&enemy, attack), c.inRange) << c.what;
+  }
 }
 
 TEST_F(Battle, BumpsFlyTheBodyWithTheAgentOffAndWalkOnFromTheLanding) {
