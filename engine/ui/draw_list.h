@@ -71,6 +71,48 @@ inline void append(Vertices& to, const Vertex* from, size_t count) {
   std::memcpy(to.data() + first, from, count * sizeof(Vertex));
 }
 
+// transformPoint(m, p) as it sums, with the z column's share worked out once for the points at
+// z = +0 (all of them, nearly always). Drawing and moving kept draws both place points through
+// it, so both give the same floats.
+struct Placer {
+  glm::vec3 c2, c3;
+#if defined(__SSE2__)
+  __m128 a, b, zeroZ;
+#else
+  glm::vec3 c0, c1, atZeroZ;
+#endif
+  explicit Placer(const glm::mat4& m) : c2(m[2]), c3(m[3]) {
+    const glm::vec3 c0(m[0]), c1(m[1]);
+    const glm::vec3 atZeroZ = c2 * 0.f + c3;
+#if defined(__SSE2__)
+    // The same products and sums, four lanes at a time.
+    a = _mm_setr_ps(c0.x, c0.y, c0.z, 0.f);
+    b = _mm_setr_ps(c1.x, c1.y, c1.z, 0.f);
+    zeroZ = _mm_setr_ps(atZeroZ.x, atZeroZ.y, atZeroZ.z, 0.f);
+#else
+    this->c0 = c0;
+    this->c1 = c1;
+    this->atZeroZ = atZeroZ;
+#endif
+  }
+  // Writes p placed to out.position; with SSE2 also the float after it (the uv's first).
+  void place(Vertex& out, const glm::vec3& p) const {
+    const bool zeroAtZ = std::bit_cast<uint32_t>(p.z) == 0u;
+#if defined(__SSE2__)
+    static_assert(offsetof(Vertex, position) == 0 && offsetof(Vertex, uv) == 12);
+    __m128 z = zeroZ;
+    if (!zeroAtZ) {
+      const glm::vec3 share = c2 * p.z + c3;
+      z = _mm_setr_ps(share.x, share.y, share.z, 0.f);
+    }
+    const __m128 pos = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a, _mm_set1_ps(p.x)), _mm_mul_ps(b, _mm_set1_ps(p.y))), z);
+    _mm_storeu_ps(reinterpret_cast<float*>(&out), pos);
+#else
+    out.position = (c0 * p.x + c1 * p.y) + (zeroAtZ ? atZeroZ : c2 * p.z + c3);
+#endif
+  }
+};
+
 }  // namespace uidraw
 
 struct UI::Batch {
@@ -101,6 +143,7 @@ struct UI::DrawState {
   std::vector<uint32_t> order;  // finish()'s, kept from draw to draw
   std::vector<int> keyRank;
   std::vector<const Batch*> keys;
+  std::vector<uint32_t> slotStart;  // finish()'s counting sort
   std::optional<ScissorRect> clip;
   ScissorRect screen;  // overlay canvases: graphics outside it are not drawn
   bool world = false;
@@ -132,15 +175,9 @@ struct UI::DrawState {
     if (needed > staging.capacity()) staging.reserve(std::max(needed, staging.capacity() * 2));
     staging.resize(needed);  // every float written below
     Vertex* out = staging.data() + first;
-    // transformPoint(m, p) as it sums, with the z column's share worked out once for the
-    // points at z = +0 (all of them, nearly always).
-    const glm::vec3 c0(m[0]), c1(m[1]), c2(m[2]), c3(m[3]);
-    const glm::vec3 atZeroZ = c2 * 0.f + c3;
+    const uidraw::Placer placer(m);
 #if defined(__SSE2__)
-    // The same products and sums, four lanes at a time.
-    static_assert(offsetof(Vertex, position) == 0 && offsetof(Vertex, uv) == 12 && offsetof(Vertex, color) == 20);
-    const __m128 a = _mm_setr_ps(c0.x, c0.y, c0.z, 0.f), b = _mm_setr_ps(c1.x, c1.y, c1.z, 0.f);
-    const __m128 zeroZ = _mm_setr_ps(atZeroZ.x, atZeroZ.y, atZeroZ.z, 0.f);
+    static_assert(offsetof(Vertex, color) == 20);
     const __m128 fade = _mm_setr_ps(1.f, 1.f, 1.f, alpha);
 #endif
     Item* item = nullptr;
@@ -153,22 +190,11 @@ struct UI::DrawState {
         item = &items.back();
       }
       for (const UIVertex& v : q.v) {
-        const glm::vec3& p = v.position;
-        const bool zeroAtZ = std::bit_cast<uint32_t>(p.z) == 0u;
+        placer.place(*out, v.position);  // with the uv's first float, written next
+        out->uv = v.uv;
 #if defined(__SSE2__)
-        __m128 z = zeroZ;
-        if (!zeroAtZ) {
-          const glm::vec3 share = c2 * p.z + c3;
-          z = _mm_setr_ps(share.x, share.y, share.z, 0.f);
-        }
-        const __m128 pos = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a, _mm_set1_ps(p.x)), _mm_mul_ps(b, _mm_set1_ps(p.y))), z);
-        float* f = reinterpret_cast<float*>(out);
-        _mm_storeu_ps(f, pos);  // position, and the uv's first float (written next)
-        out->uv = v.uv;
-        _mm_storeu_ps(f + 5, _mm_mul_ps(_mm_loadu_ps(&v.color.x), fade));
+        _mm_storeu_ps(reinterpret_cast<float*>(out) + 5, _mm_mul_ps(_mm_loadu_ps(&v.color.x), fade));
 #else
-        out->position = (c0 * p.x + c1 * p.y) + (zeroAtZ ? atZeroZ : c2 * p.z + c3);
-        out->uv = v.uv;
         out->color = glm::vec4(glm::vec3(v.color), v.color.a * alpha);
 #endif
         uidraw::setSdf(*out, v.sdf);
@@ -188,6 +214,20 @@ struct UI::DrawState {
     for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
     bool inOrder = true;
     if (reorder && !world && items.size() < 4000) {
+      // Keys in order of first appearance: items share a batch key exactly when their ranks match.
+      keyRank.resize(items.size());
+      keys.clear();
+      for (size_t i = 0; i < items.size(); ++i) {
+        int r = -1;
+        for (size_t k = 0; k < keys.size() && r < 0; ++k)
+          if (sameKey(*keys[k], items[i].key)) r = int(k);
+        if (r < 0) {
+          r = int(keys.size());
+          keys.push_back(&items[i].key);
+        }
+        keyRank[i] = r;
+      }
+      int deepest = 0;
       for (size_t i = 0; i < items.size(); ++i) {
         Item& it = items[i];
         glm::vec2 lo = it.lo, hi = it.hi;
@@ -196,32 +236,38 @@ struct UI::DrawState {
           lo = glm::max(lo, glm::vec2(k.x, k.y));
           hi = glm::min(hi, glm::vec2(k.x + k.width, k.y + k.height));
         }
+        const int rank = keyRank[i];
         int depth = 0;
         for (size_t j = 0; j < i; ++j) {
           const Item& o = items[j];
+          // Only an overlap that would deepen this item needs the test.
+          const int below = o.depth + (keyRank[j] == rank ? 0 : 1);
+          if (below <= depth) continue;
           if (o.hi.x <= lo.x || o.lo.x >= hi.x || o.hi.y <= lo.y || o.lo.y >= hi.y) continue;
-          depth = std::max(depth, o.depth + (sameKey(o.key, it.key) ? 0 : 1));
+          depth = below;
         }
         it.depth = depth;
+        deepest = std::max(deepest, depth);
       }
-      // Same depth: group by key in order of first appearance, then keep the drawing order.
-      keyRank.assign(items.size(), 0);
-      keys.clear();
-      for (size_t i = 0; i < items.size(); ++i) {
-        int r = -1;
-        for (size_t k = 0; k < keys.size(); ++k)
-          if (sameKey(*keys[k], items[i].key)) r = int(k);
-        if (r < 0) {
-          r = int(keys.size());
-          keys.push_back(&items[i].key);
+      // Same depth: grouped by key in order of first appearance, then in drawing order. A
+      // counting sort on (depth, key) keeps that order without a buffer of its own.
+      const size_t slots = size_t(deepest + 1) * keys.size();
+      if (slots <= 4 * items.size() + 64) {
+        slotStart.assign(slots + 1, 0);
+        for (size_t i = 0; i < items.size(); ++i) ++slotStart[size_t(items[i].depth) * keys.size() + keyRank[i] + 1];
+        for (size_t k = 1; k <= slots; ++k) slotStart[k] += slotStart[k - 1];
+        for (uint32_t i = 0; i < items.size(); ++i) {
+          const uint32_t at = slotStart[size_t(items[i].depth) * keys.size() + keyRank[i]]++;
+          order[at] = i;
+          inOrder = inOrder && at == i;
         }
-        keyRank[i] = r;
+      } else {
+        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+          if (items[a].depth != items[b].depth) return items[a].depth < items[b].depth;
+          return keyRank[a] < keyRank[b];
+        });
+        for (uint32_t i = 0; i < order.size() && inOrder; ++i) inOrder = order[i] == i;
       }
-      std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-        if (items[a].depth != items[b].depth) return items[a].depth < items[b].depth;
-        return keyRank[a] < keyRank[b];
-      });
-      for (uint32_t i = 0; i < order.size() && inOrder; ++i) inOrder = order[i] == i;
     }
     if (inOrder) vertices.swap(staging);  // drawn as gathered: the items already lie in order
     size_t largest = 0;
@@ -314,10 +360,10 @@ struct UICanvas::Tree {
   }
 };
 
-// A graphic's share of the draw lists as last drawn: while its mesh, pose, alpha and clip stay
-// the same, drawing copies it instead of transforming every vertex again. A graphic that changes
-// every frame (a moving bar, a fading text) is not copied: only once it has been drawn the same
-// way twice running.
+// A graphic's share of the draw lists as last drawn: while its mesh, alpha and clip stay the
+// same, drawing copies it instead of building every vertex again, and a new pose only places the
+// points again. A graphic whose mesh or alpha changes every frame (a filling bar, a fading text)
+// is not copied: only once it has been drawn with the same mesh, alpha and clip twice running.
 struct UIGraphic::DrawnCopy {
   // How it was last drawn.
   uint64_t meshRevision = ~0ull;
@@ -330,8 +376,33 @@ struct UIGraphic::DrawnCopy {
   std::vector<UI::DrawState::Item> items;  // firstVertex counts from vertices' start
   int quads = 0;
 
-  bool matches(const UIGraphic& g, const glm::mat4& m, float a, const UI::DrawState& s) const {
-    return meshRevision == g.meshRevision() && alpha == a && worldCanvas == s.world && clip == s.clip && world == m;
+  // Drawn the same way but for the pose.
+  bool sameLook(const UIGraphic& g, float a, const UI::DrawState& s) const {
+    return meshRevision == g.meshRevision() && alpha == a && worldCanvas == s.world && clip == s.clip;
+  }
+  // The kept draw placed at pose `m`: the points of `mesh` (the one kept) placed as drawing
+  // places them, in the same order, and the items' bounds taken again.
+  void repose(const UIMesh& mesh, const glm::mat4& m) {
+    const uidraw::Placer placer(m);
+    Vertex* out = vertices.data();
+    for (const std::vector<UIQuad>* list : {&mesh.under, &mesh.base, &mesh.over, &mesh.additive})
+      for (const UIQuad& q : *list)
+        for (const UIVertex& v : q.v) {
+          const float u = out->uv.x;  // placing writes over it
+          placer.place(*out, v.position);
+          out->uv.x = u;
+          ++out;
+        }
+    world = m;
+    if (worldCanvas) return;  // bounds only matter to the overlay's reordering
+    for (UI::DrawState::Item& item : items) {
+      item.lo = glm::vec2(1e30f);
+      item.hi = glm::vec2(-1e30f);
+      for (uint32_t i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i) {
+        item.lo = glm::min(item.lo, glm::vec2(vertices[i].position));
+        item.hi = glm::max(item.hi, glm::vec2(vertices[i].position));
+      }
+    }
   }
 };
 

@@ -30,8 +30,10 @@ void UI::emitGraphic(UIGraphic& g, const UIMesh& mesh, const glm::mat4& world, f
   if (!g.drawn_) g.drawn_ = std::make_unique<UIGraphic::DrawnCopy>();
   UIGraphic::DrawnCopy& d = *g.drawn_;
   const uint32_t base = uint32_t(s.staging.size());
-  const bool same = d.matches(g, world, alpha, s);
-  if (same && d.kept) {
+  const bool sameLook = d.sameLook(g, alpha, s);
+  // A clip of no area adds nothing: that draw is kept as it is, at any pose.
+  if (sameLook && d.kept && (d.vertices.size() == mesh.quadCount() * 4 || d.vertices.empty())) {
+    if (!(d.world == world) && !d.vertices.empty()) d.repose(mesh, world);
     uidraw::append(s.staging, d.vertices.data(), d.vertices.size());
     for (DrawState::Item item : d.items) {
       item.firstVertex += base;
@@ -44,17 +46,17 @@ void UI::emitGraphic(UIGraphic& g, const UIMesh& mesh, const glm::mat4& world, f
   const size_t firstItem = s.items.size();
   const int quads = s.quads;
   emitMesh(mesh, world, alpha, s);
-  if (!same) {
-    // Changed since the last draw (moving, fading, rebuilt): only remembered how it was drawn.
+  d.world = world;
+  if (!sameLook) {
+    // Rebuilt, faded or clipped anew since the last draw: only remembered how it was drawn.
     d.meshRevision = g.meshRevision();
-    d.world = world;
     d.alpha = alpha;
     d.clip = s.clip;
     d.worldCanvas = s.world;
     d.kept = false;
     return;
   }
-  // Drawn the same way twice running: kept for the draws to come.
+  // Drawn the same way twice running but for the pose: kept for the draws to come.
   d.vertices.clear();
   uidraw::append(d.vertices, s.staging.data() + base, s.staging.size() - base);
   d.items.assign(s.items.begin() + std::ptrdiff_t(firstItem), s.items.end());

@@ -305,6 +305,77 @@ TEST(DrawLists, VerticesAreTheFloatsOfTransformPoint) {
   }
 }
 
+// The overlay's reordering against its plain definition: an item goes one deeper than each
+// earlier item it overlaps that cannot share its batch, as deep as each one that can; items are
+// then drawn by depth, by key in order of first appearance, then as gathered. Few and many keys
+// (the many beyond the counting sort's slots), few and many overlaps.
+TEST(DrawLists, ReorderingFollowsOverlapsAndKeysAsDefined) {
+  struct Case {
+    int items, keys;
+    float spread;  // canvas units the items scatter over (small: everything overlaps)
+  };
+  const Case cases[] = {{0, 1, 100}, {1, 3, 100}, {12, 2, 2000}, {40, 3, 600}, {40, 3, 50},
+                        {30, 30, 40}, {200, 4, 1500}, {60, 60, 30}};
+  uint32_t seed = 12345;
+  const auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.items << " items, " << c.keys << " keys, spread " << c.spread);
+    UI::DrawState s;
+    std::vector<std::optional<ScissorRect>> clips;
+    for (int k = 0; k < c.keys; ++k)
+      clips.push_back(k % 3 == 0 ? std::nullopt : std::optional<ScissorRect>(ScissorRect{k, 2 * k, 3000, 3000}));
+    for (int i = 0; i < c.items; ++i) {
+      const int k = int(next() % uint32_t(c.keys));
+      const glm::vec2 lo(float(next() % 1000) / 1000 * c.spread, float(next() % 1000) / 1000 * c.spread);
+      const glm::vec2 size(5 + float(next() % 100), 5 + float(next() % 100));
+      s.clip = clips[size_t(k)];
+      UIQuad q = makeQuad(lo, lo + size, {0, 0}, {1, 1}, glm::vec4(float(i), 0, 0, 1));
+      s.addQuads({q}, glm::mat4(1), 1, k % 2 == 1, false);
+    }
+    // The plain definition, on the items as gathered.
+    const std::vector<UI::DrawState::Item> items = s.items;
+    std::vector<int> depth(items.size()), rank(items.size());
+    std::vector<const UI::Batch*> keys;
+    for (size_t i = 0; i < items.size(); ++i) {
+      rank[i] = -1;
+      for (size_t k = 0; k < keys.size(); ++k)
+        if (UI::DrawState::sameKey(*keys[k], items[i].key)) rank[i] = int(k);
+      if (rank[i] < 0) {
+        rank[i] = int(keys.size());
+        keys.push_back(&items[i].key);
+      }
+      glm::vec2 lo = items[i].lo, hi = items[i].hi;
+      if (const auto& k = items[i].key.scissor) {
+        lo = glm::max(lo, glm::vec2(k->x, k->y));
+        hi = glm::min(hi, glm::vec2(k->x + k->width, k->y + k->height));
+      }
+      for (size_t j = 0; j < i; ++j) {
+        const auto& o = items[j];
+        if (o.hi.x <= lo.x || o.lo.x >= hi.x || o.hi.y <= lo.y || o.lo.y >= hi.y) continue;
+        depth[i] = std::max(depth[i], depth[j] + (UI::DrawState::sameKey(o.key, items[i].key) ? 0 : 1));
+      }
+    }
+    std::vector<size_t> order(items.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      return depth[a] != depth[b] ? depth[a] < depth[b] : rank[a] < rank[b];
+    });
+    int batches = 0;
+    for (size_t i = 0; i < order.size(); ++i)
+      if (i == 0 || !UI::DrawState::sameKey(items[order[i - 1]].key, items[order[i]].key)) ++batches;
+    s.finish();
+    ASSERT_EQ(s.vertices.size(), 4 * items.size());
+    for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(s.vertices[4 * i].color.r, float(order[i])) << i;
+    EXPECT_EQ(int(s.batches.size()), batches);
+    uint32_t first = 0;
+    for (const UI::Batch& b : s.batches) {
+      EXPECT_EQ(b.firstVertex, first);
+      EXPECT_EQ(b.indexCount, b.vertexCount / 4 * 6);
+      first += b.vertexCount;
+    }
+  }
+}
+
 // Overlay canvases draw in ascending sort order, equal orders in creation order, as the orders
 // change from frame to frame and canvases come and go.
 TEST_F(DrawTest, CanvasesDrawInSortOrderAsItChanges) {
@@ -353,9 +424,20 @@ TEST_F(DrawTest, CopiedDrawsFollowEveryChangeOfPoseAlphaMeshAndClip) {
   struct Case {
     const char* name;
     std::function<void()> change;
+    bool everyFrame = false;  // changed again before each of the three draws
   };
   const std::vector<Case> cases = {
       {"unchanged", [] {}},
+      {"moving every frame", [&] { uiRect(o).setAnchoredPosition(uiRect(o).anchoredPosition() + glm::vec2(7, 3)); }, true},
+      {"parent moving every frame",
+       [&] { uiRect(holder).setAnchoredPosition(uiRect(holder).anchoredPosition() + glm::vec2(-5, 2)); }, true},
+      {"turning every frame", [&] { uiRect(o).setZRotation(uiRect(o).zRotation() + 10); }, true},
+      {"scaling every frame", [&] { uiRect(o).setScale(uiRect(o).scale() * 1.25f); }, true},
+      {"moving and fading", [&] {
+         uiRect(o).setAnchoredPosition(uiRect(o).anchoredPosition() + glm::vec2(1, 1));
+         im.setAlpha(im.alpha() * 0.9f);
+       }, true},
+      {"still again", [&] { uiRect(o).setScale(1); uiRect(o).setZRotation(0); im.setAlpha(1); }},
       {"moved", [&] { uiRect(o).setAnchoredPosition({320, 310}); }},
       {"moved back", [&] { uiRect(o).setAnchoredPosition({300, 300}); }},
       {"parent moved", [&] { uiRect(holder).setAnchoredPosition({420, 400}); }},
@@ -371,14 +453,21 @@ TEST_F(DrawTest, CopiedDrawsFollowEveryChangeOfPoseAlphaMeshAndClip) {
     c.change();
     for (int i = 0; i < 3; ++i) {
       SCOPED_TRACE(std::string(c.name) + ", frame " + std::to_string(i));
+      if (c.everyFrame && i > 0) c.change();
       draw();
       const auto& recs = device->records();
       ASSERT_EQ(recs.size(), 1u);
       ASSERT_EQ(recs[0].vertices.size(), 4u);
       const auto corners = uiRect(o).worldCorners();
       const glm::vec4 color = im.color();
+      // The floats a draw from scratch gives.
+      const UIRectF r = uiRect(o).rect();
+      const glm::vec2 local[4] = {r.min, {r.min.x, r.max().y}, r.max(), {r.max().x, r.min.y}};
       for (int k = 0; k < 4; ++k) {
         EXPECT_NEAR(glm::distance(recs[0].vertices[k].position, corners[k]), 0, 1e-3f) << k;
+        const glm::vec3 exact = transformPoint(o.transform().localToWorld(), glm::vec3(local[k], 0));
+        for (int a = 0; a < 3; ++a)
+          EXPECT_EQ(std::bit_cast<uint32_t>(recs[0].vertices[k].position[a]), std::bit_cast<uint32_t>(exact[a])) << k;
         EXPECT_EQ(recs[0].vertices[k].color, glm::vec4(glm::vec3(color), color.a * group.alpha())) << k;
       }
       const UIRectF h = uiRect(holder).worldBounds();
@@ -390,6 +479,25 @@ TEST_F(DrawTest, CopiedDrawsFollowEveryChangeOfPoseAlphaMeshAndClip) {
               : std::nullopt;
       EXPECT_EQ(recs[0].scissor, clip);
     }
+  }
+}
+
+// A copied draw that moves is reordered where it now lies: C, drawn after the label B, joins
+// A's batch while it overlaps nothing and has to follow B once it moves over it, and back.
+TEST_F(DrawTest, MovingCopiesAreReorderedWhereTheyNowLie) {
+  boxAt("A", root, {100, 100}, {100, 100}).addComponent<UIImage>();
+  Object& b = boxAt("B", root, {500, 500}, {200, 100});  // glyphs from x = 395 to 440
+  b.addComponent<UILabel>().setText("Hi");
+  Object& c = boxAt("C", root, {900, 900}, {100, 100});
+  c.addComponent<UIImage>();
+  const std::pair<glm::vec2, int> steps[] = {{{900, 900}, 2}, {{900, 900}, 2}, {{900, 900}, 2}, {{800, 800}, 2},
+                                             {{410, 510}, 3}, {{420, 500}, 3}, {{900, 300}, 2}, {{400, 490}, 3}};
+  for (const auto& [at, batches] : steps) {
+    SCOPED_TRACE(::testing::Message() << at.x << ", " << at.y);
+    uiRect(c).setAnchoredPosition(at);
+    EXPECT_EQ(draw().batches, batches);
+    const auto& last = device->records().back();
+    if (batches == 3) EXPECT_EQ(last.vertices[0].position.x, at.x - 50);  // C over the label
   }
 }
 
