@@ -69,18 +69,12 @@ struct ColliderSlot : PhysicsSlot<phys::Collider> {
 };
 }  // namespace detail
 
-class Rigidbody : public ServiceComponent<Rigidbody, PhysicsService> {
+// The fields are phys::BodySettings': mass, linearDamping (fraction of velocity lost per second,
+// 0..1), angularDamping, useGravity, isKinematic (follows its transform; pushes, is not pushed),
+// detectCollisions (off: no contacts, no triggers, no query hits), freezeRotation, continuous and
+// maxAngularSpeed (rad/s, enforced after each step and each set).
+class Rigidbody : public ServiceComponent<Rigidbody, PhysicsService>, public phys::BodySettings {
  public:
-  float mass = 1.f;
-  float linearDamping = 0.f;    // fraction of velocity lost per second, 0..1
-  float angularDamping = 0.05f;
-  bool useGravity = true;
-  bool isKinematic = false;     // follows its transform; pushes, is not pushed
-  bool detectCollisions = true; // off: no contacts, no triggers, no query hits
-  glm::bvec3 freezeRotation{false};
-  bool continuous = false;
-  float maxAngularSpeed = 7.f;  // rad/s, enforced after each step and each set
-
   // m/s and rad/s in world axes.
   glm::vec3 velocity() const;
   void setVelocity(const glm::vec3& v);
@@ -97,14 +91,12 @@ class Rigidbody : public ServiceComponent<Rigidbody, PhysicsService> {
 
  private:
   friend class PhysicsService;
-  phys::BodySettings settings() const {
-    return {mass, linearDamping, angularDamping, useGravity, isKinematic, detectCollisions, freezeRotation, continuous,
-            maxAngularSpeed};
-  }
-  // The body with this component's current fields, or null while the component is not live.
+  const phys::BodySettings& settings() const { return *this; }
+  // The body with this component's current fields, or null while the component is not live. Asked
+  // of every body before every step: fields the same bit for bit as the body's need no comparing.
   phys::Body* synced() {
     phys::Body* b = slot_.impl.get();
-    if (b && !(settings() == b->settings())) b->setSettings(settings());
+    if (b && !phys::sameBits(settings(), b->settings()) && !(settings() == b->settings())) b->setSettings(settings());
     return b;
   }
 

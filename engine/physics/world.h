@@ -7,7 +7,10 @@
 // a dynamic body (solid pairs) or belongs to any body (pairs with a trigger), and when the layer
 // matrix lets the two layers collide. Materials combine by geometric mean.
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -82,6 +85,17 @@ struct BodySettings {
   float maxAngularSpeed = 7.f;  // rad/s
   friend bool operator==(const BodySettings&, const BodySettings&) = default;
 };
+
+// Bit for bit, the padding byte aside, in three words.
+inline bool sameBits(const BodySettings& a, const BodySettings& b) {
+  static_assert(sizeof(BodySettings) == 24 && offsetof(BodySettings, continuous) == 18 &&
+                offsetof(BodySettings, maxAngularSpeed) == 20 && std::endian::native == std::endian::little);
+  constexpr uint64_t kPadding = uint64_t{0xff} << 24;  // byte 19, the third word's fourth
+  uint64_t x[3], y[3];
+  std::memcpy(x, &a, sizeof x);
+  std::memcpy(y, &b, sizeof y);
+  return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | ((x[2] ^ y[2]) & ~kPadding)) == 0;
+}
 
 enum class QueryTriggers : uint8_t { Ignore, Collide };
 

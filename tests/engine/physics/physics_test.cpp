@@ -496,6 +496,50 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+// A body's field changed at run time reaches the world at the next step, and so does changing it
+// back; each field on its own.
+struct BodyFieldCase {
+  const char* name;
+  void (*change)(Rigidbody& rb);
+  friend void PrintTo(const BodyFieldCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BodyField : public ::testing::TestWithParam<BodyFieldCase> {
+ protected:
+  Engine engine;
+};
+
+TEST_P(BodyField, ReachesTheWorldAndBack) {
+  Object& o = Object::create("Body");
+  o.transform().setPosition({0, 5, 0});
+  auto& rb = o.addComponent<Rigidbody>();
+  o.addComponent<SphereCollider>();
+  engine.tick(kStep);
+  ASSERT_NE(rb.native(), nullptr);
+  const phys::BodySettings before = rb.native()->settings();
+  GetParam().change(rb);
+  const phys::BodySettings changed = rb;
+  ASSERT_FALSE(changed == before);
+  engine.tick(kStep);
+  EXPECT_EQ(rb.native()->settings(), changed);
+  static_cast<phys::BodySettings&>(rb) = before;
+  engine.tick(kStep);
+  EXPECT_EQ(rb.native()->settings(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, BodyField,
+    ::testing::Values(BodyFieldCase{"mass", [](Rigidbody& rb) { rb.mass = 3; }},
+                      BodyFieldCase{"linearDamping", [](Rigidbody& rb) { rb.linearDamping = 0.5f; }},
+                      BodyFieldCase{"angularDamping", [](Rigidbody& rb) { rb.angularDamping = 0.5f; }},
+                      BodyFieldCase{"useGravity", [](Rigidbody& rb) { rb.useGravity = false; }},
+                      BodyFieldCase{"isKinematic", [](Rigidbody& rb) { rb.isKinematic = true; }},
+                      BodyFieldCase{"detectCollisions", [](Rigidbody& rb) { rb.detectCollisions = false; }},
+                      BodyFieldCase{"freezeRotation", [](Rigidbody& rb) { rb.freezeRotation.y = true; }},
+                      BodyFieldCase{"continuous", [](Rigidbody& rb) { rb.continuous = true; }},
+                      BodyFieldCase{"maxAngularSpeed", [](Rigidbody& rb) { rb.maxAngularSpeed = 2; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A collider's own field changed at run time reaches the world at the next step, the transform
 // unchanged, on a static collider and on one on its body's own object.
 struct ColliderFieldCase {
