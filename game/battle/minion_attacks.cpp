@@ -21,20 +21,28 @@ int MinionStats::BumpAttack() const {
 
 int MinionStats::BlowValue(bool ownSide) const { return ownSide ? Attack() : BumpAttack(); }
 
+float& AttackTimers::left(const MinionAttackData& attack) {
+  for (Left& l : left_)
+    if (l.attack == &attack) return l.seconds;
+  left_.push_back({&attack, 0});  // an attack not seen before starts ready
+  return left_.back().seconds;
+}
+
 void AttackTimers::Reset(const MinionClassData* data) {
   left_.clear();
   if (!data) return;
-  left_[&data->primaryAttackData] = 0;
-  left_[&data->secondaryAttackData] = 0;
+  left(data->primaryAttackData) = 0;
+  left(data->secondaryAttackData) = 0;
 }
 
 bool AttackTimers::Ready(const MinionAttackData& attack) const {
-  const auto it = left_.find(&attack);
-  return it == left_.end() || it->second <= 0;
+  for (const Left& l : left_)
+    if (l.attack == &attack) return l.seconds <= 0;
+  return true;
 }
 
-void AttackTimers::Restart(const MinionAttackData& attack, float seconds) { left_[&attack] = seconds; }
+void AttackTimers::Restart(const MinionAttackData& attack, float seconds) { left(attack) = seconds; }
 
-void AttackTimers::Tick(const MinionAttackData& attack, float step) { left_[&attack] -= step; }
+void AttackTimers::Tick(const MinionAttackData& attack, float step) { left(attack) -= step; }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 // The numbers behind a unit's attacks: its class's stats read at its level, and the time left
 // before each attack may be used again.
 
-#include <map>
+#include <vector>
 
 namespace game {
 
@@ -39,7 +39,13 @@ class AttackTimers {
   void Tick(const MinionAttackData& attack, float step);
 
  private:
-  std::map<const MinionAttackData*, float> left_;
+  // The seconds left per attack; a unit has two or so, looked up in order.
+  struct Left {
+    const MinionAttackData* attack;
+    float seconds;
+  };
+  float& left(const MinionAttackData& attack);
+  std::vector<Left> left_;
 };
 
 }  // namespace game

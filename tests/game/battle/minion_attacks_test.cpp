@@ -50,3 +50,45 @@ TEST(MinionStats, AreaRangeOfTheClasssOwnSecondaryAttack) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// Each attack's timer runs on its own: restarted, ticked down past 0 (it goes on below), an
+// attack not seen before ready at once and counted from 0, and a reset making both ready again.
+TEST(AttackTimers, EachAttackCountsDownOnItsOwn) {
+  MinionClassData c;
+  MinionAttackData other;
+  AttackTimers timers;
+  timers.Reset(&c);
+  const MinionAttackData* primary = &c.primaryAttackData;
+  const MinionAttackData* secondary = &c.secondaryAttackData;
+  const struct {
+    const char* what;
+    const MinionAttackData* restart;  // restarted for 0.05 s first when set
+    const MinionAttackData* tick;     // then one 0.02 s step of this one
+    bool primaryReady, secondaryReady, otherReady;
+  } steps[] = {
+      {"both ready after the reset", nullptr, primary, true, true, true},
+      {"the primary restarted", primary, secondary, false, true, true},
+      {"a step of the primary", nullptr, primary, false, true, true},
+      {"a second step", nullptr, primary, false, true, true},
+      {"the third step crosses 0", nullptr, primary, true, true, true},
+      {"the secondary restarted", secondary, secondary, true, false, true},
+      {"an attack not seen before, ticked", nullptr, &other, true, false, true},
+      {"which then restarts", &other, &other, true, false, false},
+  };
+  for (const auto& s : steps) {
+    if (s.restart) timers.Restart(*s.restart, 0.05f);
+    timers.Tick(*s.tick, 0.02f);
+    EXPECT_EQ(timers.Ready(*primary), s.primaryReady) << s.what;
+    EXPECT_EQ(timers.Ready(*secondary), s.secondaryReady) << s.what;
+    EXPECT_EQ(timers.Ready(other), s.otherReady) << s.what;
+  }
+  timers.Reset(&c);
+  EXPECT_TRUE(timers.Ready(*secondary)) << "a reset readies both";
+  EXPECT_TRUE(timers.Ready(other)) << "and forgets the others";
+}
+
+}  // namespace
+}  // namespace game
