@@ -102,13 +102,36 @@ void Transform::setLocalScale(const glm::vec3& s) {
   markDirty();
 }
 
+namespace {
+
+// Four floats in one register (GCC and Clang vector extensions).
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes lanes(const glm::vec4& v) { return Lanes{v.x, v.y, v.z, v.w}; }
+
+// m * (x, y, z, w), summed as glm's matrix product sums each column: the same bits.
+glm::vec4 times(const Lanes (&m)[4], float x, float y, float z, float w) {
+  const Lanes c = ((m[0] * x + m[1] * y) + m[2] * z) + m[3] * w;
+  return {c[0], c[1], c[2], c[3]};
+}
+
+}  // namespace
+
 const glm::mat4& Transform::recomputeWorld() const {
   // translate * rotate * scale, written out: the same numbers without two matrix products.
   const glm::mat3 r = glm::mat3_cast(localRotation_);
-  const glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0.f), glm::vec4(r[1] * localScale_.y, 0.f),
-                        glm::vec4(r[2] * localScale_.z, 0.f), glm::vec4(localPosition_, 1.f));
-  const Transform* p = parent();
-  world_ = p ? p->localToWorld() * local : local;
+  const glm::vec3 x = r[0] * localScale_.x, y = r[1] * localScale_.y, z = r[2] * localScale_.z;
+  const glm::vec3& t = localPosition_;
+  if (const Transform* p = parent()) {
+    const glm::mat4& pw = p->localToWorld();
+    const Lanes m[4] = {lanes(pw[0]), lanes(pw[1]), lanes(pw[2]), lanes(pw[3])};
+    world_[0] = times(m, x.x, x.y, x.z, 0.f);
+    world_[1] = times(m, y.x, y.y, y.z, 0.f);
+    world_[2] = times(m, z.x, z.y, z.z, 0.f);
+    world_[3] = times(m, t.x, t.y, t.z, 1.f);
+  } else {
+    world_ = glm::mat4(glm::vec4(x, 0.f), glm::vec4(y, 0.f), glm::vec4(z, 0.f), glm::vec4(t, 1.f));
+  }
   dirty_ = false;
   return world_;
 }

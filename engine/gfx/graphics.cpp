@@ -173,8 +173,7 @@ void Graphics::gather() {
     if (p->particleCount() == 0) continue;
     const float scale = averageScale(p->transform());
     quads_.clear();
-    for (const ParticleSystem::Particle& q : p->particles())
-      quads_.push_back({p->worldPosition(q), p->currentSize(q) * scale, p->currentColor(q), q.rotation});
+    p->appendBillboards(quads_, scale);
     r.drawBillboards(quads_, p->drawTexture(), p->drawUv(), p->blend, p->sortingOrder, p->transform().position(),
                      layerBit(*p));
   }

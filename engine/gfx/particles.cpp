@@ -301,6 +301,11 @@ glm::vec4 ParticleSystem::currentColor(const Particle& p) const {
   return p.startColor * (colorOverLifetime ? colorOverLifetime->evaluate(t) : glm::vec4(1.f));
 }
 
+void ParticleSystem::appendBillboards(std::vector<Billboard>& out, float scale) const {
+  out.reserve(out.size() + rt_.particles.size());
+  for (const Particle& p : rt_.particles) out.push_back({worldPosition(p), currentSize(p) * scale, currentColor(p), p.rotation});
+}
+
 const std::vector<ParticleSystem*>& ParticleSystem::all() { return detail::Registry<ParticleSystem>::list(); }
 
 void ParticleSystem::ensureSeeded() {

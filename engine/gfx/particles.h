@@ -13,6 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/gfx/material.h"
+#include "engine/gfx/renderer.h"
 #include "engine/gfx/texture.h"
 #include "engine/text/sprite_atlas.h"
 #include "engine/util/curve.h"
@@ -160,6 +161,9 @@ class ParticleSystem : public Component {
   // Size and colour of a particle at its present age.
   float currentSize(const Particle& p) const;
   glm::vec4 currentColor(const Particle& p) const;
+  // Every particle as a camera-facing quad (world position, current size times `scale`,
+  // current colour, rotation), appended to `out`.
+  void appendBillboards(std::vector<Billboard>& out, float scale) const;
 
   static const std::vector<ParticleSystem*>& all();
   void onWake() override;

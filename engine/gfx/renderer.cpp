@@ -295,7 +295,7 @@ void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
   for (uint32_t i = 0; i < opaque_.size(); ++i) {
     const MeshItem& m = opaque_[i];
     if (m.castShadows && (m.layerMask & camera.cullingMask) && lightFrustum.touches(m.center, m.radius))
-      meshKeys_.push_back({m.mesh->id(), m.submesh, 0, 0, i});
+      meshKeys_.push_back({m.mesh->id(), 0, m.submesh, 0, i});
   }
   const std::vector<uint32_t>& order = sortMeshes(shadowSort_);
   MeshDrawState state;
@@ -314,7 +314,9 @@ void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
 }
 
 const std::vector<uint32_t>& Renderer::sortMeshes(SortMemo& memo) {
-  if (meshKeys_ == memo.keys) return memo.order;
+  if (meshKeys_.size() == memo.keys.size() &&
+      std::memcmp(meshKeys_.data(), memo.keys.data(), meshKeys_.size() * sizeof(MeshKey)) == 0)
+    return memo.order;
   memo.keys = meshKeys_;
   // Ties keep the order of submission.
   std::sort(meshKeys_.begin(), meshKeys_.end(), [](const MeshKey& a, const MeshKey& b) {
@@ -340,7 +342,7 @@ void Renderer::opaquePass(const CameraSetup& camera) {
     const MeshItem& m = opaque_[i];
     if (!seen_[i]) continue;
     const uint64_t texture = m.material->texture ? m.material->texture->id() : 0;
-    meshKeys_.push_back({m.mesh->id(), m.submesh, texture, (m.material->lit ? 2 : 0) | (m.receiveShadows ? 1 : 0), i});
+    meshKeys_.push_back({m.mesh->id(), texture, m.submesh, (m.material->lit ? 2 : 0) | (m.receiveShadows ? 1 : 0), i});
   }
   const std::vector<uint32_t>& order = sortMeshes(opaqueSort_);
   for (size_t i = 0; i < order.size();) {

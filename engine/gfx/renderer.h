@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -266,14 +267,16 @@ class Renderer {
   std::vector<Billboard> quads_;
 
   // Scratch for culling, grouping and merging.
+  // No padding: equal keys are equal bytes, so a pass's keys compare with its memo's in one go.
   struct MeshKey {
     uint64_t mesh;
-    int submesh;
     uint64_t texture;
+    int submesh;
     int flags;  // lit, receives shadows (the opaque pass; 0 in the shadow pass)
     uint32_t index;
-    bool operator==(const MeshKey&) const = default;
+    uint32_t unused = 0;
   };
+  static_assert(std::has_unique_object_representations_v<MeshKey>);
   std::vector<MeshKey> meshKeys_;
   // A pass's last keys and their sorted order: the same keys sort the same way again.
   struct SortMemo {

@@ -1,5 +1,7 @@
 // Transforms: Euler convention, world/local, reparenting, lookAt, axes.
 
+#include <cstring>
+
 #include <gmock/gmock.h>
 
 #include <glm/gtc/epsilon.hpp>
@@ -74,6 +76,45 @@ TEST_F(CoreTest, WorldPoseFollowsTheParentChain) {
   const uint32_t v = c.transform().version();
   p.transform().setPosition({0, 0, 0});
   EXPECT_NE(c.transform().version(), v);  // an ancestor moved
+}
+
+// A world matrix is the parent's world matrix times the local translate * rotate * scale, bit
+// for bit as glm multiplies them, signed zeros and mirrored scales included.
+TEST_F(CoreTest, WorldMatrixIsTheParentsTimesTheLocalPoseToTheBit) {
+  struct Pose {
+    glm::vec3 position;
+    glm::vec3 euler;
+    glm::vec3 scale;
+  };
+  const Pose poses[] = {
+      {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+      {{10, -3.5f, 0.25f}, {0, 90, 0}, {2, 2, 2}},
+      {{-0.f, 0.f, -0.f}, {30, -45, 170}, {-1, 0.5f, 3}},
+      {{1e4f, -1e-3f, 7}, {89.9f, 12, -33}, {0.01f, 100, -0.f}},
+      {{-2, -2, -2}, {180, 180, 180}, {-1, -1, -1}},
+  };
+  auto local = [](const Transform& t) {
+    const glm::mat3 r = glm::mat3_cast(t.localRotation());
+    const glm::vec3 s = t.localScale();
+    return glm::mat4(glm::vec4(r[0] * s.x, 0.f), glm::vec4(r[1] * s.y, 0.f), glm::vec4(r[2] * s.z, 0.f),
+                     glm::vec4(t.localPosition(), 1.f));
+  };
+  for (const Pose& a : poses)
+    for (const Pose& b : poses)
+      for (const Pose& c : poses) {
+        Object& root = Object::create("Root");
+        Object& mid = Object::create("Mid", &root);
+        Object& leaf = Object::create("Leaf", &mid);
+        for (auto [o, pose] : {std::pair{&root, a}, {&mid, b}, {&leaf, c}}) {
+          o->transform().setLocalPosition(pose.position);
+          o->transform().setLocalEulerAngles(pose.euler);
+          o->transform().setLocalScale(pose.scale);
+        }
+        const glm::mat4 expected = local(root.transform()) * local(mid.transform()) * local(leaf.transform());
+        const glm::mat4& world = leaf.transform().localToWorld();
+        EXPECT_EQ(std::memcmp(&world, &expected, sizeof world), 0);
+        destroy(root);
+      }
 }
 
 // Setting the pose already there leaves the transform, its children and the UI's touched flags
