@@ -259,25 +259,29 @@ void Renderer::cullOpaque(const CameraSetup& camera) {
 }
 
 void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
-  Bounds receivers{glm::vec3(1e30f), glm::vec3(-1e30f)};
-  Bounds casters = receivers;
+  // The boxes around the casters and the seen receivers, three lanes of four: glm::min and
+  // glm::max lane by lane, the same picks.
+  const Float4 far{1e30f, 1e30f, 1e30f, 1e30f};
+  Float4 castersMin = far, castersMax = -far, receiversMin = far, receiversMax = -far;
   bool anyReceiver = false, anyCaster = false;
   for (size_t i = 0; i < opaque_.size(); ++i) {
     const MeshItem& m = opaque_[i];
     if (!(m.layerMask & camera.cullingMask)) continue;
-    const Bounds& b = m.bounds;
+    const Float4 lo = load3(m.bounds.min), hi = load3(m.bounds.max);
     if (m.castShadows) {
-      casters.min = glm::min(casters.min, b.min);
-      casters.max = glm::max(casters.max, b.max);
+      castersMin = lo < castersMin ? lo : castersMin;
+      castersMax = castersMax < hi ? hi : castersMax;
       anyCaster = true;
     }
     if (m.receiveShadows && m.material->lit && seen_[i]) {
-      receivers.min = glm::min(receivers.min, b.min);
-      receivers.max = glm::max(receivers.max, b.max);
+      receiversMin = lo < receiversMin ? lo : receiversMin;
+      receiversMax = receiversMax < hi ? hi : receiversMax;
       anyReceiver = true;
     }
   }
   if (!anyCaster || !anyReceiver) return;
+  const Bounds casters{xyz(castersMin), xyz(castersMax)};
+  const Bounds receivers{xyz(receiversMin), xyz(receiversMax)};
   // Only what the camera sees within the shadow distance needs the map's texels.
   const Bounds slice = frustumSlice(camera.view, camera.view.nearClip,
                                     std::min(camera.view.farClip, std::max(shadowDistance_, camera.view.nearClip)));
