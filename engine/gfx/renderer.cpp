@@ -39,7 +39,10 @@ struct Frustum {
   bool touches(const glm::vec3& c, float r) const {
     for (int g = 0; g < 2; ++g) {
       const auto out = (((x[g] * c.x + y[g] * c.y) + z[g] * c.z) + w[g]) < -r;
-      if (out[0] | out[1] | out[2] | out[3]) return false;
+      // Any lane set: the four lanes read as two 64-bit halves.
+      using Halves = uint64_t __attribute__((vector_size(16)));
+      const Halves h = reinterpret_cast<Halves>(out);
+      if (h[0] | h[1]) return false;
     }
     return true;
   }
