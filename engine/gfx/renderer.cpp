@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <numeric>
 
@@ -528,8 +529,11 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
       Vertex* v = expandedVertices_.data() + t.firstVertex;
       uint32_t* index = expandedIndices_.data() + t.firstIndex;
       const Float4 right4{right.x, right.y, right.z, 0.f}, up4{up.x, up.y, up.z, 0.f};
+      static_assert(std::is_trivially_copyable_v<Vertex> && offsetof(Vertex, position) == 0 &&
+                    offsetof(Vertex, uv) == sizeof(glm::vec3));
       auto put = [](Vertex& to, Float4 p, glm::vec2 uv, const glm::vec4& color) {
-        to.position = {p[0], p[1], p[2]};
+        // All four lanes at once; the fourth spills into uv, written next.
+        std::memcpy(reinterpret_cast<unsigned char*>(&to), &p, sizeof p);
         to.uv = uv;
         to.color = color;
       };
