@@ -41,7 +41,12 @@ void UICanvas::refresh() {
     return;
   }
   const glm::vec2 screen(Screen::width(), Screen::height());
-  const auto scaler = getComponent<UIScaler>();
+  // The scaler looked up again only when the object's components changed.
+  if (!scaler_.get() || scalerAt_ != object().structureRevision()) {
+    scaler_ = getComponent<UIScaler>();
+    scalerAt_ = object().structureRevision();
+  }
+  const UIScaler* scaler = scaler_.get();
   scale_ = scaler ? scaler->scaleFor(screen) : 1.f;
   if (!(scale_ > 0) || !std::isfinite(scale_)) scale_ = 1;
   UIRect& r = rect();

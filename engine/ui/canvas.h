@@ -10,10 +10,12 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 
 class UIRect;
+class UIScaler;
 
 enum class CanvasMode { ScreenOverlay, World };
 
@@ -57,6 +59,8 @@ class UICanvas : public Component {
   uint64_t order_ = 0;
   mutable UIRect* rect_ = nullptr;  // at the object's structure revision rectAt_
   mutable uint64_t rectAt_ = 0;
+  Ref<UIScaler> scaler_;  // or none, at the object's structure revision scalerAt_
+  uint64_t scalerAt_ = 0;
   TreeSlot tree_;
 };
 

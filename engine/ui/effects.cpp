@@ -92,6 +92,15 @@ bool cutInside(const UIQuad& q, int axis, const std::vector<float>& cuts, float&
 
 void splitQuads(std::vector<UIQuad>& quads, int axis, const std::vector<float>& cuts) {
   if (cuts.empty()) return;
+  // A cut inside a quad lies inside the extent of them all: with none there (a bar's end keys on
+  // its edges), nothing splits.
+  float lowest = 1e30f, highest = -1e30f;
+  for (const UIQuad& q : quads)
+    for (const UIVertex& v : q.v) {
+      lowest = std::min(lowest, v.position[axis]);
+      highest = std::max(highest, v.position[axis]);
+    }
+  if (std::none_of(cuts.begin(), cuts.end(), [&](float c) { return c > lowest && c < highest; })) return;
   // Most meshes (a bar's slices between its end keys) have nothing to split: left as they are.
   size_t first = 0;
   float lo = 0, hi = 0;
@@ -153,17 +162,22 @@ void UIGradient::modifyMesh(UIMesh& mesh, const UIGraphic& graphic) {
   constexpr int kKept = 8;
   float kept[kKept];
   glm::vec4 keptColor[kKept];
-  int count = 0, next = 0;
+  int count = 0, next = 0, last = 0;
   for (UIQuad& q : mesh.base)
     for (UIVertex& v : q.v) {
       const float p = v.position[axis];
-      int i = 0;
-      while (i < count && kept[i] != p) ++i;
-      if (i == count) {
-        i = count < kKept ? count++ : next++ % kKept;
-        kept[i] = p;
-        keptColor[i] = gradient_.evaluate((p - r.min[axis]) / r.size[axis]);
+      // The corner before often shares the position (a quad's two bottom or top corners).
+      int i = last;
+      if (i >= count || kept[i] != p) {
+        i = 0;
+        while (i < count && kept[i] != p) ++i;
+        if (i == count) {
+          i = count < kKept ? count++ : next++ % kKept;
+          kept[i] = p;
+          keptColor[i] = gradient_.evaluate((p - r.min[axis]) / r.size[axis]);
+        }
       }
+      last = i;
       v.color *= keptColor[i];
     }
 }

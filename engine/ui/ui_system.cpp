@@ -435,7 +435,8 @@ void UI::syncNode(const UICanvas::Tree& tree, uint32_t index, const UIRect* pare
   r.geometrySet_ = false;
   // Children without a rect end the walk there, as in syncTree().
   for (uint32_t c = index + 1; c < tree.nodes[index].end; c = tree.nodes[c].end)
-    if (tree.nodes[c].rect) syncNode(tree, c, &r, allBelow);
+    if (const UIRect* child = tree.nodes[c].rect; child && (allBelow || child->transform().touched()))
+      syncNode(tree, c, &r, allBelow);
   // Lowered last: the writes above raise it again.
   t.lowerTouched();
 }

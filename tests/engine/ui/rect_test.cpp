@@ -67,6 +67,32 @@ TEST(UIScaler, MatchInterpolatesInLogSpace) {
   EXPECT_FLOAT_EQ(uiScaleFactor({0, 0}, ref, 1), 1.f);
 }
 
+// The canvas keeps its scaler between refreshes: a scaler added, changed, removed or replaced
+// must set the scale of the next one.
+TEST_F(UITest, ACanvasScalesByTheScalerItCarriesNow) {
+  Object& c = Object::create("C");
+  UICanvas& canvas = c.addComponent<UICanvas>();
+  const auto scaleNow = [&] {
+    canvas.refresh();
+    return canvas.scaleFactor();
+  };
+  const float h = 2436;  // the screen's height
+  EXPECT_FLOAT_EQ(scaleNow(), 1);
+  UIScaler& scaler = c.addComponent<UIScaler>();
+  scaler.referenceResolution = {1125, h / 2};
+  EXPECT_FLOAT_EQ(scaleNow(), 2);
+  scaler.referenceResolution = {1125, h / 4};
+  EXPECT_FLOAT_EQ(scaleNow(), 4);
+  scaler.match = 0;
+  EXPECT_FLOAT_EQ(scaleNow(), 1);
+  destroy(scaler);
+  frame();
+  EXPECT_FLOAT_EQ(scaleNow(), 1);
+  c.addComponent<UIScaler>().referenceResolution = {1125, h * 2};
+  EXPECT_FLOAT_EQ(scaleNow(), 0.5f);
+  EXPECT_EQ(canvas.size(), glm::vec2(2250, 4872));
+}
+
 class RectTest : public UITest {};
 
 TEST_F(RectTest, ParentResizesMoveAnchoredChildrenAndSizeWithAnchorsIgnoresTheParent) {
