@@ -323,7 +323,7 @@ void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
 
 const std::vector<uint32_t>& Renderer::sortMeshes(SortMemo& memo) {
   if (meshKeys_.size() == memo.keys.size() &&
-      std::memcmp(meshKeys_.data(), memo.keys.data(), meshKeys_.size() * sizeof(MeshKey)) == 0)
+      (meshKeys_.empty() || std::memcmp(meshKeys_.data(), memo.keys.data(), meshKeys_.size() * sizeof(MeshKey)) == 0))
     return memo.order;
   memo.keys = meshKeys_;
   // Ties keep the order of submission.
