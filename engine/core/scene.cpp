@@ -463,7 +463,7 @@ void World::assignSet(Object& o, ObjectSet* set) {
 
 Object* World::cloneTree(const Object& src, CloneContext& ctx, std::vector<Component*>& made) {
   auto* o = new Object(src.name_);
-  ctx.map[detail_access::slot(const_cast<Object&>(src))] = {detail_access::gen(const_cast<Object&>(src)), o};
+  ctx.add(detail_access::slot(const_cast<Object&>(src)), detail_access::gen(const_cast<Object&>(src)), o);
   o->tag_ = src.tag_;
   o->layer_ = src.layer_;
   o->activeSelf_ = src.activeSelf_;
@@ -486,7 +486,7 @@ Object* World::cloneTree(const Object& src, CloneContext& ctx, std::vector<Compo
     Component& cc = *copy;
     cc.object_ = o;
     registerTracked(cc);
-    ctx.map[detail_access::slot(*c)] = {detail_access::gen(*c), &cc};
+    ctx.add(detail_access::slot(*c), detail_access::gen(*c), &cc);
     o->components_.push_back(std::move(copy));
     o->structureChanged();
     made.push_back(&cc);
@@ -508,9 +508,16 @@ Object& World::instantiate(const Object& source, Object* parent, const Placement
     srcPos = source.transform().position();
     srcRot = source.transform().rotation();
   }
-  CloneContext ctx;
+  if (cloneContexts.size() <= clonesUnderWay) cloneContexts.push_back(std::make_unique<CloneContext>());
+  CloneContext& ctx = *cloneContexts[clonesUnderWay];
+  ctx.clear();
+  struct UnderWay {
+    size_t& count;
+    explicit UnderWay(size_t& c) : count(c) { ++count; }
+    ~UnderWay() { --count; }
+  } underWay(clonesUnderWay);
+  std::vector<Component*>& made = ctx.made;
   CloneContext* outer = g_cloneContext;
-  std::vector<Component*> made;
   g_cloneContext = &ctx;
   Object* copy = nullptr;
   try {
@@ -520,6 +527,7 @@ Object& World::instantiate(const Object& source, Object* parent, const Placement
     throw;
   }
   g_cloneContext = outer;
+  ctx.sort();
 
   // Refs copied with the fields that point into the source now point into the copy.
   const RefRemap remap = ctx.remap();

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <algorithm>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -39,16 +41,45 @@ struct ObjectSet {
 
 struct CloneContext {
   std::vector<RefBase*> refs;  // refs copied while cloning, to remap
-  // source slot -> (source generation, copy)
-  std::unordered_map<uint32_t, std::pair<uint32_t, Tracked*>> map;
+  std::vector<Component*> made;  // the copied components, in copy order
+  // Each source object and component (its slot and generation) with its copy; sorted by slot
+  // once the tree is copied. Kept by the world between instantiates, so that copying a tree
+  // allocates nothing once the buffers have grown.
+  struct Copy {
+    uint32_t slot;
+    uint32_t gen;
+    Tracked* copy;
+  };
+  std::vector<Copy> copies;
+  bool sorted = true;
+
+  void clear() {
+    refs.clear();
+    made.clear();
+    copies.clear();
+    sorted = true;
+  }
+  void add(uint32_t slot, uint32_t gen, Tracked* copy) {
+    copies.push_back({slot, gen, copy});
+    sorted = false;
+  }
+  void sort() {
+    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) { return a.slot < b.slot; });
+    sorted = true;
+  }
   RefRemap remap() const {
     RefRemap r;
     r.ctx_ = this;
     return r;
   }
   Tracked* lookup(uint32_t slot, uint32_t gen) const {
-    auto it = map.find(slot);
-    return (it != map.end() && it->second.first == gen) ? it->second.second : nullptr;
+    if (!sorted) {
+      for (const Copy& c : copies)
+        if (c.slot == slot) return c.gen == gen ? c.copy : nullptr;
+      return nullptr;
+    }
+    auto it = std::lower_bound(copies.begin(), copies.end(), slot, [](const Copy& c, uint32_t s) { return c.slot < s; });
+    return (it != copies.end() && it->slot == slot && it->gen == gen) ? it->copy : nullptr;
   }
 };
 
@@ -206,6 +237,9 @@ struct World {
   static void makeDormant(Object& root, ObjectSet* templates);
   Object* cloneTree(const Object& src, CloneContext& ctx, std::vector<Component*>& made);
   Object& instantiate(const Object& source, Object* parent, const Placement& placement);
+  // One context per instantiate under way (one inside another's copy hooks gets the next).
+  std::vector<std::unique_ptr<CloneContext>> cloneContexts;
+  size_t clonesUnderWay = 0;
 
   // --- scenes ---
   void processSceneRequest();

@@ -25,14 +25,26 @@ const Tracked* trackedOf(std::uint64_t key) {
   return s.gen == generation ? s.ptr : nullptr;
 }
 
+// The callback runs first; the hook's name and its target are put together only for a failure.
+// (A tween and its target outlive their callbacks: neither is freed before the frame's end.)
 bool guardTweenCall(const TweenSystem::CallbackSite& site, const std::function<void()>& fn) {
-  std::string hook = "tween ";
-  if (!site.tweenId.empty()) hook.append("'").append(site.tweenId).append("' ");
-  hook.append(site.hook);
-  const Tracked* t = trackedOf(site.targetKey);
-  if (const auto* c = dynamic_cast<const Component*>(t)) return guarded(GuardContext(hook.c_str(), c), fn);
-  if (const auto* o = dynamic_cast<const Object*>(t)) return guarded(GuardContext(hook.c_str(), o), fn);
-  return guarded(GuardContext(hook.c_str()), fn);
+  try {
+    fn();
+    return true;
+  } catch (...) {
+    const std::exception_ptr error = std::current_exception();
+    std::string hook = "tween ";
+    if (!site.tweenId.empty()) hook.append("'").append(site.tweenId).append("' ");
+    hook.append(site.hook);
+    const Tracked* t = trackedOf(site.targetKey);
+    if (const auto* c = dynamic_cast<const Component*>(t))
+      reportFailure(GuardContext(hook.c_str(), c), error);
+    else if (const auto* o = dynamic_cast<const Object*>(t))
+      reportFailure(GuardContext(hook.c_str(), o), error);
+    else
+      reportFailure(GuardContext(hook.c_str()), error);
+    return false;
+  }
 }
 
 }  // namespace

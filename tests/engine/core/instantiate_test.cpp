@@ -82,6 +82,66 @@ TEST_F(CoreTest, InstantiateCopiesTheTreeAndRemapsRefsThatPointInside) {
   EXPECT_TRUE(take().empty());
 }
 
+// The copying buffers are kept between instantiates: copies made one after another (a large tree
+// then a small one, a copy of a copy) and one made while another wakes each point into
+// themselves alone.
+struct Spawner : Quiet {
+  using Quiet::Quiet;
+  Ref<Object> spawnOnWake;
+  Ref<Object> spawned;
+  Ref<Object> self;
+  void onWake() override {
+    Quiet::onWake();
+    if (spawnOnWake) spawned = instantiate(*spawnOnWake, nullptr, KeepLocal);
+  }
+};
+
+TEST_F(CoreTest, CopiesOneAfterAnotherOrOneInsideAnotherEachPointIntoThemselves) {
+  Object& outside = Object::create("Outside");
+  const auto tree = [&](const char* name, int depth) -> Object& {
+    Object& root = Object::create(name);
+    Object* at = &root;
+    for (int i = 0; i < depth; ++i) at = &Object::create(std::string(name) + std::to_string(i), at);
+    Part& leaf = at->addComponent<Part>("leaf");
+    leaf.partner = root;
+    leaf.list = {*at, outside};
+    return root;
+  };
+  const auto leafOf = [](Object& root) -> Part& {
+    Object* at = &root;
+    while (!at->children().empty()) at = at->children()[0];
+    return *at->getComponent<Part>();
+  };
+  const auto pointsIntoItself = [&](Object& root, const char* what) {
+    Part& leaf = leafOf(root);
+    EXPECT_EQ(leaf.partner.get(), &root) << what;
+    ASSERT_EQ(leaf.list.size(), 2u) << what;
+    EXPECT_EQ(leaf.list[0].get(), &leaf.object()) << what;
+    EXPECT_EQ(leaf.list[1].get(), &outside) << what;
+  };
+  Object& large = tree("Large", 12);
+  Object& small = tree("Small", 1);
+  Object& a = instantiate(large, nullptr, KeepLocal);
+  Object& b = instantiate(small, nullptr, KeepLocal);
+  Object& c = instantiate(a, nullptr, KeepLocal);
+  pointsIntoItself(a, "the large copy");
+  pointsIntoItself(b, "the small copy after it");
+  pointsIntoItself(c, "a copy of the copy");
+  pointsIntoItself(large, "the large source");
+
+  Object& host = Object::create("Host");
+  Spawner& spawner = host.addComponent<Spawner>("spawner");  // wakes before it has anything to spawn
+  spawner.spawnOnWake = small;
+  spawner.self = host;
+  Object& hostCopy = instantiate(host, nullptr, KeepLocal);  // the copy wakes, and spawns, inside
+  Spawner& copied = *hostCopy.getComponent<Spawner>();
+  ASSERT_TRUE(copied.spawned);
+  EXPECT_FALSE(spawner.spawned);
+  EXPECT_EQ(copied.self.get(), &hostCopy);
+  pointsIntoItself(*copied.spawned, "made while another copy wakes");
+  take();
+}
+
 TEST_F(CoreTest, TemplatesStayDormantAndTheirCopiesWake) {
   Object& tpl = Templates::create("Die");
   Object& face = Object::create("Face", &tpl);

@@ -147,7 +147,13 @@ TEST_F(EngineTweens, ThrowingCallbackIsLoggedWithItsTargetAndOthersRun) {
   EXPECT_EQ(ran, 1);
   EXPECT_EQ(cube.transform().localScale(), glm::vec3(2.0f));
   EXPECT_TRUE(logs.contains("Exception in tween 'boom' onComplete")) ;
+  EXPECT_TRUE(logs.contains("on Cube#" + std::to_string(cube.instanceId()))) << "named with its target";
   EXPECT_TRUE(logs.contains("bad"));
+  // Without an id, from an update callback: the name put together at the failure alone.
+  Tween::delayedCall(0.0f, [] { throw std::runtime_error("worse"); });
+  frames(1);
+  EXPECT_TRUE(logs.contains("Exception in tween onComplete"));
+  EXPECT_TRUE(logs.contains("worse"));
 }
 
 // A tween and a wait of the same length started together end in the same frame, the
