@@ -18,4 +18,8 @@ inline Float4 transformPoint4(const glm::mat4& m, const glm::vec3& p) {
 
 inline Float4 abs4(Float4 v) { return v < 0.f ? -v : v; }
 
+// x, y, z and a fourth lane of 0.
+inline Float4 load3(const glm::vec3& v) { return Float4{v.x, v.y, v.z, 0.f}; }
+inline glm::vec3 xyz(Float4 v) { return {v[0], v[1], v[2]}; }
+
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <numeric>
 
@@ -39,7 +40,10 @@ struct Frustum {
   bool touches(const glm::vec3& c, float r) const {
     for (int g = 0; g < 2; ++g) {
       const auto out = (((x[g] * c.x + y[g] * c.y) + z[g] * c.z) + w[g]) < -r;
-      if (out[0] | out[1] | out[2] | out[3]) return false;
+      // Any lane set: the four lanes read as two 64-bit halves.
+      using Halves = uint64_t __attribute__((vector_size(16)));
+      const Halves h = reinterpret_cast<Halves>(out);
+      if (h[0] | h[1]) return false;
     }
     return true;
   }
@@ -259,25 +263,29 @@ void Renderer::cullOpaque(const CameraSetup& camera) {
 }
 
 void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
-  Bounds receivers{glm::vec3(1e30f), glm::vec3(-1e30f)};
-  Bounds casters = receivers;
+  // The boxes around the casters and the seen receivers, three lanes of four: glm::min and
+  // glm::max lane by lane, the same picks.
+  const Float4 far{1e30f, 1e30f, 1e30f, 1e30f};
+  Float4 castersMin = far, castersMax = -far, receiversMin = far, receiversMax = -far;
   bool anyReceiver = false, anyCaster = false;
   for (size_t i = 0; i < opaque_.size(); ++i) {
     const MeshItem& m = opaque_[i];
     if (!(m.layerMask & camera.cullingMask)) continue;
-    const Bounds& b = m.bounds;
+    const Float4 lo = load3(m.bounds.min), hi = load3(m.bounds.max);
     if (m.castShadows) {
-      casters.min = glm::min(casters.min, b.min);
-      casters.max = glm::max(casters.max, b.max);
+      castersMin = lo < castersMin ? lo : castersMin;
+      castersMax = castersMax < hi ? hi : castersMax;
       anyCaster = true;
     }
     if (m.receiveShadows && m.material->lit && seen_[i]) {
-      receivers.min = glm::min(receivers.min, b.min);
-      receivers.max = glm::max(receivers.max, b.max);
+      receiversMin = lo < receiversMin ? lo : receiversMin;
+      receiversMax = receiversMax < hi ? hi : receiversMax;
       anyReceiver = true;
     }
   }
   if (!anyCaster || !anyReceiver) return;
+  const Bounds casters{xyz(castersMin), xyz(castersMax)};
+  const Bounds receivers{xyz(receiversMin), xyz(receiversMax)};
   // Only what the camera sees within the shadow distance needs the map's texels.
   const Bounds slice = frustumSlice(camera.view, camera.view.nearClip,
                                     std::min(camera.view.farClip, std::max(shadowDistance_, camera.view.nearClip)));
@@ -315,7 +323,7 @@ void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
 
 const std::vector<uint32_t>& Renderer::sortMeshes(SortMemo& memo) {
   if (meshKeys_.size() == memo.keys.size() &&
-      std::memcmp(meshKeys_.data(), memo.keys.data(), meshKeys_.size() * sizeof(MeshKey)) == 0)
+      (meshKeys_.empty() || std::memcmp(meshKeys_.data(), memo.keys.data(), meshKeys_.size() * sizeof(MeshKey)) == 0))
     return memo.order;
   memo.keys = meshKeys_;
   // Ties keep the order of submission.
@@ -521,8 +529,11 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
       Vertex* v = expandedVertices_.data() + t.firstVertex;
       uint32_t* index = expandedIndices_.data() + t.firstIndex;
       const Float4 right4{right.x, right.y, right.z, 0.f}, up4{up.x, up.y, up.z, 0.f};
+      static_assert(std::is_trivially_copyable_v<Vertex> && offsetof(Vertex, position) == 0 &&
+                    offsetof(Vertex, uv) == sizeof(glm::vec3));
       auto put = [](Vertex& to, Float4 p, glm::vec2 uv, const glm::vec4& color) {
-        to.position = {p[0], p[1], p[2]};
+        // All four lanes at once; the fourth spills into uv, written next.
+        std::memcpy(reinterpret_cast<unsigned char*>(&to), &p, sizeof p);
         to.uv = uv;
         to.color = color;
       };

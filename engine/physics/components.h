@@ -59,8 +59,12 @@ struct ColliderSlot : PhysicsSlot<phys::Collider> {
   glm::vec3 centerSent{0.f};
   bool resolved = false;
   bool onBodyObject = false;  // its body's object is its own: a move of it leaves its pose on the body
-  // Whether its objects take stay hooks, learnt in the service's hook round staysSeen.
+  // Whether its objects take stay hooks, learnt in the service's round staysSeen with this body and
+  // these structure revisions of its object and its body's.
   uint64_t staysSeen = 0;
+  const Rigidbody* staysBody = nullptr;
+  uint64_t staysOwn = 0;
+  uint64_t staysBodyOwn = 0;
   bool collisionStays = false;
   bool triggerStays = false;
   ColliderSlot() = default;

@@ -50,12 +50,19 @@ void forEachContactObject(Collider& c, F&& f) {
 
 }  // namespace
 
-// Whether a component on the collider's object or its body's object takes stay hooks. Only hooks
-// add components or learn that they take none, so the answer holds until the next one runs.
+// Whether a component on the collider's object or its body's object takes stay hooks. The answer
+// holds while the collider keeps its body, those objects their components (their structure
+// revisions) and none of those components learns that it takes none.
 bool PhysicsService::takesStays(Collider& c, bool trigger) {
   detail::ColliderSlot& s = c.slot_;
-  if (s.staysSeen != hookRound_) {
-    s.staysSeen = hookRound_;
+  const Rigidbody* rb = c.attachedRigidbody();
+  const uint64_t own = c.object().structureRevision();
+  const uint64_t body = rb ? rb->object().structureRevision() : 0;
+  if (s.staysSeen != learnRound_ || s.staysBody != rb || s.staysOwn != own || s.staysBodyOwn != body) {
+    s.staysSeen = learnRound_;
+    s.staysBody = rb;
+    s.staysOwn = own;
+    s.staysBodyOwn = body;
     s.collisionStays = s.triggerStays = false;
     forEachContactObject(c, [&s](const Object& o) {
       for (const auto& comp : o.components()) {
@@ -317,7 +324,6 @@ void PhysicsService::deliverContacts() {
   // A copy: hooks may disable colliders, which edits the world's events (not its points).
   events_.assign(world_.events().begin(), world_.events().end());
   const std::vector<phys::ContactPoint>& points = world_.allPoints();
-  ++hookRound_;
   std::vector<Component*>& targets = targets_;
   auto deliverSide = [&](const phys::ContactEvent& e, Collider& self, Collider& other, bool flip) {
     targets.clear();
@@ -330,7 +336,15 @@ void PhysicsService::deliverContacts() {
       }
     });
     if (targets.empty()) return;
-    ++hookRound_;
+    // A component that leaves a stay hook as it is learns that it takes none.
+    const auto learnt = [&] {
+      if (!stay) return;
+      for (Component* comp : targets)
+        if (!wantsStay(*comp, e.trigger)) {
+          ++learnRound_;
+          return;
+        }
+    };
 
     if (e.trigger) {
       const char* hook = e.kind == phys::ContactKind::Enter  ? "onTriggerEnter"
@@ -345,6 +359,7 @@ void PhysicsService::deliverContacts() {
           }
         });
       }
+      learnt();
       return;
     }
     Collision col;
@@ -368,6 +383,7 @@ void PhysicsService::deliverContacts() {
         }
       });
     }
+    learnt();
   };
 
   // An event whose native collider was removed by an earlier hook (disabled, deactivated or

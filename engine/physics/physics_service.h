@@ -74,7 +74,7 @@ class PhysicsService : public EngineService {
   // Scratch kept for its capacity.
   std::vector<phys::ContactEvent> events_;
   std::vector<Component*> targets_;
-  uint64_t hookRound_ = 0;  // changes whenever contact hooks may have run
+  uint64_t learnRound_ = 1;  // changes whenever a component learns that it takes no stays
   // While contacts are delivered, removed native colliders and bodies are kept here until the
   // delivery ends, since the copied events still point at them.
   bool delivering_ = false;

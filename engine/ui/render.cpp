@@ -112,9 +112,15 @@ uint32_t UI::drawNode(const UICanvas::Tree& tree, uint32_t index, DrawState& s, 
       emitGraphic(*g, mesh, m, a, s);
     }
   }
-  // A nested canvas draws in its own order.
-  for (uint32_t c = index + 1; c < n.end;)
-    c = tree.nodes[c].nestedCanvas ? tree.nodes[c].end : drawNode(tree, c, s, alpha);
+  // A nested canvas draws in its own order. Hidden children and childless ones without
+  // graphics draw nothing: passed over here.
+  for (uint32_t c = index + 1; c < n.end;) {
+    const UICanvas::Tree::Node& child = tree.nodes[c];
+    if (child.nestedCanvas || (child.graphicCount == 0 && child.end == c + 1) || !child.object->activeInHierarchy())
+      c = child.end;
+    else
+      c = drawNode(tree, c, s, alpha);
+  }
   s.clip = savedClip;
   return n.end;
 }

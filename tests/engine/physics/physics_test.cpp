@@ -347,6 +347,51 @@ TEST_F(PhysicsTest, StaysReachTheComponentsThatTakeThemBesideOnesThatDoNot) {
   EXPECT_EQ(count("root enter Ground"), 1);
 }
 
+// A die resting on the ground whose objects have learnt that they take no stays; then, between
+// steps with no hook running, a component that takes them comes where the die's contacts are heard
+// (or goes and another comes): it hears the stays from the next step on.
+struct LateStayCase {
+  const char* name;
+  StayCounter& (*give)(Object& root, Object& model);
+  friend void PrintTo(const LateStayCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LateStays : public ::testing::TestWithParam<LateStayCase> {
+ protected:
+  LateStays() { log::setEcho(false); }
+  ~LateStays() override { log::setEcho(true); }
+  Engine engine;
+};
+
+TEST_P(LateStays, ReachAComponentThatCameBetweenSteps) {
+  Object& g = Object::create("Ground");
+  g.transform().setPosition({0, -1, 0});
+  g.addComponent<BoxCollider>().size = {40, 2, 40};
+  Object& root = Object::create("Die");
+  root.transform().setPosition({0, 0.5f, 0});
+  root.addComponent<Rigidbody>();
+  Object& model = Object::create("Model", &root);
+  model.addComponent<BoxCollider>();
+  std::vector<std::string> heard;
+  root.addComponent<Probe>("die", &heard);  // takes no stays, learns it at the first
+  for (int i = 0; i < 10; ++i) engine.tick(kStep);
+  StayCounter& late = GetParam().give(root, model);
+  for (int i = 0; i < 10; ++i) engine.tick(kStep);
+  EXPECT_GE(late.collisionStays, 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Objects, LateStays,
+    ::testing::Values(
+        LateStayCase{"onTheColliderObject", [](Object&, Object& m) -> StayCounter& { return m.addComponent<StayCounter>(); }},
+        LateStayCase{"onTheBodyObject", [](Object& r, Object&) -> StayCounter& { return r.addComponent<StayCounter>(); }},
+        LateStayCase{"afterAnotherWent",
+                     [](Object& r, Object&) -> StayCounter& {
+                       destroy(*r.getComponent<Probe>());
+                       return r.addComponent<StayCounter>();
+                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // On its third stay, once the others have learnt that they take none, gives another object a
 // component that takes stays.
 struct StayGiver : Component {
