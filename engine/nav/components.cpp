@@ -126,11 +126,6 @@ bool NavAgent::reachedCrowdedEnd() const {
   return isOnNavMesh() && placed_.surface->crowd()->reachedCrowdedEnd(placed_.id);
 }
 
-bool NavAgent::isOnNavMesh() const {
-  const NavSurface* s = placed_.surface.get();
-  return s && s->crowd() && placed_.id >= 0;
-}
-
 bool NavAgent::hasPath() const { return isOnNavMesh() && placed_.surface->crowd()->hasDestination(placed_.id); }
 
 }  // namespace eng

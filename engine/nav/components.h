@@ -85,7 +85,10 @@ class NavAgent : public ServiceComponent<NavAgent, NavigationService> {
   // At the end of its path: within the stopping distance, stuck in a crowd just short of it, or at
   // the end of a partial path.
   bool reachedCrowdedEnd() const;
-  bool isOnNavMesh() const;
+  bool isOnNavMesh() const {
+    const NavSurface* s = placed_.surface.get();
+    return s && s->crowd() && placed_.id >= 0;
+  }
   bool hasPath() const;
 
  private:
