@@ -78,6 +78,7 @@ Runtime boot(const Options& options) {
 
   eng::EngineOptions eo;
   eo.headless = options.headless;
+  eo.fixedFrames = options.fixedFrames;
   auto engine = std::make_unique<eng::Engine>(eo);
   // Services, in frame order.
   engine->addService<eng::Input>().attach(*window);

@@ -96,6 +96,12 @@ const std::vector<OptionSpec>& optionTable() {
          if (e.empty() && o.league < 1) e = "--league expects a league number of 1 or more";
          return e;
        }},
+      {"--fixed-frames", nullptr,
+       "test tooling: count fixed 1/60 s frames with a window or offscreen too, so scripted runs repeat exactly",
+       [](Options& o, std::string_view) {
+         o.fixedFrames = true;
+         return std::string();
+       }},
       {"--no-render", nullptr, "test tooling: with --headless, skip drawing (game logic only)",
        [](Options& o, std::string_view) {
          o.render = false;

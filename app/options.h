@@ -29,6 +29,7 @@ struct Options {
   int matches = 0;              // test tooling: play this many battles back to back, then quit (0: off)
   bool uiDemo = false;          // show the UI kit's demo screen instead of the game
   bool render = true;           // test tooling: false (--no-render) skips drawing in headless runs
+  bool fixedFrames = false;     // test tooling: fixed 1/60 s frames with a window or offscreen too
 };
 
 struct OptionSpec {

@@ -75,7 +75,7 @@ void Engine::addServiceImpl(std::unique_ptr<EngineService> s) {
 FramePhase Engine::phase() const { return world_->phase; }
 
 void Engine::tick() {
-  if (options_.headless) {
+  if (options_.headless || options_.fixedFrames) {
     tick(options_.headlessFrameTime);
     return;
   }

@@ -58,8 +58,11 @@ class EngineService {
 struct EngineOptions {
   // No window, GL or audio; fixed frame time 1/60 s; target frame rate ignored.
   bool headless = true;
-  // Real frame time used by tick() when headless.
+  // Real frame time used by tick() when headless or on fixed frames.
   double headlessFrameTime = 1.0 / 60.0;
+  // With a window or GL too, tick() counts headlessFrameTime per frame instead of the measured
+  // time, so a scripted run repeats exactly (frames are still paced to the target rate).
+  bool fixedFrames = false;
 };
 
 enum class FramePhase { Idle, Clock, Input, Fixed, Update, Tweens, Routines, Late, Destruction, SceneSwitch, Render };

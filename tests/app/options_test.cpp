@@ -45,7 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"ZeroMatches", {"--matches", "0"}, "1 or more"},
                       ParseCase{"MatchesWithoutValue", {"--matches"}, "--matches expects N"},
                       ParseCase{"League", {"--autoplay", "--matches", "5", "--league", "3"}, ""},
-                      ParseCase{"LeagueZero", {"--league", "0"}, "1 or more"}),
+                      ParseCase{"LeagueZero", {"--league", "0"}, "1 or more"},
+                      ParseCase{"FixedFramesOffscreen", {"--offscreen", "--fixed-frames", "--seed", "1"}, ""},
+                      ParseCase{"FixedFramesWithValue", {"--fixed-frames=1"}, "takes no value"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Options, ValuesLandInTheirFields) {
@@ -57,6 +59,8 @@ TEST(Options, ValuesLandInTheirFields) {
   EXPECT_EQ(r.options.frames, 7);
   EXPECT_DOUBLE_EQ(r.options.seconds, 1.5);
   EXPECT_EQ(r.options.seed, 9u);
+  EXPECT_FALSE(r.options.fixedFrames);
+  EXPECT_TRUE(app::parseOptions({"--offscreen", "--fixed-frames"}).options.fixedFrames);
   EXPECT_NE(app::usage("dicebattle").find("--data-dir DIR"), std::string::npos);
 }
 

@@ -1,5 +1,8 @@
 // The frame: phase order of services and components, the fixed-step accumulator, headless clock.
 
+#include <chrono>
+#include <thread>
+
 #include "core_fixture.h"
 
 using namespace eng;
@@ -126,6 +129,21 @@ TEST_F(CoreTest, HeadlessClockAdvancesBySixtiethsAndDeltaIsCapped) {
   EXPECT_NEAR(Time::time(), 1.0 / 60 + 0.25, 1e-9);
   engine.setTargetFrameRate(60);
   EXPECT_EQ(engine.targetFrameRate(), 60);  // kept, ignored headless
+}
+
+// A windowed or offscreen engine on fixed frames counts sixtieths however long a frame really took,
+// so a scripted run repeats exactly.
+TEST(EngineClock, FixedFramesCountSixtiethsWhateverTheWallClock) {
+  EngineOptions options;
+  options.headless = false;
+  options.fixedFrames = true;
+  Engine engine(options);
+  for (int i = 0; i < 3; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    engine.tick();
+    EXPECT_EQ(Time::realDelta(), static_cast<float>(1.0 / 60));
+  }
+  EXPECT_NEAR(Time::realTime(), 3.0 / 60, 1e-12);
 }
 
 }  // namespace
