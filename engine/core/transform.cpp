@@ -1,12 +1,12 @@
 #include "engine/core/transform.h"
 
 #include <cmath>
-#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/object.h"
+#include "engine/core/same_bits.h"
 
 namespace eng {
 namespace {
@@ -16,12 +16,6 @@ float wrapDegrees(float d) {
   if (d < 0.f) d += 360.f;
   if (d >= 360.f) d -= 360.f;
   return d;
-}
-
-// Bit for bit, so that a sign of zero set anew still counts as a change.
-template <class T>
-bool sameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 glm::quat normalized(const glm::quat& q) {

@@ -443,6 +443,16 @@ glm::vec4 unite(const glm::vec4& a, const glm::vec4& b) {
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w)};
 }
 
+// The quad a-b-c-d (corners in turn) as the triangles a-b-c and a-c-d.
+void quadIndices(uint32_t* to, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+  to[0] = a;
+  to[1] = b;
+  to[2] = c;
+  to[3] = a;
+  to[4] = c;
+  to[5] = d;
+}
+
 }  // namespace
 
 // World triangles look the same from every camera: drawn from where they were given.
@@ -511,12 +521,7 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
       }
       for (uint32_t i = 0; i + 1 < n; ++i, index += 6) {
         const uint32_t a = i * 2;
-        index[0] = a;
-        index[1] = a + 1;
-        index[2] = a + 3;
-        index[3] = a;
-        index[4] = a + 3;
-        index[5] = a + 2;
+        quadIndices(index, a, a + 1, a + 3, a + 2);
       }
       break;
     }
@@ -552,12 +557,7 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
         put(v[1], (p + r) - u, {b.uv.z, b.uv.y}, q.color);
         put(v[2], (p + r) + u, {b.uv.z, b.uv.w}, q.color);
         put(v[3], (p - r) + u, {b.uv.x, b.uv.w}, q.color);
-        index[0] = base;
-        index[1] = base + 1;
-        index[2] = base + 2;
-        index[3] = base;
-        index[4] = base + 2;
-        index[5] = base + 3;
+        quadIndices(index, base, base + 1, base + 2, base + 3);
       }
       break;
     }

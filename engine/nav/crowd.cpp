@@ -1,14 +1,14 @@
 #include "engine/nav/crowd.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
 #include <optional>
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
+
+#include "engine/core/same_bits.h"
 
 namespace eng::nav {
 namespace {
@@ -57,7 +57,7 @@ struct Crowd::State {
   // a crowd, so the same point snaps the same way.
   struct Snap {
     bool known = false;
-    std::array<uint32_t, 3> asked{};
+    glm::vec3 asked{0.f};
     std::optional<glm::vec3> to;
     uint32_t ref = 0;
   } snap;
@@ -149,12 +149,10 @@ void Crowd::applyParams(int id) {
 bool Crowd::setDestination(int id, const glm::vec3& destination) {
   if (!valid(id)) return false;
   State::Snap& snap = states_[id].snap;
-  const std::array<uint32_t, 3> asked = {std::bit_cast<uint32_t>(destination.x), std::bit_cast<uint32_t>(destination.y),
-                                         std::bit_cast<uint32_t>(destination.z)};
-  if (!snap.known || snap.asked != asked) {
+  if (!snap.known || !sameBits(snap.asked, destination)) {
     snap.ref = 0;
     snap.to = mesh_->snap(destination, &snap.ref);
-    snap.asked = asked;
+    snap.asked = destination;
     snap.known = true;
   }
   const uint32_t ref = snap.ref;

@@ -4,8 +4,8 @@
 // again.
 
 #include <array>
-#include <bit>
-#include <cstdint>
+
+#include "engine/core/same_bits.h"
 
 namespace eng::nav {
 
@@ -14,10 +14,8 @@ class LastAnswer {
  public:
   template <class Fn>
   float of(const std::array<float, N>& args, Fn&& fn) {
-    std::array<std::uint32_t, N> key;
-    for (int i = 0; i < N; ++i) key[static_cast<size_t>(i)] = std::bit_cast<std::uint32_t>(args[static_cast<size_t>(i)]);
-    if (!known_ || key != key_) {
-      key_ = key;
+    if (!known_ || !sameBits(args, args_)) {
+      args_ = args;
       value_ = fn();
       known_ = true;
     }
@@ -26,7 +24,7 @@ class LastAnswer {
 
  private:
   bool known_ = false;
-  std::array<std::uint32_t, N> key_{};
+  std::array<float, N> args_{};
   float value_ = 0.f;
 };
 

@@ -1,11 +1,11 @@
 #include "engine/physics/physics_service.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 #include "engine/core/guard.h"
 #include "engine/core/object.h"
+#include "engine/core/same_bits.h"
 #include "engine/core/transform.h"
 
 namespace eng {
@@ -178,21 +178,6 @@ void PhysicsService::pushBody(Rigidbody& rb) {
   if (!nearPose(pose, b->pose(), kSamePositionEpsilon, kSameRotationDotEpsilon)) b->setPose(pose);
   rb.slot_.version = t.version();
 }
-
-namespace {
-
-// Bit for bit, in one or two words: the centre is compared before every step.
-bool sameBits(const glm::vec3& a, const glm::vec3& b) {
-  uint64_t a01, b01;
-  uint32_t a2, b2;
-  std::memcpy(&a01, &a.x, sizeof a01);
-  std::memcpy(&b01, &b.x, sizeof b01);
-  std::memcpy(&a2, &a.z, sizeof a2);
-  std::memcpy(&b2, &b.z, sizeof b2);
-  return ((a01 ^ b01) | (a2 ^ b2)) == 0;
-}
-
-}  // namespace
 
 // Whether pushCollider would change nothing: its body, fields and pose on its body are as last
 // pushed. A collider on its body's own object keeps its pose on the body when the object moves, so

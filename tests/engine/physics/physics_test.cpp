@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "case_name.h"
 #include "engine/physics/physics.h"
 
 namespace eng {
@@ -356,12 +357,16 @@ struct LateStayCase {
   friend void PrintTo(const LateStayCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class LateStays : public ::testing::TestWithParam<LateStayCase> {
+// A table of cases, each on an engine of its own with the log's echo off.
+template <class Case>
+class QuietEngineCases : public ::testing::TestWithParam<Case> {
  protected:
-  LateStays() { log::setEcho(false); }
-  ~LateStays() override { log::setEcho(true); }
+  QuietEngineCases() { log::setEcho(false); }
+  ~QuietEngineCases() override { log::setEcho(true); }
   Engine engine;
 };
+
+class LateStays : public QuietEngineCases<LateStayCase> {};
 
 TEST_P(LateStays, ReachAComponentThatCameBetweenSteps) {
   Object& g = Object::create("Ground");
@@ -534,12 +539,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeFieldCase{"plane size", [](Object& o) -> Collider& { return o.addComponent<PlaneCollider>(); },
                        [](Collider& c) { static_cast<PlaneCollider&>(c).size = {4, 6}; },
                        [] { return desc(phys::ShapeType::Plane, {4, 0, 6}, 0.5f, 2.f); }}),
-    [](const ::testing::TestParamInfo<ShapeFieldCase>& i) {
-      std::string n = i.param.name;
-      for (char& ch : n)
-        if (ch == ' ') ch = '_';
-      return n;
-    });
+    caseName<ShapeFieldCase>);
 
 // A body's field changed at run time reaches the world at the next step, and so does changing it
 // back; each field on its own.
@@ -646,12 +646,7 @@ struct OwnerCase {
   const char* owner;  // the object of the body the collider ends up on, "" for none
 };
 
-class ColliderOwner : public ::testing::TestWithParam<OwnerCase> {
- protected:
-  ColliderOwner() { log::setEcho(false); }
-  ~ColliderOwner() override { log::setEcho(true); }
-  Engine engine;
-};
+class ColliderOwner : public QuietEngineCases<OwnerCase> {};
 
 TEST_P(ColliderOwner, FollowsTheNearestBody) {
   const OwnerCase& c = GetParam();
@@ -702,12 +697,7 @@ INSTANTIATE_TEST_SUITE_P(
                     destroy(*x.getComponent<Rigidbody>());
                   },
                   "Outer"}),
-    [](const ::testing::TestParamInfo<OwnerCase>& i) {
-      std::string n = i.param.name;
-      for (char& ch : n)
-        if (ch == ' ') ch = '_';
-      return n;
-    });
+    caseName<OwnerCase>);
 
 TEST_F(PhysicsTest, ABodyAtRestSleepsThroughItsOwnPoseWrittenBackAndWakesWhenADieHitsIt) {
   Object& g = Object::create("Ground");

@@ -11,6 +11,7 @@
 
 #include <glm/gtx/euler_angles.hpp>
 
+#include "case_name.h"
 #include "engine/physics/world.h"
 
 namespace eng::phys {
@@ -739,12 +740,7 @@ INSTANTIATE_TEST_SUITE_P(
                        (void)b;
                      },
                      {0, 2, 0}, 1e-5f}),
-    [](const ::testing::TestParamInfo<PoseMoveCase>& i) {
-      std::string n = i.param.name;
-      for (char& ch : n)
-        if (ch == ' ') ch = '_';
-      return n;
-    });
+    caseName<PoseMoveCase>);
 
 // A spin near the middle axis of a flat bar tumbles (its angular momentum stays, its spin axis
 // does not); a cube's spin, or a spin about the one free axis, keeps its axis.
@@ -788,12 +784,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SpinCase{"flat bar about its middle axis", {2, 0.2f, 1}, glm::bvec3(false), {0.3f, 0.3f, 3}, true},
                       SpinCase{"cube", {1, 1, 1}, glm::bvec3(false), {0.3f, 0.3f, 3}, false},
                       SpinCase{"flat bar free about one axis", {2, 0.2f, 1}, {true, false, true}, {0, 3, 0}, false}),
-    [](const ::testing::TestParamInfo<SpinCase>& i) {
-      std::string n = i.param.name;
-      for (char& ch : n)
-        if (ch == ' ') ch = '_';
-      return n;
-    });
+    caseName<SpinCase>);
 
 // A query right after a move, before any step, finds the collider where it now is, and no longer
 // where it was; so does the step's contact with the ground.
@@ -840,12 +831,7 @@ INSTANTIATE_TEST_SUITE_P(
                            [](Body& b, Collider&) { b.setPose({{3, 0.5f, 0}}); }, {3, 0, 0}, {0, 0, 0}},
         QueryAfterMoveCase{"a static collider moved", false, false,
                            [](Body&, Collider& w) { w.setLocalPose({{-4, 0.5f, 3}}); }, {-4, 0, 3}, {-4, 0, 0}}),
-    [](const ::testing::TestParamInfo<QueryAfterMoveCase>& i) {
-      std::string n = i.param.name;
-      for (char& ch : n)
-        if (ch == ' ') ch = '_';
-      return n;
-    });
+    caseName<QueryAfterMoveCase>);
 
 TEST(PhysicsBodies, OffsetColliderTeleportedJustAboveTheGroundIsStillHeldUp) {
   // A minion: its capsule stands on its feet, the object's origin; something puts it 1 mm above the
