@@ -1,9 +1,7 @@
 #include "game/battle/minion.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -241,12 +239,12 @@ float Minion::GetRadius() const {
   // Kept while the capsule's radius and the unit's pose stay: the version of a transform read up to
   // date changes with any later change of its own or an ancestor's pose, and so of its world scale.
   const eng::Transform& t = transform();
-  const uint32_t radiusBits = std::bit_cast<uint32_t>(capsule->radius);
-  if (radius_.known && radius_.version == t.version() && radius_.capsuleRadius == radiusBits) return radius_.value;
+  if (radius_.known && radius_.version == t.version() && eng::sameBits(radius_.capsuleRadius, capsule->radius))
+    return radius_.value;
   t.localToWorld();
   radius_.known = true;
   radius_.version = t.version();
-  radius_.capsuleRadius = radiusBits;
+  radius_.capsuleRadius = capsule->radius;
   radius_.value = capsule->radius * glm::length(t.worldScale());
   return radius_.value;
 }

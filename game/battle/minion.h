@@ -175,12 +175,12 @@ class Minion : public BattleActor {
   glm::quat lockedRotationWhenAttacking{1, 0, 0, 0};
   DestinationSchedule destination_;
   eng::RoutineHandle destinationRoutine_;
-  // GetRadius, with the transform version and the capsule radius (its bits) it was found for; a
+  // GetRadius, with the transform version and the capsule radius (bit for bit) it was found for; a
   // copy (of another transform) starts with none.
   struct KeptRadius {
     bool known = false;
     uint32_t version = 0;
-    uint32_t capsuleRadius = 0;
+    float capsuleRadius = 0;
     float value = 0;
     KeptRadius() = default;
     KeptRadius(const KeptRadius&) {}

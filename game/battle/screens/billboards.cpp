@@ -1,8 +1,5 @@
 #include "game/battle/screens/billboards.h"
 
-#include <bit>
-#include <cstdint>
-
 #include "engine/gfx/camera.h"
 #include "engine/ui/ui.h"
 
@@ -23,7 +20,7 @@ void MinionBillboard::onStart() {
 
 void MinionBillboard::onLateUpdate() {
   // The turn of a pitch is worked out again only when the pitch changes.
-  if (!facingKnown_ || std::bit_cast<std::uint32_t>(xRot) != std::bit_cast<std::uint32_t>(facingFor_)) {
+  if (!facingKnown_ || !eng::sameBits(xRot, facingFor_)) {
     facing_ = eng::Transform::fromEuler(glm::vec3(xRot, 0, 0));
     facingFor_ = xRot;
     facingKnown_ = true;
