@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <optional>
 
 #include <DetourCommon.h>
@@ -63,14 +65,11 @@ struct Crowd::State {
   } snap;
 };
 
-Crowd::Crowd(const NavMesh& mesh, int maxAgents, float maxAgentRadius) : mesh_(&mesh) {
-  crowd_ = dtAllocCrowd();
+Crowd::Crowd(const NavMesh& mesh, int maxAgents, float maxAgentRadius, int firstSlots)
+    : mesh_(&mesh), maxAgentRadius_(maxAgentRadius) {
   states_.resize(std::max(maxAgents, 1));
-  if (!crowd_ || !mesh.valid() || !crowd_->init(static_cast<int>(states_.size()), maxAgentRadius, mesh.detourMesh())) {
-    dtFreeCrowd(crowd_);
-    crowd_ = nullptr;
-    return;
-  }
+  crowd_ = newDetourCrowd(std::clamp(firstSlots, 1, static_cast<int>(states_.size())));
+  if (!crowd_) return;
   crowd_->getEditableFilter(0)->setIncludeFlags(mesh.filter().getIncludeFlags());
   crowd_->getEditableFilter(0)->setExcludeFlags(0);
   for (int slot = 0; slot < kAvoidanceSlots; ++slot) {
@@ -86,6 +85,70 @@ Crowd::Crowd(const NavMesh& mesh, int maxAgents, float maxAgentRadius) : mesh_(&
   }
 }
 
+dtCrowd* Crowd::newDetourCrowd(int slots) const {
+  dtCrowd* c = dtAllocCrowd();
+  if (!c || !mesh_->valid() || !c->init(slots, maxAgentRadius_, mesh_->detourMesh())) {
+    dtFreeCrowd(c);
+    return nullptr;
+  }
+  return c;
+}
+
+int Crowd::slots() const { return crowd_ ? crowd_->getAgentCount() : 0; }
+
+// Twice the slots, every slot (used or free) carried over as it is, so the crowd moves on exactly
+// as one made that big would. Only a path search still running is started again: the searches
+// belong to the old crowd. (Our meshes have no off-mesh links, whose moves the old crowd keeps too.)
+bool Crowd::grow() {
+  const int have = crowd_->getAgentCount();
+  if (have >= static_cast<int>(states_.size())) return false;
+  dtCrowd* next = newDetourCrowd(std::min(2 * have, static_cast<int>(states_.size())));
+  if (!next) return false;
+  for (int i = 0; i < DT_CROWD_MAX_QUERY_FILTER_TYPE; ++i) *next->getEditableFilter(i) = *crowd_->getFilter(i);
+  for (int i = 0; i < DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS; ++i)
+    next->setObstacleAvoidanceParams(i, crowd_->getObstacleAvoidanceParams(i));
+  for (int i = 0; i < have; ++i) {
+    const dtCrowdAgent& from = *crowd_->getAgent(i);
+    dtCrowdAgent& to = *next->getEditableAgent(i);
+    to.active = from.active;
+    to.state = from.state;
+    to.partial = from.partial;
+    if (from.corridor.getPathCount() > 0) {
+      to.corridor.reset(from.corridor.getFirstPoly(), from.corridor.getPos());
+      to.corridor.setCorridor(from.corridor.getTarget(), from.corridor.getPath(), from.corridor.getPathCount());
+    }
+    // Plain data behind a copy the library keeps private.
+    std::memcpy(static_cast<void*>(&to.boundary), static_cast<const void*>(&from.boundary), sizeof to.boundary);
+    to.topologyOptTime = from.topologyOptTime;
+    std::copy(std::begin(from.neis), std::end(from.neis), std::begin(to.neis));
+    to.nneis = from.nneis;
+    to.desiredSpeed = from.desiredSpeed;
+    dtVcopy(to.npos, from.npos);
+    dtVcopy(to.disp, from.disp);
+    dtVcopy(to.dvel, from.dvel);
+    dtVcopy(to.nvel, from.nvel);
+    dtVcopy(to.vel, from.vel);
+    to.params = from.params;
+    std::copy(std::begin(from.cornerVerts), std::end(from.cornerVerts), std::begin(to.cornerVerts));
+    std::copy(std::begin(from.cornerFlags), std::end(from.cornerFlags), std::begin(to.cornerFlags));
+    std::copy(std::begin(from.cornerPolys), std::end(from.cornerPolys), std::begin(to.cornerPolys));
+    to.ncorners = from.ncorners;
+    to.targetState = from.targetState;
+    to.targetRef = from.targetRef;
+    dtVcopy(to.targetPos, from.targetPos);
+    to.targetPathqRef = from.targetPathqRef;
+    to.targetReplan = from.targetReplan;
+    to.targetReplanTime = from.targetReplanTime;
+    if (to.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH) {
+      to.targetState = DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE;
+      to.targetPathqRef = DT_PATHQ_INVALID;
+    }
+  }
+  dtFreeCrowd(crowd_);
+  crowd_ = next;
+  return true;
+}
+
 Crowd::~Crowd() { dtFreeCrowd(crowd_); }
 
 bool Crowd::valid(int id) const {
@@ -98,6 +161,7 @@ int Crowd::add(const glm::vec3& position, const AgentParams& params) {
   if (!crowd_) return -1;
   auto at = mesh_->snap(position);
   if (!at) return -1;
+  if (count() == crowd_->getAgentCount() && !grow()) return -1;
   dtCrowdAgentParams ap{};
   ap.radius = params.radius;
   ap.height = params.height;

@@ -43,13 +43,18 @@ struct Steering {
 class Crowd {
  public:
   static constexpr int kDefaultMaxAgents = 256;
+  // The slots a crowd starts with: it doubles them when full, up to maxAgents (DetourCrowd walks
+  // every slot several times per update, used or not).
+  static constexpr int kFirstSlots = 64;
 
-  explicit Crowd(const NavMesh& mesh, int maxAgents = kDefaultMaxAgents, float maxAgentRadius = 2.f);
+  explicit Crowd(const NavMesh& mesh, int maxAgents = kDefaultMaxAgents, float maxAgentRadius = 2.f,
+                 int firstSlots = kFirstSlots);
   ~Crowd();
   Crowd(const Crowd&) = delete;
   Crowd& operator=(const Crowd&) = delete;
 
   // An agent at the mesh point nearest to `position`; -1 when none is near or the crowd is full.
+  // Ids are the lowest free slots and stay as they are while the crowd grows.
   int add(const glm::vec3& position, const AgentParams& params);
   void remove(int id);
   bool valid(int id) const;
@@ -82,15 +87,20 @@ class Crowd {
   // How the last update moved the agent (as set at its start).
   Steering steering(int id) const;
 
+  // Another one once the crowd has grown.
   dtCrowd* detourCrowd() const { return crowd_; }
+  int slots() const;
 
  private:
   struct State;
   float computeRemaining(int id) const;
   void applyParams(int id);
   void stopHere(int id);
+  dtCrowd* newDetourCrowd(int slots) const;
+  bool grow();
 
   const NavMesh* mesh_;
+  float maxAgentRadius_;
   dtCrowd* crowd_ = nullptr;
   std::vector<State> states_;
   std::vector<int> live_;  // the active ids, ascending

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include <DetourCrowd.h>
+#include <DetourLocalBoundary.h>
+#include <DetourPathCorridor.h>
+
+#include "engine/core/same_bits.h"
 #include "nav_fixture.h"
 
 namespace eng::nav {
@@ -333,6 +340,124 @@ TEST_F(CrowdTest, RemovedAgentsLeaveTheUpdateAndTheirSlotIsTaken) {
   crowd->remove(a);
   crowd->remove(a);
   EXPECT_EQ(crowd->count(), 2);
+}
+
+// What differs between two crowds after an update, agent by agent; empty when they match bit for bit.
+std::string firstDifference(const Crowd& a, const Crowd& b, int ids) {
+  for (int id = 0; id < ids; ++id) {
+    const std::string who = "agent " + std::to_string(id) + ": ";
+    if (a.valid(id) != b.valid(id)) return who + "valid";
+    if (!a.valid(id)) continue;
+    if (!sameBits(a.position(id), b.position(id))) return who + "position";
+    if (!sameBits(a.velocity(id), b.velocity(id))) return who + "velocity";
+    const float ra = a.remainingDistance(id), rb = b.remainingDistance(id);
+    if (!sameBits(ra, rb)) return who + "remaining distance";
+    if (a.arrived(id) != b.arrived(id)) return who + "arrived";
+    if (a.reachedCrowdedEnd(id) != b.reachedCrowdedEnd(id)) return who + "crowded end";
+    if (a.partialPath(id) != b.partialPath(id)) return who + "partial path";
+    if (!(a.steering(id) == b.steering(id))) return who + "steering";
+    // And what the crowd keeps of it between updates.
+    const dtCrowdAgent& x = *a.detourCrowd()->getAgent(id);
+    const dtCrowdAgent& y = *b.detourCrowd()->getAgent(id);
+    const dtPathCorridor &cx = x.corridor, &cy = y.corridor;
+    if (cx.getPathCount() != cy.getPathCount() || !std::equal(cx.getPath(), cx.getPath() + cx.getPathCount(), cy.getPath()) ||
+        !std::equal(cx.getTarget(), cx.getTarget() + 3, cy.getTarget()))
+      return who + "corridor";
+    const dtLocalBoundary &bx = x.boundary, &by = y.boundary;
+    bool sameWalls = bx.getSegmentCount() == by.getSegmentCount() && std::equal(bx.getCenter(), bx.getCenter() + 3, by.getCenter());
+    for (int i = 0; sameWalls && i < bx.getSegmentCount(); ++i)
+      sameWalls = std::equal(bx.getSegment(i), bx.getSegment(i) + 6, by.getSegment(i));
+    if (!sameWalls) return who + "walls";
+    if (x.nneis != y.nneis) return who + "neighbours";
+    for (int i = 0; i < x.nneis; ++i)
+      if (x.neis[i].idx != y.neis[i].idx || !sameBits(x.neis[i].dist, y.neis[i].dist)) return who + "neighbours";
+    if (!sameBits(x.topologyOptTime, y.topologyOptTime) || !sameBits(x.targetReplanTime, y.targetReplanTime))
+      return who + "timers";
+    if (x.targetState != y.targetState || x.targetRef != y.targetRef) return who + "target";
+  }
+  return {};
+}
+
+// A crowd that starts with few slots and doubles them when full moves exactly as one that had them
+// all from the start: agents added across each doubling, removed and replaced, walking through
+// each other, standing at their ends or heading for a place out of reach, bit for bit.
+TEST_F(CrowdTest, AGrowingCrowdMovesAsOneMadeWhole) {
+  NavMesh raised;
+  ASSERT_TRUE(raised.build(navtest::arena(true, true)).ok);
+  struct Wave {
+    int add;
+    std::vector<int> remove;  // before the adds
+    float seconds;
+  };
+  enum class Goal { Across, Stay, OutOfReach };
+  const struct {
+    const char* what;
+    int firstSlots, maxAgents;
+    Goal goal;
+    std::vector<Wave> waves;
+    int slots;  // at the end
+  } cases[] = {
+      {"walking through each other", 2, 16, Goal::Across, {{2, {}, 0.5f}, {3, {}, 0.5f}, {5, {}, 3.f}}, 16},
+      {"freed slots taken first", 2, 16, Goal::Across, {{4, {}, 0.5f}, {3, {0, 2}, 0.5f}, {2, {}, 3.f}}, 8},
+      {"standing at their ends", 1, 8, Goal::Stay, {{1, {}, 0.5f}, {2, {}, 0.5f}, {3, {}, 1.f}}, 8},
+      {"full at the most agents", 2, 5, Goal::Across, {{3, {}, 0.5f}, {4, {}, 1.f}}, 5},
+      {"heading out of reach", 1, 8, Goal::OutOfReach, {{1, {}, 1.5f}, {1, {}, 1.5f}, {3, {}, 2.f}}, 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const NavMesh& m = c.goal == Goal::OutOfReach ? raised : mesh;
+    Crowd grown(m, c.maxAgents, 2.f, c.firstSlots), whole(m, c.maxAgents, 2.f, c.maxAgents);
+    EXPECT_EQ(grown.slots(), c.firstSlots);
+    int spot = 0;
+    for (const Wave& w : c.waves) {
+      for (const int id : w.remove) {
+        grown.remove(id);
+        whole.remove(id);
+      }
+      for (int i = 0; i < w.add; ++i, ++spot) {
+        const glm::vec3 at{-5.f + 1.1f * static_cast<float>(spot % 10), 0, -8.f + 1.1f * static_cast<float>(spot / 10)};
+        const glm::vec3 to = c.goal == Goal::Across ? glm::vec3(at.x * 0.5f, 0, 7) : c.goal == Goal::Stay ? at : glm::vec3(4.5f, 1.3f, 8.5f);
+        const AgentParams p = walker(0.1f * static_cast<float>(spot % 10));
+        const int id = grown.add(at, p);
+        ASSERT_EQ(id, whole.add(at, p));
+        if (id < 0) continue;
+        ASSERT_TRUE(grown.setDestination(id, to));
+        ASSERT_TRUE(whole.setDestination(id, to));
+      }
+      for (int f = 0; f < static_cast<int>(w.seconds / kDt); ++f) {
+        grown.update(kDt);
+        whole.update(kDt);
+        const std::string diff = firstDifference(grown, whole, c.maxAgents);
+        ASSERT_EQ(diff, "") << "frame " << f;
+      }
+    }
+    EXPECT_EQ(grown.slots(), c.slots);
+    EXPECT_EQ(grown.count(), whole.count());
+  }
+}
+
+// A crowd that grows while a path search is under way starts that search again: the agent still
+// gets its path and ends at the nearest reachable point. (Pillars make the floor many polygons, so
+// the search for the platform out of reach runs over several updates.)
+TEST_F(CrowdTest, AGrowingCrowdKeepsAPathBeingSearched) {
+  BuildInput in = navtest::arena(false, true);
+  for (float x = -5.f; x <= 5.f; x += 1.5f)
+    for (float z = -9.f; z <= 6.f; z += 1.5f) in.addBox(glm::mat4(1.f), {x, 0.5f, z}, {0.3f, 1.f, 0.3f}, false);
+  NavMesh pillars;
+  ASSERT_TRUE(pillars.build(in).ok);
+  Crowd c(pillars, 8, 2.f, 1);
+  const int a = c.add({3.5f, 0, 6.5f}, walker());
+  ASSERT_TRUE(c.setDestination(a, {4.5f, 1.3f, 8.5f}));
+  ASSERT_TRUE(c.partialPath(a));
+  auto state = [&] { return c.detourCrowd()->getAgent(a)->targetState; };
+  for (int i = 0; i < 10 * 60 && state() != DT_CROWDAGENT_TARGET_WAITING_FOR_PATH && !c.arrived(a); ++i) c.update(kDt);
+  ASSERT_EQ(state(), DT_CROWDAGENT_TARGET_WAITING_FOR_PATH) << "no search under way";
+  ASSERT_GE(c.add({-4, 0, -8}, walker()), 0);
+  EXPECT_EQ(c.slots(), 2);
+  for (int i = 0; i < 20 * 60; ++i) c.update(kDt);
+  EXPECT_TRUE(c.partialPath(a));
+  EXPECT_TRUE(c.reachedCrowdedEnd(a));
+  EXPECT_LT(glm::distance(c.position(a), glm::vec3(3.5f, 0, 7.5f)), 1.5f) << "by the platform";
 }
 
 TEST_F(CrowdTest, NothingMovesWithoutTime) {
