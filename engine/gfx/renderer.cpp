@@ -536,11 +536,23 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
       const Float4 right4{right.x, right.y, right.z, 0.f}, up4{up.x, up.y, up.z, 0.f};
       static_assert(std::is_trivially_copyable_v<Vertex> && offsetof(Vertex, position) == 0 &&
                     offsetof(Vertex, uv) == sizeof(glm::vec3));
-      auto put = [](Vertex& to, Float4 p, glm::vec2 uv, const glm::vec4& color) {
+      // The screen rectangle grows corner by corner as screenRect would grow it over the
+      // written vertices, in their order.
+      const Float4 c0 = column(viewProj, 0), c1 = column(viewProj, 1), c2 = column(viewProj, 2),
+                   c3 = column(viewProj, 3);
+      Float4 lo{1e30f, 1e30f, 1e30f, 1e30f};
+      Float4 hi = -lo;
+      bool behind = false;
+      auto put = [&](Vertex& to, Float4 p, glm::vec2 uv, const glm::vec4& color) {
         // All four lanes at once; the fourth spills into uv, written next.
         std::memcpy(reinterpret_cast<unsigned char*>(&to), &p, sizeof p);
         to.uv = uv;
         to.color = color;
+        const Float4 c = (c0 * p[0] + c1 * p[1]) + (c2 * p[2] + c3);
+        behind |= c[3] <= 1e-6f;
+        const Float4 q = c / c[3];
+        lo = q < lo ? q : lo;
+        hi = hi < q ? q : hi;
       };
       for (uint32_t i = 0, base = 0; i < b.count; ++i, base += 4, v += 4, index += 6) {
         const Billboard& q = quads_[b.first + i];
@@ -559,7 +571,10 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
         put(v[3], (p - r) + u, {b.uv.x, b.uv.w}, q.color);
         quadIndices(index, base, base + 1, base + 2, base + 3);
       }
-      break;
+      t.vertexCount = 4 * b.count;
+      t.indexCount = 6 * b.count;
+      t.rect = behind ? glm::vec4(-1e30f, -1e30f, 1e30f, 1e30f) : glm::vec4(lo[0], lo[1], hi[0], hi[1]);
+      return;
     }
   }
   t.vertexCount = static_cast<uint32_t>(expandedVertices_.size()) - t.firstVertex;
