@@ -636,6 +636,74 @@ TEST_F(DrawTest, CopiedDrawsFollowEveryChangeOfPoseAlphaMeshAndClip) {
   }
 }
 
+// Points on and off their plane: z = +0, -0 and beyond.
+class RaisedQuad : public UIGraphic {
+ protected:
+  void populate(UIMesh& mesh, const UIRectF& r) override {
+    UIQuad q = makeQuad(r.min, r.max(), {0, 0}, {1, 1}, glm::vec4(1));
+    q.v[1].position.z = -0.f;
+    q.v[2].position.z = 2.5f;
+    mesh.base.push_back(q);
+  }
+};
+
+// Copied world draws placed again as their canvas walks, turns and grows: every frame's vertices
+// are the floats of placing each point from scratch, for a flat sliced bar and a quad off its
+// plane.
+TEST_F(DrawTest, CopiedWorldDrawsFollowEveryWalkTurnAndScale) {
+  Object& unit = Object::create("Unit");
+  Object& w = Object::create("Canvas", &unit);
+  w.addComponent<UICanvas>().mode = CanvasMode::World;
+  uiRect(w).setSizeDelta({90, 16});
+  w.transform().setLocalScale(glm::vec3(0.01f));
+  w.transform().setLocalPosition({0, 1.3f, 0});
+  Object& bar = Object::create("Bar", &w);
+  uiRect(bar).stretch();
+  UIImage& barImage = bar.addComponent<UIImage>();
+  barImage.setCornerRadius(4.8f);
+  Object& raised = Object::create("Raised", &w);
+  uiRect(raised).stretch();
+  UIGraphic& raisedQuad = raised.addComponent<RaisedQuad>();
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  };
+  Transform& t = unit.transform();
+  const std::vector<Step> steps = {
+      {"still", [] {}},
+      {"still again", [] {}},
+      {"walked", [&] { t.setLocalPosition(t.localPosition() + glm::vec3(0.37f, 0, -0.11f)); }},
+      {"walked on", [&] { t.setLocalPosition(t.localPosition() + glm::vec3(0.37f, 0, -0.11f)); }},
+      {"walked to the origin", [&] { t.setLocalPosition(glm::vec3(-0.f, 0, 0)); }},
+      {"turned", [&] { t.setLocalRotation(glm::angleAxis(0.7f, glm::vec3(0, 1, 0))); }},
+      {"walked after turning", [&] { t.setLocalPosition(t.localPosition() + glm::vec3(-2.5f, 0, 4)); }},
+      {"still after walking", [] {}},
+      {"grown", [&] { t.setLocalScale(glm::vec3(1.5f)); }},
+      {"walked after growing", [&] { t.setLocalPosition(t.localPosition() + glm::vec3(1e-3f, 0, 0)); }},
+      {"turned back", [&] { t.setLocalRotation(glm::quat(1, 0, 0, 0)); }},
+      {"walked back", [&] { t.setLocalPosition({0.74f, 0, -0.22f}); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    ui->layoutNow();
+    device->beginFrame(1125, 2436);
+    device->beginPass(Pass::Transparent);
+    ui->drawWorld(*device, glm::mat4(1));
+    ASSERT_EQ(device->records().size(), 1u);
+    const auto& drawn = device->records()[0].vertices;
+    std::vector<glm::vec3> want;
+    for (UIGraphic* g : {static_cast<UIGraphic*>(&barImage), &raisedQuad})
+      for (const UIQuad& q : g->mesh().base)
+        for (const UIVertex& v : q.v) want.push_back(transformPoint(g->object().transform().localToWorld(), v.position));
+    ASSERT_EQ(drawn.size(), want.size());
+    ASSERT_GT(barImage.mesh().base.size(), 1u);
+    for (size_t k = 0; k < want.size(); ++k)
+      for (int a = 0; a < 3; ++a)
+        EXPECT_EQ(std::bit_cast<uint32_t>(drawn[k].position[a]), std::bit_cast<uint32_t>(want[k][a])) << k << " " << a;
+  }
+}
+
 // A copied draw that moves is reordered where it now lies: C, drawn after the label B, joins
 // A's batch while it overlaps nothing and has to follow B once it moves over it, and back.
 TEST_F(DrawTest, MovingCopiesAreReorderedWhereTheyNowLie) {
@@ -651,7 +719,9 @@ TEST_F(DrawTest, MovingCopiesAreReorderedWhereTheyNowLie) {
     uiRect(c).setAnchoredPosition(at);
     EXPECT_EQ(draw().batches, batches);
     const auto& last = device->records().back();
-    if (batches == 3) EXPECT_EQ(last.vertices[0].position.x, at.x - 50);  // C over the label
+    if (batches == 3) {
+      EXPECT_EQ(last.vertices[0].position.x, at.x - 50);  // C over the label
+    }
   }
 }
 
