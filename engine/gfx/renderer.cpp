@@ -530,11 +530,23 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
       const Float4 right4{right.x, right.y, right.z, 0.f}, up4{up.x, up.y, up.z, 0.f};
       static_assert(std::is_trivially_copyable_v<Vertex> && offsetof(Vertex, position) == 0 &&
                     offsetof(Vertex, uv) == sizeof(glm::vec3));
-      auto put = [](Vertex& to, Float4 p, glm::vec2 uv, const glm::vec4& color) {
+      // The screen rectangle grows corner by corner as screenRect would grow it over the
+      // written vertices, in their order.
+      const Float4 c0 = column(viewProj, 0), c1 = column(viewProj, 1), c2 = column(viewProj, 2),
+                   c3 = column(viewProj, 3);
+      Float4 lo{1e30f, 1e30f, 1e30f, 1e30f};
+      Float4 hi = -lo;
+      bool behind = false;
+      auto put = [&](Vertex& to, Float4 p, glm::vec2 uv, const glm::vec4& color) {
         // All four lanes at once; the fourth spills into uv, written next.
         std::memcpy(reinterpret_cast<unsigned char*>(&to), &p, sizeof p);
         to.uv = uv;
         to.color = color;
+        const Float4 c = (c0 * p[0] + c1 * p[1]) + (c2 * p[2] + c3);
+        behind |= c[3] <= 1e-6f;
+        const Float4 q = c / c[3];
+        lo = q < lo ? q : lo;
+        hi = hi < q ? q : hi;
       };
       for (uint32_t i = 0, base = 0; i < b.count; ++i, base += 4, v += 4, index += 6) {
         const Billboard& q = quads_[b.first + i];
@@ -553,7 +565,10 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
         put(v[3], (p - r) + u, {b.uv.x, b.uv.w}, q.color);
         quadIndices(index, base, base + 1, base + 2, base + 3);
       }
-      break;
+      t.vertexCount = 4 * b.count;
+      t.indexCount = 6 * b.count;
+      t.rect = behind ? glm::vec4(-1e30f, -1e30f, 1e30f, 1e30f) : glm::vec4(lo[0], lo[1], hi[0], hi[1]);
+      return;
     }
   }
   t.vertexCount = static_cast<uint32_t>(expandedVertices_.size()) - t.firstVertex;
@@ -590,7 +605,7 @@ uint64_t Renderer::viewId(const glm::mat4& viewProj) {
 
 // The batch the item draws in: the latest one of its style, unless a later batch overlaps the
 // item on screen (then drawing the item earlier would change what shows); else a new one.
-uint32_t Renderer::joinTransparentBatch(const TransparentItem& t, glm::vec2 margin) {
+void Renderer::joinTransparentBatch(TransparentItem& t, glm::vec2 margin) {
   const MeshItem* mesh = t.kind == Kind::Mesh ? &transparentMeshes_[t.index] : nullptr;
   const BatchStyle& style = t.style;
   auto sameDraw = [&](const TransparentBatch& b) {
@@ -600,17 +615,21 @@ uint32_t Renderer::joinTransparentBatch(const TransparentItem& t, glm::vec2 marg
     }
     return b.kind != Kind::Mesh && (b.style == style || mixable(b.style, style));
   };
+  t.next = nullptr;
   for (size_t i = transparentBatches_.size(); i-- > 0;) {
     TransparentBatch& b = transparentBatches_[i];
     if (sameDraw(b)) {
       b.rect = unite(b.rect, t.rect);
       if (!mesh && !(b.style == style)) b.mixed = true;
-      return static_cast<uint32_t>(i);
+      b.last->next = &t;
+      b.last = &t;
+      ++b.count;
+      b.indexCount += t.indexCount;
+      return;
     }
     if (overlaps(b.rect, t.rect, margin)) break;
   }
-  transparentBatches_.push_back({mesh ? Kind::Mesh : Kind::Triangles, style, mesh, t.rect});
-  return static_cast<uint32_t>(transparentBatches_.size() - 1);
+  transparentBatches_.push_back({mesh ? Kind::Mesh : Kind::Triangles, style, mesh, t.rect, &t, &t, 1, t.indexCount});
 }
 
 namespace {
@@ -630,15 +649,17 @@ uint32_t placeOf(unsigned __int128 key) { return static_cast<uint32_t>(key); }
 void Renderer::sortDrawKeys() {
   const size_t n = drawKeys_.size();
   sortedKeys_.resize(n);
-  bool sorted = false;
+  bool sorted = false, moved = true;
   if (lastSortedAt_.size() == n) {
     // Insertion from the last order while few items moved; a full sort once many did. Keys
     // are unique, so either way ends in the one order.
     for (size_t i = 0; i < n; ++i) sortedKeys_[i] = drawKeys_[lastSortedAt_[i]];
     size_t budget = 2 * n + 16;
+    const size_t full = budget;
     sorted = true;
     for (size_t i = 1; i < n && sorted; ++i) {
       const DrawKey x = sortedKeys_[i];
+      if (!(x < sortedKeys_[i - 1])) continue;
       size_t j = i;
       for (; j > 0 && x < sortedKeys_[j - 1]; --j) {
         sortedKeys_[j] = sortedKeys_[j - 1];
@@ -649,11 +670,13 @@ void Renderer::sortDrawKeys() {
       }
       sortedKeys_[j] = x;
     }
+    moved = budget != full;  // else the last order stands as it is
   }
   if (!sorted) {
     std::copy(drawKeys_.begin(), drawKeys_.end(), sortedKeys_.begin());
     std::sort(sortedKeys_.begin(), sortedKeys_.end());
   }
+  if (!moved) return;
   lastSortedAt_.resize(n);
   for (size_t i = 0; i < n; ++i) lastSortedAt_[i] = placeOf(sortedKeys_[i]);
 }
@@ -671,9 +694,6 @@ void Renderer::transparentPass(const CameraSetup& camera) {
     submitted.push_back(&t);
   }
   sortDrawKeys();
-  std::vector<TransparentItem*>& order = transparentOrder_;
-  order.resize(submitted.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = submitted[placeOf(sortedKeys_[i])];
 
   // Two pixels of slack around each rectangle, so rounding never lets touching items reorder.
   const glm::vec2 margin(4.f / static_cast<float>(std::max(view.pixelWidth, 1)),
@@ -683,61 +703,62 @@ void Renderer::transparentPass(const CameraSetup& camera) {
   expandedVertices_.clear();
   expandedIndices_.clear();
   transparentBatches_.clear();
-  for (TransparentItem* t : order) {
-    if (t->kind == Kind::Triangles)
-      placeTriangles(*t, viewProj, id);  // most items: kept where they are
-    else
-      expandTransparent(*t, view, viewProj, id);
-    t->batch = joinTransparentBatch(*t, margin);
+  for (const DrawKey key : sortedKeys_) {
+    TransparentItem& t = *submitted[placeOf(key)];
+    if (t.kind == Kind::Triangles) {
+      placeTriangles(t, viewProj, id);  // most items: kept where they are
+      // Most join the draw of the item before them.
+      if (!transparentBatches_.empty()) {
+        TransparentBatch& b = transparentBatches_.back();
+        if (b.kind != Kind::Mesh && b.style == t.style) {
+          b.rect = unite(b.rect, t.rect);
+          t.next = nullptr;
+          b.last->next = &t;
+          b.last = &t;
+          ++b.count;
+          b.indexCount += t.indexCount;
+          continue;
+        }
+      }
+    } else {
+      expandTransparent(t, view, viewProj, id);
+    }
+    joinTransparentBatch(t, margin);
   }
-  // By batch, keeping the sorted order within each (a counting sort).
-  batchStarts_.assign(transparentBatches_.size() + 1, 0);
-  for (const TransparentItem* t : order) ++batchStarts_[t->batch + 1];
-  for (size_t b = 1; b < batchStarts_.size(); ++b) batchStarts_[b] += batchStarts_[b - 1];
-  byBatch_.resize(order.size());
-  for (TransparentItem* t : order) byBatch_[batchStarts_[t->batch]++] = t;
-  order.swap(byBatch_);
 
   batchTransform_ = viewProj;
-  for (size_t i = 0; i < order.size();) {
-    const TransparentBatch& batch = transparentBatches_[order[i]->batch];
-    size_t j = i;
+  for (const TransparentBatch& batch : transparentBatches_) {
     if (batch.kind == Kind::Mesh) {
       instances_.clear();
-      for (; j < order.size() && order[j]->batch == order[i]->batch; ++j) {
-        const MeshItem& m = transparentMeshes_[order[j]->index];
+      for (const TransparentItem* t = batch.first; t; t = t->next) {
+        const MeshItem& m = transparentMeshes_[t->index];
         instances_.push_back({m.model, m.material->drawColor()});
       }
       const MeshItem& m = *batch.mesh;
       MeshDrawState state{m.material->texture.get(), m.material->lit, m.receiveShadows, m.material->blend};
       device_->drawMesh(*m.mesh, m.submesh, state, instances_);
-    } else {
-      batchStyle_ = batch.style;
-      batchMixed_ = batch.mixed;
-      while (j < order.size() && order[j]->batch == order[i]->batch) ++j;
-      if (j == i + 1 && !batch.mixed) {
-        // A draw of one item needs no merged copy.
-        drawBatch(itemVertices(*order[i]), itemIndices(*order[i]), {});
-      } else if (!device_->needsContents()) {
-        uint32_t indices = 0;
-        for (size_t k = i; k < j; ++k) indices += order[k]->indexCount;
-        if (indices > 0) device_->countTriangles(static_cast<int>(indices / 3));
-      } else {
-        batchVertices_.clear();
-        batchIndices_.clear();
-        batchVertexStyles_.clear();
-        for (size_t k = i; k < j; ++k) {
-          const TransparentItem& t = *order[k];
-          const uint32_t base = static_cast<uint32_t>(batchVertices_.size());
-          const std::span<const Vertex> vertices = itemVertices(t);
-          batchVertices_.insert(batchVertices_.end(), vertices.begin(), vertices.end());
-          if (batch.mixed) batchVertexStyles_.insert(batchVertexStyles_.end(), t.vertexCount, vertexStyle(t.style));
-          for (uint32_t index : itemIndices(t)) batchIndices_.push_back(base + index);
-        }
-        drawBatch(batchVertices_, batchIndices_, batchVertexStyles_);
-      }
+      continue;
     }
-    i = j;
+    batchStyle_ = batch.style;
+    batchMixed_ = batch.mixed;
+    if (batch.count == 1 && !batch.mixed) {
+      // A draw of one item needs no merged copy.
+      drawBatch(itemVertices(*batch.first), itemIndices(*batch.first), {});
+    } else if (!device_->needsContents()) {
+      if (batch.indexCount > 0) device_->countTriangles(static_cast<int>(batch.indexCount / 3));
+    } else {
+      batchVertices_.clear();
+      batchIndices_.clear();
+      batchVertexStyles_.clear();
+      for (const TransparentItem* t = batch.first; t; t = t->next) {
+        const uint32_t base = static_cast<uint32_t>(batchVertices_.size());
+        const std::span<const Vertex> vertices = itemVertices(*t);
+        batchVertices_.insert(batchVertices_.end(), vertices.begin(), vertices.end());
+        if (batch.mixed) batchVertexStyles_.insert(batchVertexStyles_.end(), t->vertexCount, vertexStyle(t->style));
+        for (uint32_t index : itemIndices(*t)) batchIndices_.push_back(base + index);
+      }
+      drawBatch(batchVertices_, batchIndices_, batchVertexStyles_);
+    }
   }
 }
 

@@ -199,12 +199,12 @@ class Renderer {
     uint32_t layerMask;
     BatchStyle style;  // meshes: none
     const KeptTriangles* kept;  // triangles handed over kept (then `index` is unused)
-    // Filled per camera: the draw it joins, its triangles in camera-ready form (lines and
-    // billboards expanded into expandedVertices_; triangle items keep only the counts) and the
-    // screen rectangle they cover.
-    uint32_t batch = 0;
+    // Filled per camera: its triangles in camera-ready form (lines and billboards expanded into
+    // expandedVertices_; triangle items keep only the counts), the screen rectangle they cover
+    // and the next item of the draw it joins.
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     glm::vec4 rect{0.f};
+    TransparentItem* next = nullptr;
   };
   // One draw of the transparent pass: items of one style (or instances of one mesh and
   // material state), in sort order; `rect` covers them all on screen.
@@ -213,6 +213,11 @@ class Renderer {
     BatchStyle style;
     const MeshItem* mesh;
     glm::vec4 rect;
+    // Its items in sort order, linked through TransparentItem::next, and their indices.
+    TransparentItem* first;
+    TransparentItem* last;
+    uint32_t count = 1;
+    uint32_t indexCount = 0;
     bool mixed = false;  // glyphs and pictures of one texture: styles go with the vertices
   };
   struct Hook {
@@ -242,7 +247,8 @@ class Renderer {
   // The item's camera-ready triangles: its own (triangle items) or those expanded for the camera.
   std::span<const Vertex> itemVertices(const TransparentItem& t) const;
   std::span<const uint32_t> itemIndices(const TransparentItem& t) const;
-  uint32_t joinTransparentBatch(const TransparentItem& t, glm::vec2 margin);
+  // Puts the item in the draw it joins.
+  void joinTransparentBatch(TransparentItem& t, glm::vec2 margin);
   void runHooks(Pass pass, const CameraView* camera);
   void drawBatch(std::span<const Vertex> vertices, std::span<const uint32_t> indices,
                  std::span<const glm::vec2> vertexStyles);
@@ -289,10 +295,7 @@ class Renderer {
   SortMemo shadowSort_, opaqueSort_;
   // Per opaque_ item: in the camera's layers and frustum (the shadow receivers and opaque pass).
   std::vector<uint8_t> seen_;
-  std::vector<uint32_t> batchStarts_;
-  std::vector<TransparentItem*> byBatch_;
   std::vector<TransparentItem*> transparentSubmitted_;  // in the camera's layers
-  std::vector<TransparentItem*> transparentOrder_;
   // The transparent sort: per item its order, its distance (far first) and its place among
   // those submitted, in one number that sorts as a stable sort of the items would. The last
   // sort's order of places is where the next starts: from frame to frame the items mostly come

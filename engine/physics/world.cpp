@@ -12,6 +12,8 @@
 #include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/island_solver.h"
+
 namespace eng::phys {
 namespace {
 
@@ -333,7 +335,7 @@ struct World::Impl {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  IslandSolver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
   std::vector<Body*> dirtyBodies;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/same_bits.h"
 #include "engine/core/time.h"
 #include "engine/text/art.h"
 #include "engine/text/font.h"
@@ -152,12 +153,15 @@ void splitQuads(std::vector<UIQuad>& quads, int axis, const std::vector<float>& 
 void UIGradient::modifyMesh(UIMesh& mesh, const UIGraphic& graphic) {
   const UIRectF r = graphic.rect().rect();
   const int axis = direction_ == Direction::Vertical ? 1 : 0;
+  split_ = false;
   if (r.size[axis] <= 0) return;
   static thread_local std::vector<float> cuts;
   cuts.clear();
   for (const auto& k : gradient_.colorKeys) cuts.push_back(r.min[axis] + k.time * r.size[axis]);
   for (const auto& k : gradient_.alphaKeys) cuts.push_back(r.min[axis] + k.time * r.size[axis]);
+  const size_t quads = mesh.base.size();
   splitQuads(mesh.base, axis, cuts);
+  split_ = mesh.base.size() != quads;
   // Slices share their edges: a few positions recur, their colours are reused.
   constexpr int kKept = 8;
   float kept[kKept];
@@ -182,10 +186,15 @@ void UIGradient::modifyMesh(UIMesh& mesh, const UIGraphic& graphic) {
     }
 }
 
+bool UIGradient::keepsThroughResize(const UIGraphic&, const UIRectF& from, const UIRectF& to) const {
+  // The keys' cuts and every colour follow the rect along the gradient's axis alone.
+  const int axis = direction_ == Direction::Vertical ? 1 : 0;
+  return !split_ && sameBits(from.min[axis], to.min[axis]) && sameBits(from.size[axis], to.size[axis]);
+}
+
 // --- shadows ----------------------------------------------------------------------------------
 
-void appendSliced(std::vector<UIQuad>& out, const UIRectF& r, glm::vec2 uvMin, glm::vec2 uvMax, glm::ivec2 size,
-                  glm::vec4 borderPx, glm::vec4 borderUnits, glm::vec4 color) {
+SliceEdges sliceEdges(const UIRectF& r, glm::vec4 borderUnits) {
   glm::vec2 lo(borderUnits.x, borderUnits.y), hi(borderUnits.z, borderUnits.w);
   for (int a = 0; a < 2; ++a) {
     const float sum = lo[a] + hi[a];
@@ -195,14 +204,21 @@ void appendSliced(std::vector<UIQuad>& out, const UIRectF& r, glm::vec2 uvMin, g
       hi[a] *= k;
     }
   }
+  return SliceEdges{{r.min.x, r.min.x + lo.x, r.max().x - hi.x, r.max().x},
+                    {r.min.y, r.min.y + lo.y, r.max().y - hi.y, r.max().y}};
+}
+
+void appendSliced(std::vector<UIQuad>& out, const UIRectF& r, glm::vec2 uvMin, glm::vec2 uvMax, glm::ivec2 size,
+                  glm::vec4 borderPx, glm::vec4 borderUnits, glm::vec4 color) {
+  const SliceEdges e = sliceEdges(r, borderUnits);
+  const float* xs = e.xs;
+  const float* ys = e.ys;
   const glm::vec2 texel = (uvMax - uvMin) / glm::vec2(size);
-  const float xs[4] = {r.min.x, r.min.x + lo.x, r.max().x - hi.x, r.max().x};
-  const float ys[4] = {r.min.y, r.min.y + lo.y, r.max().y - hi.y, r.max().y};
   const float us[4] = {uvMin.x, uvMin.x + borderPx.x * texel.x, uvMax.x - borderPx.z * texel.x, uvMax.x};
   const float vs[4] = {uvMax.y, uvMax.y - borderPx.y * texel.y, uvMin.y + borderPx.w * texel.y, uvMin.y};
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 3; ++x) {
-      if (xs[x + 1] - xs[x] <= 0 || ys[y + 1] - ys[y] <= 0) continue;
+      if (!e.column(x) || !e.row(y)) continue;
       out.push_back(makeQuad({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, {us[x], vs[y + 1]}, {us[x + 1], vs[y]}, color));
     }
 }

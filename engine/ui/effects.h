@@ -43,10 +43,13 @@ class UIGradient : public UIMeshEffect {
   void setDirection(Direction d);
 
   void modifyMesh(UIMesh& mesh, const UIGraphic& graphic) override;
+  // Along the other axis, when the last build split no quad.
+  bool keepsThroughResize(const UIGraphic& graphic, const UIRectF& from, const UIRectF& to) const override;
 
  private:
   UIColorGradient gradient_;
   Direction direction_ = Direction::Vertical;
+  bool split_ = false;  // the last modifyMesh() split quads at its keys
 };
 
 // A soft shadow. The offset points along `angle` (degrees, 0 = right, 90 = up) by `distance`
@@ -110,6 +113,15 @@ class UIGreyOut : public UIMeshEffect {
  public:
   void modifyMesh(UIMesh& mesh, const UIGraphic& graphic) override;
 };
+
+// Where the nine-slice quads of a rect lie: the column edges xs and row edges ys (border in
+// canvas units; left, bottom, right, top). A column or row of no width is left out.
+struct SliceEdges {
+  float xs[4], ys[4];
+  bool column(int x) const { return xs[x + 1] - xs[x] > 0; }
+  bool row(int y) const { return ys[y + 1] - ys[y] > 0; }
+};
+SliceEdges sliceEdges(const UIRectF& rect, glm::vec4 borderUnits);
 
 // Nine-slice quads of a sprite (border in canvas units; left, bottom, right, top).
 void appendSliced(std::vector<UIQuad>& out, const UIRectF& rect, glm::vec2 uvMin, glm::vec2 uvMax, glm::ivec2 size,

@@ -36,10 +36,14 @@ const UIMesh& UIGraphic::mesh() {
   const UIRectF r = rect().rect();
   const uint64_t stamp = contentStamp();
   if (dirty_ || r != builtRect_ || stamp != builtStamp_) {
-    mesh_.clear();
-    populate(mesh_, r);
-    for (const auto& c : object().components())
-      if (auto* e = componentCast<UIMeshEffect>(c.get()); e && e->enabled()) e->modifyMesh(mesh_, *this);
+    // A bar filling or a panel growing: only the points move when the graphic and every effect
+    // allow it.
+    if (dirty_ || stamp != builtStamp_ || !resized(builtRect_, r)) {
+      mesh_.clear();
+      populate(mesh_, r);
+      for (const auto& c : object().components())
+        if (auto* e = componentCast<UIMeshEffect>(c.get()); e && e->enabled()) e->modifyMesh(mesh_, *this);
+    }
     glm::vec2 lo(1e30f), hi(-1e30f);
     for (const auto* list : {&mesh_.under, &mesh_.base, &mesh_.over, &mesh_.additive})
       for (const UIQuad& q : *list)
@@ -54,6 +58,13 @@ const UIMesh& UIGraphic::mesh() {
     ++meshRevision_;
   }
   return mesh_;
+}
+
+bool UIGraphic::resized(const UIRectF& from, const UIRectF& to) {
+  for (const auto& c : object().components())
+    if (auto* e = componentCast<UIMeshEffect>(c.get()); e && e->enabled() && !e->keepsThroughResize(*this, from, to))
+      return false;
+  return resizeMesh(mesh_, from, to);
 }
 
 void UIGraphic::onEnable() { rect(); }

@@ -73,6 +73,12 @@ bool changeField(T& field, U&& value) {
 class UIMeshEffect : public Component {
  public:
   virtual void modifyMesh(UIMesh& mesh, const UIGraphic& graphic) = 0;
+  // Whether what modifyMesh() did to the mesh built for rect `from` is what it would do to the
+  // one built for `to`, given the graphic only moved the points along (UIGraphic::resizeMesh).
+  // Resizes that keep every effect so are not built again.
+  virtual bool keepsThroughResize(const UIGraphic& graphic, const UIRectF& from, const UIRectF& to) const {
+    return false;
+  }
   // Rebuilds the graphic's mesh on the same object.
   void setGraphicDirty();
   void onEnable() override { setGraphicDirty(); }
@@ -125,6 +131,11 @@ class UIGraphic : public Component {
   virtual void populate(UIMesh& mesh, const UIRectF& rect) = 0;
   // Rebuild also when this changes (labels: font atlas state and so on).
   virtual uint64_t contentStamp() const { return 0; }
+  // For a rect that changed from `from` to `to` and nothing else: moves the points of `mesh`
+  // (populate()'s for `from`, modified by effects that keep through the resize) to exactly where
+  // populate() would put them for `to`, when that is all a build would change; false (the mesh
+  // untouched) when it must be built again.
+  virtual bool resizeMesh(UIMesh& mesh, const UIRectF& from, const UIRectF& to) { return false; }
 
  private:
   glm::vec4 color_{1};
@@ -135,6 +146,8 @@ class UIGraphic : public Component {
   uint64_t builtStamp_ = 0;
   uint64_t meshRevision_ = 0;
   mutable Ref<UIRect> rect_;
+  // resizeMesh() from the built rect to `to`, when every enabled effect keeps through it.
+  bool resized(const UIRectF& from, const UIRectF& to);
 
   // What the UI last drew of this graphic (see ui/render.cpp).
   friend class UI;

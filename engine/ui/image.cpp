@@ -75,16 +75,13 @@ bool UIImage::shadowShape(UIShadowShape& out) const {
 void UIImage::populate(UIMesh& mesh, const UIRectF& r) {
   const AtlasSprite* s = resolve();
   if (!s || r.size.x <= 0 || r.size.y <= 0) return;
-  UI* ui = UI::current();
   const glm::vec4 color(glm::vec3(this->color()), 1);
   if (type_ == ImageType::Filled) {
     filled(mesh, r, *s);
     return;
   }
-  const bool rounded = ui && s == &ui->roundedSprite();
-  if (rounded || (type_ == ImageType::Sliced && s->hasBorder())) {
-    const float scale = rounded && sprite_.empty() ? cornerRadius_ / UI::kRoundedSpriteRadius : borderScale_;
-    sliced(mesh, r, *s, s->border * scale);
+  if (glm::vec4 border; slicedBorder(*s, border)) {
+    sliced(mesh, r, *s, border);
     return;
   }
   UIRectF q = r;
@@ -100,6 +97,46 @@ void UIImage::populate(UIMesh& mesh, const UIRectF& r) {
     q.size = size;
   }
   mesh.base.push_back(makeQuad(q.min, q.max(), s->uvMin, s->uvMax, color));
+}
+
+bool UIImage::slicedBorder(const AtlasSprite& s, glm::vec4& border) const {
+  const UI* ui = UI::current();
+  const bool rounded = ui && &s == &ui->roundedSprite();
+  if (!rounded && !(type_ == ImageType::Sliced && s.hasBorder())) return false;
+  const float scale = rounded && sprite_.empty() ? cornerRadius_ / UI::kRoundedSpriteRadius : borderScale_;
+  border = s.border * scale;
+  return true;
+}
+
+bool UIImage::resizeMesh(UIMesh& mesh, const UIRectF& from, const UIRectF& to) {
+  const AtlasSprite* s = resolve();
+  if (!s || type_ == ImageType::Filled || !mesh.under.empty() || !mesh.over.empty() || !mesh.additive.empty())
+    return false;
+  if (from.size.x <= 0 || from.size.y <= 0 || to.size.x <= 0 || to.size.y <= 0) return false;
+  auto place = [](UIQuad& q, glm::vec2 lo, glm::vec2 hi) {  // makeQuad's corners
+    q.v[0].position = {lo.x, lo.y, 0};
+    q.v[1].position = {lo.x, hi.y, 0};
+    q.v[2].position = {hi.x, hi.y, 0};
+    q.v[3].position = {hi.x, lo.y, 0};
+  };
+  if (glm::vec4 border; slicedBorder(*s, border)) {
+    // The same slices, in the same order, when the same columns and rows have width.
+    const SliceEdges a = sliceEdges(from, border), b = sliceEdges(to, border);
+    for (int i = 0; i < 3; ++i)
+      if (a.column(i) != b.column(i) || a.row(i) != b.row(i)) return false;
+    size_t count = 0;
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 3; ++x) count += a.column(x) && a.row(y);
+    if (count != mesh.base.size()) return false;
+    UIQuad* q = mesh.base.data();
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 3; ++x)
+        if (b.column(x) && b.row(y)) place(*q++, {b.xs[x], b.ys[y]}, {b.xs[x + 1], b.ys[y + 1]});
+    return true;
+  }
+  if (preserveAspect_ || mesh.base.size() != 1) return false;
+  place(mesh.base[0], to.min, to.max());
+  return true;
 }
 
 void UIImage::sliced(UIMesh& mesh, const UIRectF& r, const AtlasSprite& s, glm::vec4 border) const {

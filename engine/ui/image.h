@@ -50,9 +50,13 @@ class UIImage : public UIGraphic {
  protected:
   void populate(UIMesh& mesh, const UIRectF& rect) override;
   uint64_t contentStamp() const override;
+  // Plain and nine-sliced images whose slices keep their widths' signs.
+  bool resizeMesh(UIMesh& mesh, const UIRectF& from, const UIRectF& to) override;
 
  private:
   const AtlasSprite* resolve() const;
+  // Whether the image draws sliced, and its border in rect units.
+  bool slicedBorder(const AtlasSprite& sprite, glm::vec4& border) const;
   mutable const AtlasSprite* resolved_ = nullptr;
   mutable size_t resolvedCount_ = 0;  // atlas sprite count when resolved_ was looked up
   void sliced(UIMesh& mesh, const UIRectF& r, const AtlasSprite& s, glm::vec4 border) const;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -213,6 +214,111 @@ TEST_F(DrawTest, GradientColoursEveryVertexAtItsPosition) {
       destroy(grad);
       frame();
     }
+  }
+}
+
+// A graphic whose rect alone changes moves its points where it can: at every step the mesh is,
+// bit for bit, the one a build from scratch gives, for every kind of image and effect, through
+// slices that shrink, vanish and come back, and resizes along the gradient's axis or across it.
+TEST_F(DrawTest, ResizedMeshesAreTheMeshesBuiltAnew) {
+  ui->addSprite("Frame", art::roundedFrame(40, 40, 12, 4), glm::vec4(12));
+  ui->addSprite("Dot", art::circle(40), glm::vec4(0));
+  auto gradient = [](Object& o, UIGradient::Direction d, std::vector<UIColorGradient::ColorKey> keys) {
+    UIGradient& g = o.addComponent<UIGradient>();
+    UIColorGradient c;
+    c.colorKeys = std::move(keys);
+    c.alphaKeys = {{0, 0.5f}, {1, 1}};
+    g.setGradient(c);
+    g.setDirection(d);
+  };
+  const std::vector<UIColorGradient::ColorKey> ends = {{0, {1, 0, 0}}, {1, {0, 0, 1}}};
+  const std::vector<UIColorGradient::ColorKey> three = {{0, {1, 0, 0}}, {0.5f, {0, 1, 0}}, {1, {0, 0, 1}}};
+  struct Case {
+    const char* name;
+    std::function<void(Object&)> make;
+    std::vector<glm::vec2> sizes;  // the rect's size at each step, from the first
+  };
+  const std::vector<glm::vec2> filling = {{120, 14}, {60, 14}, {60.5f, 14}, {8.4f, 14}, {8, 14}, {3, 14},
+                                          {0, 14},   {5, 14},  {9, 14},     {120, 14}};
+  const std::vector<glm::vec2> both = {{120, 40}, {120, 20}, {60, 20}, {60, 5}, {200, 80}, {0, 80}, {50, 0}, {50, 60}};
+  const std::vector<Case> cases = {
+      {"filling bar, vertical gradient",
+       [&](Object& o) {
+         o.addComponent<UIImage>().setCornerRadius(4.2f);
+         gradient(o, UIGradient::Direction::Vertical, ends);
+       },
+       filling},
+      {"filling bar, resized both ways", [&](Object& o) {
+         o.addComponent<UIImage>().setCornerRadius(10);
+         gradient(o, UIGradient::Direction::Vertical, ends);
+       }, both},
+      {"filling bar, horizontal gradient", [&](Object& o) {
+         o.addComponent<UIImage>().setCornerRadius(4.2f);
+         gradient(o, UIGradient::Direction::Horizontal, ends);
+       }, filling},
+      {"split by a middle key", [&](Object& o) {
+         o.addComponent<UIImage>().setCornerRadius(4.2f);
+         gradient(o, UIGradient::Direction::Vertical, three);
+       }, both},
+      {"rounded, no effect", [](Object& o) { o.addComponent<UIImage>().setCornerRadius(6); }, both},
+      {"sliced sprite", [](Object& o) {
+         UIImage& im = o.addComponent<UIImage>();
+         im.setSprite("Frame");
+         im.setType(ImageType::Sliced);
+         im.setBorderScale(1.5f);
+       }, both},
+      {"plain", [](Object& o) { o.addComponent<UIImage>(); }, both},
+      {"plain sprite kept in aspect", [](Object& o) {
+         UIImage& im = o.addComponent<UIImage>();
+         im.setSprite("Dot");
+         im.setPreserveAspect(true);
+       }, both},
+      {"filled", [](Object& o) {
+         UIImage& im = o.addComponent<UIImage>();
+         im.setType(ImageType::Filled);
+         im.setFillAmount(0.4f);
+       }, both},
+      {"shadowed", [](Object& o) {
+         o.addComponent<UIImage>().setCornerRadius(6);
+         o.addComponent<UISoftShadow>().setBlur(4);
+       }, both},
+      {"greyed", [](Object& o) {
+         o.addComponent<UIImage>().setCornerRadius(6);
+         o.addComponent<UIGreyOut>();
+       }, both},
+  };
+  auto sameQuads = [](const std::vector<UIQuad>& a, const std::vector<UIQuad>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(UIQuad)) == 0);
+  };
+  for (const Case& c : cases) {
+    // The bar's fill: anchored on the left edge, as it fills.
+    Object& resized = box("Resized", root, {0, 0}, {0, 0}, {0, 0.5f}, {100, 100}, c.sizes[0]);
+    Object& built = box("Built", root, {0, 0}, {0, 0}, {0, 0.5f}, {100, 300}, c.sizes[0]);
+    c.make(resized);
+    c.make(built);
+    UIGraphic& g = *resized.getComponent<UIGraphic>();
+    UIGraphic& fresh = *built.getComponent<UIGraphic>();
+    for (size_t i = 0; i < c.sizes.size(); ++i) {
+      SCOPED_TRACE(std::string(c.name) + ", step " + std::to_string(i));
+      uiRect(resized).setSizeDelta(c.sizes[i]);
+      uiRect(built).setSizeDelta(c.sizes[i]);
+      const uint64_t revision = g.meshRevision();
+      const UIMesh& m = g.mesh();
+      fresh.setDirty();
+      const UIMesh& f = fresh.mesh();
+      if (i > 0) {
+        EXPECT_GT(g.meshRevision(), revision);
+      }
+      EXPECT_TRUE(sameQuads(m.under, f.under));
+      EXPECT_TRUE(sameQuads(m.base, f.base));
+      EXPECT_TRUE(sameQuads(m.over, f.over));
+      EXPECT_TRUE(sameQuads(m.additive, f.additive));
+      EXPECT_EQ(m.greyscale, f.greyscale);
+      EXPECT_TRUE(g.meshBounds() == fresh.meshBounds());
+    }
+    destroy(resized);
+    destroy(built);
+    frame();
   }
 }
 
