@@ -59,15 +59,16 @@ class Component : public Tracked {
     return *type_;
   }
   bool hasObject() const { return object_ != nullptr; }
-  Transform& transform() const;
+  // (transform, isActiveAndEnabled and isDestroying are defined inline in object.h.)
+  inline Transform& transform() const;
   const std::string& name() const;  // the object's name
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
   // enabled and the object active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  inline bool isActiveAndEnabled() const;
   // Marked for destruction (itself or its object); it still resolves until the flush.
-  bool isDestroying() const;
+  inline bool isDestroying() const;
   bool hasWoken() const { return woken_; }
   bool hasStarted() const { return started_; }
 
@@ -195,3 +196,6 @@ class ServiceComponent : public Component {
 };
 
 }  // namespace eng
+
+// Object, for the accessors above that are defined inline with it.
+#include "engine/core/object.h"

@@ -214,7 +214,6 @@ Component::~Component() {
   }
 }
 
-Transform& Component::transform() const { return object_->transform(); }
 const std::string& Component::name() const { return object_->name(); }
 
 namespace detail {
@@ -244,9 +243,6 @@ void Component::setEnabled(bool on) {
   enabled_ = on;
   if (woken_ && object_) detail::world().refreshEnable(*this);
 }
-
-bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
-bool Component::isDestroying() const { return pending_ || (object_ && object_->isDestroying()); }
 
 std::unique_ptr<Component> Component::clone() const { return cloneFn_ ? cloneFn_(*this) : nullptr; }
 

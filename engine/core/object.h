@@ -119,6 +119,12 @@ class Object final : public Tracked {
   bool freed_ = false;
 };
 
+// --- the component's accessors that read its object (called on every hot path) ---------------
+
+inline Transform& Component::transform() const { return object_->transform(); }
+inline bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+inline bool Component::isDestroying() const { return pending_ || (object_ && object_->isDestroying()); }
+
 // --- templates -------------------------------------------------------------------------------
 
 template <class T, class... Args>

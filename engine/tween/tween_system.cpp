@@ -148,6 +148,8 @@ void TweenSystem::update() {
   if (updating_) return;
   updating_ = true;
   compact();
+  // The clocks stand still while the tweens update.
+  const double clocks[2] = {now(TweenClock::Scaled), now(TweenClock::Real)};
   const std::size_t count = order_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Node* node = slots_[order_[i]].node.get();
@@ -158,7 +160,7 @@ void TweenSystem::update() {
     }
     bool ended = false;
     try {
-      ended = node->seek(*this, now(node->clock) - node->origin);
+      ended = node->seek(*this, clocks[node->clock == TweenClock::Real ? 1 : 0] - node->origin);
     } catch (...) {
       reportFailure("update", *node, std::current_exception());
       markDead(*node);

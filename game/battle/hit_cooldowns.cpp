@@ -20,8 +20,7 @@ void HitCooldowns::Restart(PhysicalActor* actor, float cooldown) {
     records_.emplace_back(actor, cooldown);
 }
 
-void HitCooldowns::Age(float step) {
-  if (records_.empty()) return;
+void HitCooldowns::AgeRecords(float step) {
   records_.erase(std::remove_if(records_.begin(), records_.end(), [](const ActorHit& h) { return !h.Actor; }),
                  records_.end());
   for (ActorHit& h : records_) h.Cooldown -= step;

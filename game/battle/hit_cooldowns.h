@@ -26,10 +26,14 @@ class HitCooldowns {
   void Restart(PhysicalActor* actor, float cooldown);
   // Records of actors that no longer exist go; every other one loses `step`. A run-out record
   // stays and simply no longer blocks.
-  void Age(float step);
+  void Age(float step) {
+    if (!records_.empty()) AgeRecords(step);
+  }
   const std::vector<ActorHit>& records() const { return records_; }
 
  private:
+  void AgeRecords(float step);
+
   std::vector<ActorHit> records_;
 };
 

@@ -14,6 +14,7 @@ void UnitGrid::clear() {
   points_.clear();
   sorted_.clear();
   nx_ = nz_ = 0;
+  scan_ = false;
 }
 
 int UnitGrid::cellOf(float v, float origin) const {
@@ -26,6 +27,8 @@ int UnitGrid::cellOf(float v, float origin) const {
 void UnitGrid::build() {
   nx_ = nz_ = 0;
   sorted_.clear();
+  scan_ = static_cast<int>(points_.size()) <= scanUpTo_;
+  if (scan_) return;
   float maxX = 0, maxZ = 0;
   bool any = false;
   for (const glm::vec3& p : points_) {

@@ -15,8 +15,11 @@ namespace game {
 class UnitGrid {
  public:
   static constexpr int kMaxCellsPerSide = 128;
+  // Up to this many points (scanUpTo) a search scans them all: cheaper than sorting them into cells.
+  static constexpr int kScanUpTo = 32;
 
-  explicit UnitGrid(float cellSize = 1.0f) : cellSize_(cellSize > 0 ? cellSize : 1.0f) {}
+  explicit UnitGrid(float cellSize = 1.0f, int scanUpTo = kScanUpTo)
+      : cellSize_(cellSize > 0 ? cellSize : 1.0f), scanUpTo_(scanUpTo) {}
 
   // Drops every point; the buffers are kept for the next build.
   void clear();
@@ -44,6 +47,8 @@ class UnitGrid {
   int cellOf(float v, float origin) const;
 
   float cellSize_;
+  int scanUpTo_;
+  bool scan_ = false;  // built without cells: searches scan the points
   float cell_ = 1;  // the built cell side (larger than cellSize_ when the points spread far)
   float minX_ = 0, minZ_ = 0;
   int nx_ = 0, nz_ = 0;
@@ -56,8 +61,22 @@ class UnitGrid {
 
 template <class Accept>
 int UnitGrid::nearest(glm::vec3 from, float radius, Accept&& accept) const {
-  if (nx_ == 0 || !(from.x == from.x && from.y == from.y && from.z == from.z)) return -1;
+  if (!(from.x == from.x && from.y == from.y && from.z == from.z)) return -1;
   if (!(radius > 0)) return -1;
+  if (scan_) {
+    // In index order, so the first of equals wins; a point that is not finite is never closer.
+    int best = -1;
+    float bestDistance = radius;
+    for (size_t i = 0; i < points_.size(); ++i) {
+      const float distance = glm::distance(points_[i], from);
+      if (distance < bestDistance && accept(static_cast<int>(i))) {
+        best = static_cast<int>(i);
+        bestDistance = distance;
+      }
+    }
+    return best;
+  }
+  if (nx_ == 0) return -1;
   const int cx = cellOf(from.x, minX_);
   const int cz = cellOf(from.z, minZ_);
   int best = -1;

@@ -84,7 +84,7 @@ TEST_F(Match, AFallenTowerEndsTheMatchOnce) {
     EXPECT_FALSE(field().onEndAnim);
     EXPECT_EQ(SaveManager::get->GetWinsInARow(), c.won ? 1 : 0);
     EXPECT_EQ(ui().lootScreen->object().activeSelf(), c.won);
-    if (!c.won) EXPECT_TRUE(ui().menuWinLoose->object().activeSelf());
+    if (!c.won) { EXPECT_TRUE(ui().menuWinLoose->object().activeSelf()); }
     TearDown();
   }
 }
@@ -110,7 +110,7 @@ TEST_F(Match, CooldownsRunOnlyWhileTheMatchIsOnAndNotPaused) {
     const float barBefore = slot.CorrespondingCooldownBar->currentAmount;
     Run(0.5);
     EXPECT_EQ(slot.Cooldown < slot.maxCooldown, c.counts) << c.name;
-    if (c.stop) EXPECT_FLOAT_EQ(slot.CorrespondingCooldownBar->currentAmount, barBefore) << c.name;
+    if (c.stop) { EXPECT_FLOAT_EQ(slot.CorrespondingCooldownBar->currentAmount, barBefore) << c.name; }
     // The bar is refreshed whenever the match is on, paused or not.
     if (c.pause) {
       slot.Cooldown = slot.maxCooldown / 2;
@@ -171,7 +171,7 @@ TEST_F(Match, TowersShootEnemyMinionsInRange) {
     Run(0.1);
     ASSERT_EQ(field().EnemyMinions.size(), 1u);
     EXPECT_EQ(!field().ProjectilesPresent.empty(), c.shoots) << c.distance;
-    if (c.shoots) EXPECT_GT(tower(Faction::Player).towerAtkCooldown, 0.f);
+    if (c.shoots) { EXPECT_GT(tower(Faction::Player).towerAtkCooldown, 0.f); }
     TearDown();
   }
 }
@@ -270,9 +270,11 @@ TEST_F(Match, OvertimeHitsTheEnemyTowerFirst) {
       EXPECT_EQ(tower(Faction::Player).hpTxt->text, shown) << "a hit after the end changes nothing";
       // The first step ended the match: no overtime effect is left running.
       for (Faction f : {Faction::Player, Faction::Enemy})
-        if (auto* fx = tower(f).overtimeFX.get(); fx && fx->fxInstance)
-          for (auto& ps : fx->fxInstance->getComponentsInChildren<eng::ParticleSystem>(eng::IncludeInactive::Yes))
+        if (auto* fx = tower(f).overtimeFX.get(); fx && fx->fxInstance) {
+          for (auto& ps : fx->fxInstance->getComponentsInChildren<eng::ParticleSystem>(eng::IncludeInactive::Yes)) {
             EXPECT_FALSE(ps->isEmitting());
+          }
+        }
     }
     TearDown();
   }

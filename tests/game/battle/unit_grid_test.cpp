@@ -28,8 +28,13 @@ int scanNearest(const std::vector<glm::vec3>& points, glm::vec3 from, float radi
   return index[static_cast<size_t>(best)];
 }
 
-UnitGrid gridOf(const std::vector<glm::vec3>& points, float cellSize = 1.0f) {
-  UnitGrid grid(cellSize);
+// Searched both ways: by scanning the points, and through the cells however few they are.
+constexpr int kScanAll = 1 << 30;
+constexpr int kCellsAlways = -1;
+constexpr int kModes[] = {kScanAll, kCellsAlways};
+
+UnitGrid gridOf(const std::vector<glm::vec3>& points, int scanUpTo = UnitGrid::kScanUpTo, float cellSize = 1.0f) {
+  UnitGrid grid(cellSize, scanUpTo);
   for (const glm::vec3& p : points) grid.add(p);
   grid.build();
   return grid;
@@ -65,22 +70,25 @@ TEST(UnitGrid, LayoutsFindWhatAScanFinds) {
       {"a negative radius", {{0, 0, 0}}, {0, 0, 0}, -1, -1, -1},
   };
   for (const Case& c : cases) {
-    const UnitGrid grid = gridOf(c.points);
     const auto accept = [&](int i) { return i != c.skip; };
-    EXPECT_EQ(grid.nearest(c.from, c.radius, accept), c.expected) << c.what;
+    for (const int mode : kModes)
+      EXPECT_EQ(gridOf(c.points, mode).nearest(c.from, c.radius, accept), c.expected) << c.what << " mode " << mode;
     EXPECT_EQ(scanNearest(c.points, c.from, c.radius, accept), c.expected) << c.what << " (scan)";
   }
 }
 
 TEST(UnitGrid, PointsThatAreNotFiniteAreNeverFound) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const UnitGrid grid = gridOf({{nan, nan, nan}, {4, 0, 0}, {kAny, 0, 0}});
-  EXPECT_EQ(grid.nearest({0, 0, 0}, all), 1);
-  EXPECT_EQ(grid.nearest({nan, 0, 0}, all), -1);
-  EXPECT_EQ(gridOf({{nan, 0, 0}}).nearest({0, 0, 0}, all), -1);
-  // Points at both ends of the float range: the grid's width overflows, and still the nearer one is found.
   const float far = std::numeric_limits<float>::max();
-  EXPECT_EQ(gridOf({{-far, 0, 0}, {far, 0, 0}}).nearest({far, 0, 0}, all), 1);
+  for (const int mode : kModes) {
+    const UnitGrid grid = gridOf({{nan, nan, nan}, {4, 0, 0}, {kAny, 0, 0}}, mode);
+    EXPECT_EQ(grid.nearest({0, 0, 0}, all), 1) << mode;
+    EXPECT_EQ(grid.nearest({nan, 0, 0}, all), -1) << mode;
+    EXPECT_EQ(grid.nearest({kAny, 0, 0}, all), -1) << mode;
+    EXPECT_EQ(gridOf({{nan, 0, 0}}, mode).nearest({0, 0, 0}, all), -1) << mode;
+    // Points at both ends of the float range: the grid's width overflows, and still the nearer one is found.
+    EXPECT_EQ(gridOf({{-far, 0, 0}, {far, 0, 0}}, mode).nearest({far, 0, 0}, all), 1) << mode;
+  }
 }
 
 // Random fields, crowded and sparse, on a lattice (many equal distances) and off it; every cell
@@ -89,6 +97,10 @@ TEST(UnitGrid, RandomFieldsFindWhatAScanFinds) {
   std::mt19937 random(7);
   std::uniform_real_distribution<float> unit(0, 1);
   int found = 0;
+  // Each cell size, scanning when few or always through the cells; kept from layout to layout.
+  std::vector<UnitGrid> grids;
+  for (const float cellSize : {0.25f, 1.0f, 3.0f})
+    for (const int scanUpTo : {UnitGrid::kScanUpTo, kCellsAlways}) grids.emplace_back(cellSize, scanUpTo);
   for (int layout = 0; layout < 300; ++layout) {
     const int count = static_cast<int>(unit(random) * 120);
     const float width = 1 + unit(random) * 30;
@@ -99,9 +111,8 @@ TEST(UnitGrid, RandomFieldsFindWhatAScanFinds) {
       return lattice ? std::round(v * 2) / 2 : v;
     };
     for (int i = 0; i < count; ++i) points.push_back({coordinate(), lattice ? 0 : unit(random) * 0.3f, coordinate()});
-    const float cellSizes[] = {0.25f, 1.0f, 3.0f};
-    UnitGrid grid(cellSizes[layout % 3]);
     // Rebuilt in place, as a step rebuilds its grid: nothing of the last layout stays.
+    UnitGrid& grid = grids[static_cast<size_t>(layout % 3 * 2 + layout / 3 % 2)];
     for (int pass = 0; pass < 2; ++pass) {
       grid.clear();
       for (const glm::vec3& p : points) grid.add(p);
