@@ -95,16 +95,14 @@ void Renderer::drawMesh(const Mesh& mesh, int submesh, const Material& material,
 
 void Renderer::drawMesh(const Mesh& mesh, int submesh, const Material& material, const glm::mat4& model,
                         const Bounds& worldBounds, bool castShadows, bool receiveShadows, uint32_t layerMask) {
-  if (mesh.indices.empty()) return;
-  MeshItem item{&mesh,         submesh,     &material, model, worldBounds, worldBounds.center(),
-                glm::length(worldBounds.extents()), castShadows, receiveShadows, layerMask};
-  if (material.transparent()) {
-    transparent_.push_back({Kind::Mesh, static_cast<uint32_t>(transparentMeshes_.size()), 0,
-                            glm::vec3(model * glm::vec4(mesh.bounds().center(), 1.f)), layerMask, {}, nullptr});
-    transparentMeshes_.push_back(item);
-  } else {
-    opaque_.push_back(item);
-  }
+  drawMesh(mesh, submesh, material, model, CullBounds::around(worldBounds), castShadows, receiveShadows, layerMask);
+}
+
+void Renderer::drawTransparentMesh(const MeshItem& item) {
+  transparent_.push_back({Kind::Mesh, static_cast<uint32_t>(transparentMeshes_.size()), 0,
+                          glm::vec3(item.model * glm::vec4(item.mesh->bounds().center(), 1.f)), item.layerMask, {},
+                          nullptr});
+  transparentMeshes_.push_back(item);
 }
 
 void Renderer::drawTriangles(std::span<const Vertex> vertices, std::span<const uint32_t> indices,

@@ -126,6 +126,17 @@ class Renderer {
   // The same with the mesh's world box already known (the caller keeps it while nothing moves).
   void drawMesh(const Mesh& mesh, int submesh, const Material& material, const glm::mat4& model,
                 const Bounds& worldBounds, bool castShadows, bool receiveShadows, uint32_t layerMask = 1);
+  // The same with the box's sphere known as well (a mesh renderer keeps both).
+  void drawMesh(const Mesh& mesh, int submesh, const Material& material, const glm::mat4& model,
+                const CullBounds& world, bool castShadows, bool receiveShadows, uint32_t layerMask = 1) {
+    if (mesh.indices.empty()) return;
+    if (!material.transparent()) [[likely]]
+      opaque_.emplace_back(&mesh, submesh, &material, model, world.box, world.center, world.radius, castShadows,
+                           receiveShadows, layerMask);
+    else
+      drawTransparentMesh({&mesh, submesh, &material, model, world.box, world.center, world.radius, castShadows,
+                           receiveShadows, layerMask});
+  }
   // World-space triangles drawn in the transparent pass, sorted by order then distance of `sortPoint`.
   void drawTriangles(std::span<const Vertex> vertices, std::span<const uint32_t> indices, const BatchStyle& style,
                      int sortOrder, glm::vec3 sortPoint, uint32_t layerMask = 1);
@@ -231,6 +242,7 @@ class Renderer {
     float depth;
   };
 
+  void drawTransparentMesh(const MeshItem& item);
   void renderCamera(const CameraSetup& camera, bool first);
   // Fills seen_ for the camera.
   void cullOpaque(const CameraSetup& camera);
