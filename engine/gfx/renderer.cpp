@@ -231,7 +231,7 @@ void Renderer::renderCamera(const CameraSetup& camera, bool first) {
   params.viewProj = camera.view.viewProjection();
   params.cameraPosition = camera.view.position;
   params.ambient = ambient_;
-  cullOpaque(camera);
+  cullOpaque(camera, params.viewProj);
   if (hasLight_) {
     const glm::vec3 d = glm::length(light_.direction) > 0.f ? glm::normalize(light_.direction) : glm::vec3(0, -1, 0);
     params.toLight = -d;
@@ -249,12 +249,12 @@ void Renderer::renderCamera(const CameraSetup& camera, bool first) {
   device_->setFrameParams(params);
   opaquePass(camera);
   device_->beginPass(Pass::Transparent);
-  transparentPass(camera);
+  transparentPass(camera, params.viewProj);
   runHooks(Pass::Transparent, &camera.view);
 }
 
-void Renderer::cullOpaque(const CameraSetup& camera) {
-  const Frustum frustum(camera.view.viewProjection());
+void Renderer::cullOpaque(const CameraSetup& camera, const glm::mat4& viewProj) {
+  const Frustum frustum(viewProj);
   seen_.resize(opaque_.size());
   for (size_t i = 0; i < opaque_.size(); ++i) {
     const MeshItem& m = opaque_[i];
@@ -529,48 +529,70 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
       const BillboardItem& b = billboards_[t.index];
       const glm::vec3 right = view.rotation * glm::vec3(1, 0, 0);
       const glm::vec3 up = view.rotation * glm::vec3(0, 1, 0);
-      expandedVertices_.resize(t.firstVertex + 4 * size_t{b.count});
-      expandedIndices_.resize(t.firstIndex + 6 * size_t{b.count});
-      Vertex* v = expandedVertices_.data() + t.firstVertex;
-      uint32_t* index = expandedIndices_.data() + t.firstIndex;
       const Float4 right4{right.x, right.y, right.z, 0.f}, up4{up.x, up.y, up.z, 0.f};
       static_assert(std::is_trivially_copyable_v<Vertex> && offsetof(Vertex, position) == 0 &&
                     offsetof(Vertex, uv) == sizeof(glm::vec3));
       // The screen rectangle grows corner by corner as screenRect would grow it over the
-      // written vertices, in their order.
+      // vertices, in their order.
       const Float4 c0 = column(viewProj, 0), c1 = column(viewProj, 1), c2 = column(viewProj, 2),
                    c3 = column(viewProj, 3);
       Float4 lo{1e30f, 1e30f, 1e30f, 1e30f};
       Float4 hi = -lo;
       bool behind = false;
-      auto put = [&](Vertex& to, Float4 p, glm::vec2 uv, const glm::vec4& color) {
-        // All four lanes at once; the fourth spills into uv, written next.
-        std::memcpy(reinterpret_cast<unsigned char*>(&to), &p, sizeof p);
-        to.uv = uv;
-        to.color = color;
+      auto grow = [&](Float4 p) {
         const Float4 c = (c0 * p[0] + c1 * p[1]) + (c2 * p[2] + c3);
         behind |= c[3] <= 1e-6f;
         const Float4 q = c / c[3];
         lo = q < lo ? q : lo;
         hi = hi < q ? q : hi;
       };
-      for (uint32_t i = 0, base = 0; i < b.count; ++i, base += 4, v += 4, index += 6) {
-        const Billboard& q = quads_[b.first + i];
-        const float h = q.size * 0.5f;
-        Float4 r = right4 * h, u = up4 * h;
-        if (q.rotation != 0.f) {
-          const float a = glm::radians(q.rotation), cs = std::cos(a), sn = std::sin(a);
-          const Float4 r2 = r * cs + u * sn, u2 = u * cs - r * sn;
-          r = r2;
-          u = u2;
+      auto put = [&](Vertex& to, Float4 p, glm::vec2 uv, const glm::vec4& color) {
+        // All four lanes at once; the fourth spills into uv, written next.
+        std::memcpy(reinterpret_cast<unsigned char*>(&to), &p, sizeof p);
+        to.uv = uv;
+        to.color = color;
+      };
+      // Without a device that reads them, only the corners' rectangle and the counts.
+      auto expand = [&](auto withContents) {
+        Vertex* v = nullptr;
+        uint32_t* index = nullptr;
+        if constexpr (withContents) {
+          expandedVertices_.resize(t.firstVertex + 4 * size_t{b.count});
+          expandedIndices_.resize(t.firstIndex + 6 * size_t{b.count});
+          v = expandedVertices_.data() + t.firstVertex;
+          index = expandedIndices_.data() + t.firstIndex;
         }
-        const Float4 p{q.position.x, q.position.y, q.position.z, 0.f};
-        put(v[0], (p - r) - u, {b.uv.x, b.uv.y}, q.color);
-        put(v[1], (p + r) - u, {b.uv.z, b.uv.y}, q.color);
-        put(v[2], (p + r) + u, {b.uv.z, b.uv.w}, q.color);
-        put(v[3], (p - r) + u, {b.uv.x, b.uv.w}, q.color);
-        quadIndices(index, base, base + 1, base + 2, base + 3);
-      }
+        for (uint32_t i = 0, base = 0; i < b.count; ++i, base += 4) {
+          const Billboard& q = quads_[b.first + i];
+          const float h = q.size * 0.5f;
+          Float4 r = right4 * h, u = up4 * h;
+          if (q.rotation != 0.f) {
+            const float a = glm::radians(q.rotation), cs = std::cos(a), sn = std::sin(a);
+            const Float4 r2 = r * cs + u * sn, u2 = u * cs - r * sn;
+            r = r2;
+            u = u2;
+          }
+          const Float4 p{q.position.x, q.position.y, q.position.z, 0.f};
+          const Float4 k0 = (p - r) - u, k1 = (p + r) - u, k2 = (p + r) + u, k3 = (p - r) + u;
+          grow(k0);
+          grow(k1);
+          grow(k2);
+          grow(k3);
+          if constexpr (withContents) {
+            put(v[0], k0, {b.uv.x, b.uv.y}, q.color);
+            put(v[1], k1, {b.uv.z, b.uv.y}, q.color);
+            put(v[2], k2, {b.uv.z, b.uv.w}, q.color);
+            put(v[3], k3, {b.uv.x, b.uv.w}, q.color);
+            quadIndices(index, base, base + 1, base + 2, base + 3);
+            v += 4;
+            index += 6;
+          }
+        }
+      };
+      if (device_->needsContents())
+        expand(std::true_type{});
+      else
+        expand(std::false_type{});
       t.vertexCount = 4 * b.count;
       t.indexCount = 6 * b.count;
       t.rect = behind ? glm::vec4(-1e30f, -1e30f, 1e30f, 1e30f) : glm::vec4(lo[0], lo[1], hi[0], hi[1]);
@@ -687,7 +709,7 @@ void Renderer::sortDrawKeys() {
   for (size_t i = 0; i < n; ++i) lastSortedAt_[i] = placeOf(sortedKeys_[i]);
 }
 
-void Renderer::transparentPass(const CameraSetup& camera) {
+void Renderer::transparentPass(const CameraSetup& camera, const glm::mat4& viewProj) {
   const CameraView& view = camera.view;
   const glm::vec3 forward = view.forward();
   std::vector<TransparentItem*>& submitted = transparentSubmitted_;
@@ -704,7 +726,6 @@ void Renderer::transparentPass(const CameraSetup& camera) {
   // Two pixels of slack around each rectangle, so rounding never lets touching items reorder.
   const glm::vec2 margin(4.f / static_cast<float>(std::max(view.pixelWidth, 1)),
                          4.f / static_cast<float>(std::max(view.pixelHeight, 1)));
-  const glm::mat4 viewProj = view.viewProjection();
   const uint64_t id = viewId(viewProj);
   expandedVertices_.clear();
   expandedIndices_.clear();
@@ -747,11 +768,12 @@ void Renderer::transparentPass(const CameraSetup& camera) {
     }
     batchStyle_ = batch.style;
     batchMixed_ = batch.mixed;
-    if (batch.count == 1 && !batch.mixed) {
+    if (!device_->needsContents()) {
+      // Counted only: billboards then have no contents to draw.
+      if (batch.indexCount > 0) device_->countTriangles(static_cast<int>(batch.indexCount / 3));
+    } else if (batch.count == 1 && !batch.mixed) {
       // A draw of one item needs no merged copy.
       drawBatch(itemVertices(*batch.first), itemIndices(*batch.first), {});
-    } else if (!device_->needsContents()) {
-      if (batch.indexCount > 0) device_->countTriangles(static_cast<int>(batch.indexCount / 3));
     } else {
       batchVertices_.clear();
       batchIndices_.clear();

@@ -81,6 +81,16 @@ TEST(TransparentBatches, BillboardsSplitDrawsAsTrianglesWithTheirCornersWould) {
       r.drawTriangles(corners, quadIndices(k.quads.size()), {y.get()}, 0, {0, 0, 5});
     });
     EXPECT_EQ(got, want) << k.name;
+    // Not recording, the device reads no contents; it counts the same.
+    Renderer counted;
+    counted.device().setRecording(false);
+    frame(counted, [&](Renderer& r) {
+      r.drawBillboards(k.quads, y.get(), {0, 0, 1, 1}, BlendMode::Alpha, 0, {0, 0, 5});
+    });
+    const DeviceStats& on = billboards.stats();
+    const DeviceStats& off = counted.stats();
+    EXPECT_EQ(off.drawCalls, on.drawCalls) << k.name;
+    EXPECT_EQ(off.triangles, on.triangles) << k.name;
   }
 }
 
