@@ -407,6 +407,45 @@ struct ScreenRect {
   }
 };
 
+// ScreenRect over points taken four at a time, a point a lane (a billboard's corners). Each
+// lane's clip coordinates are summed as projectXYW sums them, so every point lands on the same
+// numbers, and the smallest and largest of them are the same whatever order the points come in.
+struct ScreenRect4 {
+  using Mask = int __attribute__((vector_size(16)));
+  static Float4 splat(float f) { return Float4{f, f, f, f}; }
+  Float4 x0, x1, x2, x3, y0, y1, y2, y3, w0, w1, w2, w3;  // rows x, y and w, column by column
+  Float4 loX = splat(1e30f), loY = splat(1e30f), hiX = splat(-1e30f), hiY = splat(-1e30f);
+  Mask behind{0, 0, 0, 0};
+  explicit ScreenRect4(const glm::mat4& m)
+      : x0(splat(m[0][0])), x1(splat(m[1][0])), x2(splat(m[2][0])), x3(splat(m[3][0])),
+        y0(splat(m[0][1])), y1(splat(m[1][1])), y2(splat(m[2][1])), y3(splat(m[3][1])),
+        w0(splat(m[0][3])), w1(splat(m[1][3])), w2(splat(m[2][3])), w3(splat(m[3][3])) {}
+  void add(Float4 x, Float4 y, Float4 z) {
+    const Float4 cx = (x0 * x + x1 * y) + (x2 * z + x3);
+    const Float4 cy = (y0 * x + y1 * y) + (y2 * z + y3);
+    const Float4 cw = (w0 * x + w1 * y) + (w2 * z + w3);
+    behind |= cw <= 1e-6f;
+    const Float4 qx = cx / cw, qy = cy / cw;
+    loX = qx < loX ? qx : loX;  // std::min and std::max, lane by lane
+    loY = qy < loY ? qy : loY;
+    hiX = hiX < qx ? qx : hiX;
+    hiY = hiY < qy ? qy : hiY;
+  }
+  glm::vec4 rect() const {
+    using Halves = uint64_t __attribute__((vector_size(16)));
+    const Halves h = reinterpret_cast<Halves>(behind);
+    if (h[0] | h[1]) return {-1e30f, -1e30f, 1e30f, 1e30f};
+    glm::vec4 r{1e30f, 1e30f, -1e30f, -1e30f};
+    for (int k = 0; k < 4; ++k) {
+      r.x = loX[k] < r.x ? loX[k] : r.x;
+      r.y = loY[k] < r.y ? loY[k] : r.y;
+      r.z = r.z < hiX[k] ? hiX[k] : r.z;
+      r.w = r.w < hiY[k] ? hiY[k] : r.w;
+    }
+    return r;
+  }
+};
+
 // ScreenRect over vertices, in one tight loop: a vertex's clip coordinates in one go.
 glm::vec4 screenRect(const glm::mat4& m, std::span<const Vertex> vertices) {
   const Float4 c0 = column(m, 0), c1 = column(m, 1), c2 = column(m, 2), c3 = column(m, 3);
@@ -530,28 +569,9 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
       const glm::vec3 right = view.rotation * glm::vec3(1, 0, 0);
       const glm::vec3 up = view.rotation * glm::vec3(0, 1, 0);
       const Float4 right4{right.x, right.y, right.z, 0.f}, up4{up.x, up.y, up.z, 0.f};
-      static_assert(std::is_trivially_copyable_v<Vertex> && offsetof(Vertex, position) == 0 &&
-                    offsetof(Vertex, uv) == sizeof(glm::vec3));
-      // The screen rectangle grows corner by corner as screenRect would grow it over the
-      // vertices, in their order.
-      const Float4 c0 = column(viewProj, 0), c1 = column(viewProj, 1), c2 = column(viewProj, 2),
-                   c3 = column(viewProj, 3);
-      Float4 lo{1e30f, 1e30f, 1e30f, 1e30f};
-      Float4 hi = -lo;
-      bool behind = false;
-      auto grow = [&](Float4 p) {
-        const Float4 c = (c0 * p[0] + c1 * p[1]) + (c2 * p[2] + c3);
-        behind |= c[3] <= 1e-6f;
-        const Float4 q = c / c[3];
-        lo = q < lo ? q : lo;
-        hi = hi < q ? q : hi;
-      };
-      auto put = [&](Vertex& to, Float4 p, glm::vec2 uv, const glm::vec4& color) {
-        // All four lanes at once; the fourth spills into uv, written next.
-        std::memcpy(reinterpret_cast<unsigned char*>(&to), &p, sizeof p);
-        to.uv = uv;
-        to.color = color;
-      };
+      // A quad's corners a-b-c-d, one a lane: p - r - u, p + r - u, p + r + u, p - r + u.
+      const Float4 alongR{-1.f, 1.f, 1.f, -1.f}, alongU{-1.f, -1.f, 1.f, 1.f};
+      ScreenRect4 rect(viewProj);
       // Without a device that reads them, only the corners' rectangle and the counts.
       auto expand = [&](auto withContents) {
         Vertex* v = nullptr;
@@ -572,17 +592,13 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
             r = r2;
             u = u2;
           }
-          const Float4 p{q.position.x, q.position.y, q.position.z, 0.f};
-          const Float4 k0 = (p - r) - u, k1 = (p + r) - u, k2 = (p + r) + u, k3 = (p - r) + u;
-          grow(k0);
-          grow(k1);
-          grow(k2);
-          grow(k3);
+          const Float4 x = (q.position.x + r[0] * alongR) + u[0] * alongU;
+          const Float4 y = (q.position.y + r[1] * alongR) + u[1] * alongU;
+          const Float4 z = (q.position.z + r[2] * alongR) + u[2] * alongU;
+          rect.add(x, y, z);
           if constexpr (withContents) {
-            put(v[0], k0, {b.uv.x, b.uv.y}, q.color);
-            put(v[1], k1, {b.uv.z, b.uv.y}, q.color);
-            put(v[2], k2, {b.uv.z, b.uv.w}, q.color);
-            put(v[3], k3, {b.uv.x, b.uv.w}, q.color);
+            const glm::vec2 uvs[4] = {{b.uv.x, b.uv.y}, {b.uv.z, b.uv.y}, {b.uv.z, b.uv.w}, {b.uv.x, b.uv.w}};
+            for (int k = 0; k < 4; ++k) v[k] = {{x[k], y[k], z[k]}, uvs[k], q.color};
             quadIndices(index, base, base + 1, base + 2, base + 3);
             v += 4;
             index += 6;
@@ -595,7 +611,7 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
         expand(std::false_type{});
       t.vertexCount = 4 * b.count;
       t.indexCount = 6 * b.count;
-      t.rect = behind ? glm::vec4(-1e30f, -1e30f, 1e30f, 1e30f) : glm::vec4(lo[0], lo[1], hi[0], hi[1]);
+      t.rect = rect.rect();
       return;
     }
   }
