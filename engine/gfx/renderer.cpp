@@ -306,6 +306,7 @@ void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
       meshKeys_.push_back({m.mesh->id(), 0, m.submesh, 0, i});
   }
   const std::vector<uint32_t>& order = sortMeshes(shadowSort_);
+  const bool contents = device_->needsContents();
   MeshDrawState state;
   for (size_t i = 0; i < order.size();) {
     const MeshItem& head = opaque_[order[i]];
@@ -314,9 +315,12 @@ void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
     for (; j < order.size(); ++j) {
       const MeshItem& m = opaque_[order[j]];
       if (m.mesh != head.mesh || m.submesh != head.submesh) break;
-      instances_.push_back({m.model, glm::vec4(1.f)});
+      if (contents) instances_.push_back({m.model, glm::vec4(1.f)});
     }
-    device_->drawMesh(*head.mesh, head.submesh, state, instances_);
+    if (contents)
+      device_->drawMesh(*head.mesh, head.submesh, state, instances_);
+    else
+      device_->countMesh(*head.mesh, head.submesh, j - i);
     i = j;
   }
 }
@@ -353,6 +357,7 @@ void Renderer::opaquePass(const CameraSetup& camera) {
     meshKeys_.push_back({m.mesh->id(), texture, m.submesh, (m.material->lit ? 2 : 0) | (m.receiveShadows ? 1 : 0), i});
   }
   const std::vector<uint32_t>& order = sortMeshes(opaqueSort_);
+  const bool contents = device_->needsContents();
   for (size_t i = 0; i < order.size();) {
     const MeshItem& head = opaque_[order[i]];
     instances_.clear();
@@ -360,10 +365,14 @@ void Renderer::opaquePass(const CameraSetup& camera) {
     for (; j < order.size(); ++j) {
       const MeshItem& m = opaque_[order[j]];
       if (!m.sameDraw(head)) break;
-      instances_.push_back({m.model, m.material->drawColor()});
+      if (contents) instances_.push_back({m.model, m.material->drawColor()});
     }
-    MeshDrawState state{head.material->texture.get(), head.material->lit, head.receiveShadows, BlendMode::Opaque};
-    device_->drawMesh(*head.mesh, head.submesh, state, instances_);
+    if (contents) {
+      MeshDrawState state{head.material->texture.get(), head.material->lit, head.receiveShadows, BlendMode::Opaque};
+      device_->drawMesh(*head.mesh, head.submesh, state, instances_);
+    } else {
+      device_->countMesh(*head.mesh, head.submesh, j - i);
+    }
     i = j;
   }
 }

@@ -1,10 +1,12 @@
-// Which transparent items share a draw: those of one style, unless something of another style
-// drawn between them overlaps them on screen.
+// Which transparent items share a draw (those of one style, unless something of another style
+// drawn between them overlaps them on screen), and what a device that reads no contents is told.
 
 #include <cmath>
 #include <memory>
 #include <tuple>
 #include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "tests/engine/gfx/gfx_fixture.h"
 
@@ -125,6 +127,57 @@ TEST(TransparentBatches, BillboardsSplitDrawsAsTrianglesWithTheirCornersWould) {
     EXPECT_EQ(off.drawCalls, on.drawCalls) << k.name;
     EXPECT_EQ(off.triangles, on.triangles) << k.name;
   }
+}
+
+// --- a device that reads no contents (the null device not recording) is told the same counts ---
+
+TEST(UnreadContents, OpaqueAndShadowDrawsCountAsTheirInstancesWould) {
+  auto box = Mesh::box();
+  auto sphere = Mesh::sphere();
+  auto twoParts = Mesh::box();
+  twoParts->submeshes = {{0, 18}, {18, 18}};
+  auto plain = Material::create("Plain");
+  auto textured = Material::create("Textured");
+  textured->texture = Texture::create(2, 2, TextureFormat::Rgba8);
+  auto unlit = Material::create("Unlit");
+  unlit->lit = false;
+  struct Item {
+    const Mesh* mesh;
+    int submesh;
+    const Material* material;
+    glm::vec3 at;
+    bool castShadows;
+  };
+  const std::vector<Item> items = {
+      {box.get(), 0, plain.get(), {-2, 0, 0}, true},      {box.get(), 0, plain.get(), {0, 0, 0}, true},
+      {box.get(), 0, plain.get(), {0, 0, -2}, true},
+      {box.get(), 0, textured.get(), {2, 0, 0}, true},    {sphere.get(), 0, plain.get(), {0, 0, 2}, false},
+      {twoParts.get(), 0, unlit.get(), {2, 0, 2}, true},  {twoParts.get(), 1, unlit.get(), {-2, 0, 2}, true},
+      {sphere.get(), 0, plain.get(), {500, 0, 0}, true},  // outside the view, casting into it
+  };
+  auto frame = [&](Renderer& r) {
+    CameraSetup c;
+    c.view.position = {0, 20, 0};
+    c.view.rotation = glm::angleAxis(glm::radians(90.f), glm::vec3(1, 0, 0));
+    r.addCamera(c);
+    LightSetup light;
+    r.setLight(&light);
+    for (const Item& d : items)
+      r.drawMesh(*d.mesh, d.submesh, *d.material, glm::translate(glm::mat4(1.f), d.at), d.castShadows, true);
+    r.render(kWidth, kHeight);
+  };
+  Renderer recorded;
+  frame(recorded);
+  Renderer counted;
+  counted.device().setRecording(false);
+  frame(counted);
+  const DeviceStats& on = recorded.stats();
+  const DeviceStats& off = counted.stats();
+  ASSERT_GT(on.drawCallsByPass[static_cast<int>(Pass::Shadow)], 0);
+  EXPECT_EQ(off.drawCalls, on.drawCalls);
+  EXPECT_EQ(off.triangles, on.triangles);
+  EXPECT_EQ(off.instances, on.instances);
+  for (int pass = 0; pass < 5; ++pass) EXPECT_EQ(off.drawCallsByPass[pass], on.drawCallsByPass[pass]) << pass;
 }
 
 }  // namespace
