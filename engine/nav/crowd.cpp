@@ -40,6 +40,35 @@ unsigned char updateFlags(const AgentParams& a, bool closing, bool arrived) {
 
 int avoidanceSlot(float priority) { return std::clamp(static_cast<int>(std::floor(8.f * priority)), 0, 7); }
 
+// Walking, asked to stand still, at rest, sampling no velocities, its corridor one polygon: the
+// crowd's update leaves such an agent where it is unless another pushes it.
+bool standing(const dtCrowdAgent& ag) {
+  static constexpr float kZero[3] = {0.f, 0.f, 0.f};
+  return ag.active && ag.state == DT_CROWDAGENT_STATE_WALKING && ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY &&
+         std::memcmp(ag.targetPos, kZero, sizeof kZero) == 0 && std::memcmp(ag.vel, kZero, sizeof kZero) == 0 &&
+         !(ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) && ag.corridor.getPathCount() == 1;
+}
+
+bool sameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
+  return sameBits(a.radius, b.radius) && sameBits(a.height, b.height) && sameBits(a.maxAcceleration, b.maxAcceleration) &&
+         sameBits(a.maxSpeed, b.maxSpeed) && sameBits(a.collisionQueryRange, b.collisionQueryRange) &&
+         sameBits(a.pathOptimizationRange, b.pathOptimizationRange) && sameBits(a.separationWeight, b.separationWeight) &&
+         a.updateFlags == b.updateFlags && a.obstacleAvoidanceType == b.obstacleAvoidanceType &&
+         a.queryFilterType == b.queryFilterType;
+}
+
+bool sameVec(const float* a, const float* b) { return std::memcmp(a, b, 3 * sizeof(float)) == 0; }
+
+// Bounds on how far agents get through an update's collision passes, each a little generous to
+// cover rounding: one pass pushes an agent by at most 0.35 of its overlap with the one it touches
+// (0.01 of its speed when right on top of it).
+constexpr float kPush = 0.351f;
+constexpr float kOnTop = 0.011f;
+constexpr float kSlack = 1.001f;
+constexpr float kTiny = 1e-4f;
+constexpr float kGap = 1e-3f;  // clear by at least this much
+constexpr int kPasses = 3;     // the pushes before the last of the four checks
+
 }  // namespace
 
 struct Crowd::State {
@@ -55,6 +84,30 @@ struct Crowd::State {
   bool crowdedEnd = false;
   bool closing = false;      // near its end: walks straight in instead of steering round others
   glm::vec3 lastPos{0.f};
+  // As the last update left it, standing where nobody could reach it and not moved by the update:
+  // while the crowd holds it so, the next update would leave it the same again.
+  struct Rest {
+    bool known = false;
+    float pos[3] = {};
+    dtPolyRef poly = 0;
+    float replanTime = 0.f;
+    bool replanTicks = false;  // the update adds dt to its replan timer
+    dtCrowdAgentParams params{};
+    float centre[3] = {};
+    int walls = 0;
+    bool holds(const dtCrowdAgent& ag) const {
+      return known && sameVec(ag.npos, pos) && sameVec(ag.corridor.getPos(), pos) && ag.corridor.getFirstPoly() == poly &&
+             sameBits(ag.targetReplanTime, replanTime) && sameParams(ag.params, params) &&
+             sameVec(ag.boundary.getCenter(), centre) && ag.boundary.getSegmentCount() == walls;
+    }
+  } rest;
+  // This update: standing at its start, nobody able to push it, left out of the crowd's update.
+  bool standing = false;
+  bool untouched = false;
+  bool leftOut = false;
+  float posBefore[3] = {};
+  dtPolyRef polyBefore = 0;
+  float replanBefore = 0.f;
   // The last destination asked for (its bits) and where it snapped: the mesh does not change under
   // a crowd, so the same point snaps the same way.
   struct Snap {
@@ -63,6 +116,23 @@ struct Crowd::State {
     std::optional<glm::vec3> to;
     uint32_t ref = 0;
   } snap;
+};
+
+struct Crowd::Body {
+  int id;
+  float x, z, r;
+  float speed;  // the most it moves per second this update
+  float drift;  // how far it gets before the collision passes
+  float cap;    // the most one pass pushes it
+  float reach;  // its radius and the most it moves
+  bool standing, leftOut, clear;
+  float moved;  // how far it may have got so far
+  float push;   // this pass
+};
+
+struct Crowd::Near {
+  int a, b;
+  float dist;
 };
 
 Crowd::Crowd(const NavMesh& mesh, int maxAgents, float maxAgentRadius, int firstSlots)
@@ -312,6 +382,11 @@ bool Crowd::warp(int id, const glm::vec3& position) {
 
 glm::vec3 Crowd::position(int id) const { return valid(id) ? gl(crowd_->getAgent(id)->npos) : glm::vec3(0.f); }
 glm::vec3 Crowd::velocity(int id) const { return valid(id) ? gl(crowd_->getAgent(id)->vel) : glm::vec3(0.f); }
+Crowd::Pose Crowd::pose(int id) const {
+  if (!valid(id)) return {};
+  const dtCrowdAgent* ag = crowd_->getAgent(id);
+  return {gl(ag->npos), gl(ag->vel), states_[id].arrived};
+}
 float Crowd::remainingDistance(int id) const { return valid(id) ? states_[id].remaining : kInfinity; }
 bool Crowd::partialPath(int id) const { return valid(id) && states_[id].partial; }
 bool Crowd::reachedCrowdedEnd(int id) const { return valid(id) && states_[id].crowdedEnd; }
@@ -357,7 +432,9 @@ void Crowd::update(float dt) {
     st.closing = closing;
     if (updateFlags(st.params, st.closing, st.arrived) != crowd_->getAgent(id)->params.updateFlags) applyParams(id);
   }
+  leaveOutResting(dt);
   crowd_->update(dt, nullptr);
+  keepRests(dt);
   for (const int id : live_) {
     State& st = states_[id];
     const dtCrowdAgent* ag = crowd_->getAgent(id);
@@ -399,6 +476,157 @@ void Crowd::update(float dt) {
       }
     }
     st.crowdedEnd = crowded;
+  }
+}
+
+void Crowd::setRestingLeftOut(bool on) {
+  leaveResting_ = on;
+  leftOut_.clear();
+  for (State& st : states_) {
+    st.rest.known = false;
+    st.standing = st.untouched = st.leftOut = false;
+  }
+}
+
+// Marks the standing agents nobody can push in this update, and leaves out of it those whose last
+// update (with nobody able to push them either) left them as they were: the same update would leave
+// them so again. The others see them the same either way: where they stand, at rest, their desired
+// velocity zero (its sign of zero aside, which steers nobody).
+void Crowd::leaveOutResting(float dt) {
+  leftOut_.clear();
+  if (!leaveResting_) return;
+  dtCrowdAgent* agents = crowd_->getEditableAgent(0);  // one array
+  bodies_.resize(live_.size());
+  int n = 0, standers = 0;
+  float widest = 0.f;
+  for (const int id : live_) {
+    State& st = states_[id];
+    const dtCrowdAgent& ag = agents[id];
+    Body& b = bodies_[n++];
+    b.id = id;
+    b.x = ag.npos[0];
+    b.z = ag.npos[2];
+    b.r = ag.params.radius;
+    widest = std::max(widest, b.r);
+    st.untouched = st.leftOut = false;
+    st.standing = b.standing = standing(ag);
+    if (b.standing) {
+      // It only moves when pushed: its desired velocity is zero.
+      b.speed = b.drift = 0.f;
+      b.leftOut = st.rest.holds(ag);
+      dtVcopy(st.posBefore, ag.npos);
+      st.polyBefore = ag.corridor.getFirstPoly();
+      st.replanBefore = ag.targetReplanTime;
+      ++standers;
+      continue;
+    }
+    const float target = ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY ? dtVlenSqr(ag.targetPos) : 0.f;
+    b.speed = std::sqrt(std::max({dtVlenSqr(ag.vel), dtVlenSqr(ag.dvel), dtSqr(ag.params.maxSpeed), dtSqr(ag.desiredSpeed), target})) + 0.01f;
+    b.drift = b.speed * dt * kSlack + kTiny;
+    b.leftOut = false;
+  }
+  if (standers == 0) return;
+
+  for (int i = 0; i < n; ++i) {
+    Body& b = bodies_[i];
+    b.cap = std::max(kPush * (b.r + widest), kOnTop * b.speed) * kSlack + kTiny;
+    b.reach = b.r + b.drift + kPasses * b.cap;
+  }
+  // The pairs that can come near enough to touch at all.
+  near_.clear();
+  for (int i = 0; i < n; ++i) {
+    const Body& p = bodies_[i];
+    for (int j = i + 1; j < n; ++j) {
+      const Body& q = bodies_[j];
+      const float dx = p.x - q.x, dz = p.z - q.z, reach = p.reach + q.reach + kGap;
+      const float d2 = dx * dx + dz * dz;
+      if (d2 <= reach * reach) near_.push_back({i, j, std::sqrt(d2)});
+    }
+  }
+  for (;;) {
+    for (Body& b : bodies_) b.moved = b.leftOut ? 0.f : b.drift;
+    for (int pass = 0; pass < kPasses; ++pass) {
+      bool pushed = false;
+      for (Body& b : bodies_) b.push = 0.f;
+      for (const Near& e : near_) {
+        Body &p = bodies_[e.a], &q = bodies_[e.b];
+        const float touch = p.r + q.r;
+        const float overlap = touch - (e.dist - p.moved - q.moved) + kGap;
+        if (overlap <= 0.f) continue;
+        const float depth = kPush * std::min(touch, overlap);
+        if (!p.leftOut) p.push = std::max({p.push, depth, kOnTop * p.speed});
+        if (!q.leftOut) q.push = std::max({q.push, depth, kOnTop * q.speed});
+        pushed = true;
+      }
+      if (!pushed) break;  // the later passes would push nobody either
+      for (Body& b : bodies_)
+        if (b.push > 0.f) b.moved += b.push * kSlack + kTiny;
+    }
+    // A standing one nobody reaches is never pushed, so it does not move either.
+    for (Body& b : bodies_) b.clear = b.standing;
+    for (const Near& e : near_) {
+      Body &p = bodies_[e.a], &q = bodies_[e.b];
+      const float touch = p.r + q.r + kGap;
+      if (e.dist - q.moved <= touch) p.clear = false;
+      if (e.dist - p.moved <= touch) q.clear = false;
+    }
+    bool changed = false;
+    for (Body& b : bodies_) {
+      if (b.leftOut && !b.clear) {
+        b.leftOut = false;
+        changed = true;
+      }
+    }
+    if (!changed) break;
+  }
+  for (const Body& b : bodies_) {
+    if (!b.standing) continue;
+    State& st = states_[b.id];
+    st.untouched = b.clear;
+    if (!b.leftOut) continue;
+    st.leftOut = true;
+    agents[b.id].state = DT_CROWDAGENT_STATE_INVALID;
+    leftOut_.push_back(b.id);
+  }
+}
+
+// Puts the left-out agents back as the update would have left them, and keeps the rest of those it
+// left where they stood.
+void Crowd::keepRests(float dt) {
+  if (!leaveResting_) return;
+  dtCrowdAgent* agents = crowd_->getEditableAgent(0);
+  for (const int id : leftOut_) {
+    dtCrowdAgent& ag = agents[id];
+    State::Rest& r = states_[id].rest;
+    ag.state = DT_CROWDAGENT_STATE_WALKING;
+    if (r.replanTicks) ag.targetReplanTime += dt;
+    r.replanTime = ag.targetReplanTime;
+  }
+  for (const int id : live_) {
+    State& st = states_[id];
+    if (st.leftOut) continue;
+    State::Rest& r = st.rest;
+    r.known = false;
+    if (!st.untouched) continue;
+    const dtCrowdAgent& ag = agents[id];
+    if (!standing(ag) || !sameVec(ag.npos, st.posBefore) || ag.corridor.getFirstPoly() != st.polyBefore ||
+        !sameVec(ag.corridor.getPos(), ag.npos))
+      continue;
+    float ticked = st.replanBefore;
+    ticked += dt;
+    if (sameBits(ag.targetReplanTime, ticked))
+      r.replanTicks = true;
+    else if (sameBits(ag.targetReplanTime, st.replanBefore))
+      r.replanTicks = false;
+    else
+      continue;
+    r.known = true;
+    dtVcopy(r.pos, ag.npos);
+    r.poly = st.polyBefore;
+    r.replanTime = ag.targetReplanTime;
+    r.params = ag.params;
+    dtVcopy(r.centre, ag.boundary.getCenter());
+    r.walls = ag.boundary.getSegmentCount();
   }
 }
 

@@ -76,6 +76,13 @@ class Crowd {
 
   glm::vec3 position(int id) const;
   glm::vec3 velocity(int id) const;
+  // Position, velocity and arrival at once.
+  struct Pose {
+    glm::vec3 position{0.f};
+    glm::vec3 velocity{0.f};
+    bool arrived = false;
+  };
+  Pose pose(int id) const;
   // Along the straight path to the end of the path; kInfinity without one.
   float remainingDistance(int id) const;
   bool partialPath(int id) const;
@@ -90,10 +97,19 @@ class Crowd {
   // Another one once the crowd has grown.
   dtCrowd* detourCrowd() const { return crowd_; }
   int slots() const;
+  // Agents standing at rest where nobody can reach them are left out of DetourCrowd's update, which
+  // would leave them exactly as they are (on by default; off to compare).
+  void setRestingLeftOut(bool on);
+  // How many the last update left out.
+  int restingLeftOut() const { return static_cast<int>(leftOut_.size()); }
 
  private:
   struct State;
+  struct Body;
+  struct Near;
   float computeRemaining(int id) const;
+  void leaveOutResting(float dt);
+  void keepRests(float dt);
   void applyParams(int id);
   void stopHere(int id);
   dtCrowd* newDetourCrowd(int slots) const;
@@ -104,6 +120,10 @@ class Crowd {
   dtCrowd* crowd_ = nullptr;
   std::vector<State> states_;
   std::vector<int> live_;  // the active ids, ascending
+  bool leaveResting_ = true;
+  std::vector<Body> bodies_;
+  std::vector<Near> near_;
+  std::vector<int> leftOut_;
 };
 
 }  // namespace eng::nav

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 #include <glm/gtc/quaternion.hpp>
@@ -16,7 +17,9 @@ namespace {
 constexpr float kTurnSpeed = 0.05f;  // below this speed (m/s) the heading holds
 
 std::string describe(const glm::vec3& p) {
-  return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
+  char text[128];
+  std::snprintf(text, sizeof text, "(%f, %f, %f)", p.x, p.y, p.z);
+  return text;
 }
 
 bool contains(const nav::NavMesh& m, const glm::vec3& p) {
@@ -113,16 +116,15 @@ bool NavigationService::place(NavAgent& a) {
 }
 
 void NavigationService::writePose(NavAgent& a, float dt) {
-  nav::Crowd& crowd = *a.placed_.surface->crowd();
-  const int id = a.placed_.id;
+  const nav::Crowd::Pose pose = a.placed_.surface->crowd()->pose(a.placed_.id);
   Transform& t = a.transform();
-  t.setPosition(crowd.position(id));
+  t.setPosition(pose.position);
 
   glm::vec3 dir(0.f);
-  if (crowd.arrived(id)) {
+  if (pose.arrived) {
     dir = {a.placed_.facing.x, 0.f, a.placed_.facing.z};
   } else {
-    const glm::vec3 v = crowd.velocity(id);
+    const glm::vec3 v = pose.velocity;
     if (glm::length(glm::vec2(v.x, v.z)) > kTurnSpeed) dir = {v.x, 0.f, v.z};
   }
   if (glm::length(dir) < 1e-5f) return;

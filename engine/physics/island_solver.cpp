@@ -25,15 +25,16 @@ int IslandSolver::root(int body) {
 void IslandSolver::findIslands() {
   const int bodies = m_tmpSolverBodyPool.size();
   parent_.resize(static_cast<size_t>(bodies));
-  for (int i = 0; i < bodies; ++i) parent_[i] = i;
-  auto moves = [this](int body) {
-    const btRigidBody* rb = m_tmpSolverBodyPool[body].m_originalBody;
-    return rb && !rb->isStaticOrKinematicObject();
-  };
+  moves_.resize(static_cast<size_t>(bodies));
+  for (int i = 0; i < bodies; ++i) {
+    parent_[i] = i;
+    const btRigidBody* rb = m_tmpSolverBodyPool[i].m_originalBody;
+    moves_[i] = rb && !rb->isStaticOrKinematicObject();
+  }
   const int contacts = m_tmpSolverContactConstraintPool.size();
   for (int k = 0; k < contacts; ++k) {
     const btSolverConstraint& row = m_tmpSolverContactConstraintPool[k];
-    if (moves(row.m_solverBodyIdA) && moves(row.m_solverBodyIdB))
+    if (moves_[row.m_solverBodyIdA] && moves_[row.m_solverBodyIdB])
       parent_[root(row.m_solverBodyIdA)] = root(row.m_solverBodyIdB);
   }
   settled_.assign(static_cast<size_t>(bodies), 0);
@@ -41,24 +42,22 @@ void IslandSolver::findIslands() {
   islands_.clear();
   auto rowOf = [&](btSolverConstraint& row, const btSolverConstraint* contact, int at) {
     const int a = row.m_solverBodyIdA, b = row.m_solverBodyIdB;
-    const int island = moves(a) ? root(a) : moves(b) ? root(b) : -1;
+    const int island = moves_[a] ? root(a) : moves_[b] ? root(b) : -1;
     if (island >= 0 && !settled_[island]) {
       settled_[island] = 1;  // marks it listed
       islands_.push_back(island);
     }
     return Row{&row, &m_tmpSolverBodyPool[a], &m_tmpSolverBodyPool[b], contact, island, at};
   };
-  allContacts_.clear();
-  for (int j = 0; j < contacts; ++j) allContacts_.push_back(rowOf(m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]], nullptr, j));
+  allContacts_.resize(static_cast<size_t>(contacts));
+  for (int j = 0; j < contacts; ++j)
+    allContacts_[j] = rowOf(m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]], nullptr, j);
   const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
-  allFrictions_.clear();
+  allFrictions_.resize(static_cast<size_t>(frictions));
   for (int j = 0; j < frictions; ++j) {
     btSolverConstraint& row = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
-    allFrictions_.push_back(rowOf(row, &m_tmpSolverContactConstraintPool[row.m_frictionIndex], contacts + j));
+    allFrictions_[j] = rowOf(row, &m_tmpSolverContactConstraintPool[row.m_frictionIndex], contacts + j);
   }
-  ranIn_.assign(static_cast<size_t>(contacts + frictions), 0);
-  squares_.resize(static_cast<size_t>(contacts + frictions));
-  iteration_ = 0;
   resetIslands();
 }
 
@@ -84,18 +83,14 @@ void IslandSolver::settle() {
 
 void IslandSolver::run(btSingleConstraintRowSolver solver, const Row& x) {
   const btScalar r = solver(*x.a, *x.b, *x.row);
-  const btScalar square = r * r;
-  residual_ = btMax(residual_, square);
-  noNumber_ = noNumber_ || square != square;
-  ranIn_[x.at] = iteration_;
-  squares_[x.at] = square;
+  residual_ = btMax(residual_, r * r);
+  lastAt_ = x.at;
   if (x.island >= 0 && !changedNothing(r, *x.row)) moved_[x.island] = 1;
 }
 
 btScalar IslandSolver::iterate(bool split) {
-  ++iteration_;
   residual_ = 0.f;
-  noNumber_ = false;
+  lastAt_ = -1;
   const btSingleConstraintRowSolver contactSolver = split ? m_resolveSplitPenetrationImpulse : m_resolveSingleConstraintRowLowerLimit;
   for (const Row& x : contacts_) run(contactSolver, x);
   if (!split) {
@@ -107,19 +102,20 @@ btScalar IslandSolver::iterate(bool split) {
       run(m_resolveSingleConstraintRowGeneric, x);
     }
   }
-  // Passed-over rows give zeros, which change the largest of numbers nothing.
-  return noNumber_ && passedOver_ ? residualInOrder(split) : residual_;
+  // Passed-over rows give zeros, which change the largest of numbers nothing; only a zero after
+  // the last row run, when that one gave no number (NaN), leaves Bullet's residual zero.
+  if (residual_ != residual_ && passedOver_ && passedOverAfter(lastAt_, split)) return 0.f;
+  return residual_;
 }
 
-btScalar IslandSolver::residualInOrder(bool split) const {
-  btScalar residual = 0.f;
-  for (const Row& x : allContacts_) residual = btMax(residual, ranIn_[x.at] == iteration_ ? squares_[x.at] : btScalar(0));
-  if (split) return residual;
-  for (const Row& x : allFrictions_) {
-    if (!(x.contact->m_appliedImpulse > btScalar(0))) continue;
-    residual = btMax(residual, ranIn_[x.at] == iteration_ ? squares_[x.at] : btScalar(0));
-  }
-  return residual;
+bool IslandSolver::passedOverAfter(int at, bool split) const {
+  auto gone = [this](const Row& x) { return x.island >= 0 && settled_[x.island]; };
+  for (const Row& x : allContacts_)
+    if (x.at > at && gone(x)) return true;
+  if (split) return false;
+  for (const Row& x : allFrictions_)
+    if (x.at > at && gone(x) && x.contact->m_appliedImpulse > btScalar(0)) return true;
+  return false;
 }
 
 btScalar IslandSolver::solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int numBodies,

@@ -40,25 +40,21 @@ class IslandSolver : public btSequentialImpulseConstraintSolver {
   // friction rows. Returns Bullet's residual of the iteration.
   btScalar iterate(bool split);
   void run(btSingleConstraintRowSolver solver, const Row& row);
-  // Bullet's residual walked over every row, the passed-over ones giving zero: a row that gave no
-  // number (NaN) counts for nothing once a later row gives one.
-  btScalar residualInOrder(bool split) const;
+  // Whether a passed-over row that Bullet would run comes after place `at` in its order.
+  bool passedOverAfter(int at, bool split) const;
   // The islands none of whose rows changed an impulse settle, and their rows leave the lists.
   void settle();
 
   std::vector<int> parent_;       // by solver body: union-find over the bodies impulses move
+  std::vector<uint8_t> moves_;    // by solver body: impulses move it
   std::vector<int> islands_;      // the roots
   std::vector<uint8_t> settled_;  // by root
   std::vector<uint8_t> moved_;    // by root: a row of it changed an impulse in this iteration
   std::vector<Row> allContacts_, allFrictions_;
   std::vector<Row> contacts_, frictions_;  // the rows of the islands still moving
   bool passedOver_ = false;                // some rows are no longer listed
-  // By place: the iteration a row last ran in and its squared residual then.
-  std::vector<uint32_t> ranIn_;
-  std::vector<btScalar> squares_;
-  uint32_t iteration_ = 0;
   btScalar residual_ = 0.f;
-  bool noNumber_ = false;
+  int lastAt_ = -1;  // the place of the last row run in this iteration
 };
 
 }  // namespace eng::phys

@@ -144,6 +144,11 @@ struct UI::DrawState {
   std::vector<int> keyRank;
   std::vector<const Batch*> keys;
   std::vector<uint32_t> slotStart;  // finish()'s counting sort
+  struct Placed {
+    glm::vec2 lo, hi;
+    int depth, rank;
+  };
+  std::vector<Placed> placed;  // finish()'s overlap tests
   std::optional<ScissorRect> clip;
   ScissorRect screen;  // overlay canvases: graphics outside it are not drawn
   bool world = false;
@@ -228,6 +233,8 @@ struct UI::DrawState {
         keyRank[i] = r;
       }
       int deepest = 0;
+      // What the overlap tests read of the earlier items, packed close.
+      placed.resize(items.size());
       for (size_t i = 0; i < items.size(); ++i) {
         Item& it = items[i];
         glm::vec2 lo = it.lo, hi = it.hi;
@@ -238,15 +245,15 @@ struct UI::DrawState {
         }
         const int rank = keyRank[i];
         int depth = 0;
-        for (size_t j = 0; j < i; ++j) {
-          const Item& o = items[j];
+        for (const Placed* o = placed.data(), *end = o + i; o != end; ++o) {
           // Only an overlap that would deepen this item needs the test.
-          const int below = o.depth + (keyRank[j] == rank ? 0 : 1);
+          const int below = o->depth + (o->rank == rank ? 0 : 1);
           if (below <= depth) continue;
-          if (o.hi.x <= lo.x || o.lo.x >= hi.x || o.hi.y <= lo.y || o.lo.y >= hi.y) continue;
+          if (o->hi.x <= lo.x || o->lo.x >= hi.x || o->hi.y <= lo.y || o->lo.y >= hi.y) continue;
           depth = below;
         }
         it.depth = depth;
+        placed[i] = Placed{it.lo, it.hi, depth, rank};
         deepest = std::max(deepest, depth);
       }
       // Same depth: grouped by key in order of first appearance, then in drawing order. A

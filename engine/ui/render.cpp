@@ -79,10 +79,12 @@ uint32_t UI::drawNode(const UICanvas::Tree& tree, uint32_t index, DrawState& s, 
   for (uint32_t i = 0; i < n.groupCount; ++i)
     if (const UIGroup* g = tree.groups[n.firstGroup + i]; g->enabled()) alpha *= g->alpha();
   if (alpha <= 0) return n.end;
-  const std::optional<ScissorRect> savedClip = s.clip;
   const UIMask* mask = n.mask;
   const bool masked = mask && mask->enabled() && !s.world;
+  // Only a mask changes the clip, for its subtree.
+  std::optional<ScissorRect> savedClip;
   if (masked) {
+    savedClip = s.clip;
     const UIRectF b = uiRect(o).worldBounds();
     const int x0 = int(std::floor(b.min.x)), y0 = int(std::floor(b.min.y));
     const int x1 = int(std::ceil(b.max().x)), y1 = int(std::ceil(b.max().y));
@@ -121,7 +123,7 @@ uint32_t UI::drawNode(const UICanvas::Tree& tree, uint32_t index, DrawState& s, 
     else
       c = drawNode(tree, c, s, alpha);
   }
-  s.clip = savedClip;
+  if (masked) s.clip = savedClip;
   return n.end;
 }
 

@@ -73,6 +73,8 @@ void UIParticleEmitter::tick() {
   const bool hasTarget = attractor.get() != nullptr;
   glm::vec3 target(0);
   if (UIRect* r = attractor.get()) target = r->localToWorld(r->rect().center());
+  // An emitter with nothing in flight keeps its empty mesh.
+  const bool flying = !particles_.empty();
   int finished = 0;
   for (size_t i = 0; i < particles_.size();) {
     Particle& p = particles_[i];
@@ -101,7 +103,7 @@ void UIParticleEmitter::tick() {
       ++i;
     }
   }
-  ++stamp_;
+  if (flying) ++stamp_;
   // Events last: a handler may start another burst.
   for (int i = 0; i < finished; ++i) onParticleFinished.invoke();
   if (burstRunning_ && particles_.empty() && pendingBurst_ < 0) {

@@ -343,7 +343,9 @@ TEST_F(CrowdTest, RemovedAgentsLeaveTheUpdateAndTheirSlotIsTaken) {
 }
 
 // What differs between two crowds after an update, agent by agent; empty when they match bit for bit.
-std::string firstDifference(const Crowd& a, const Crowd& b, int ids) {
+// The neighbours of agents standing still can be left out: only a walk reads them, and it finds
+// them again first.
+std::string firstDifference(const Crowd& a, const Crowd& b, int ids, bool standingNeighbours = true) {
   for (int id = 0; id < ids; ++id) {
     const std::string who = "agent " + std::to_string(id) + ": ";
     if (a.valid(id) != b.valid(id)) return who + "valid";
@@ -368,9 +370,12 @@ std::string firstDifference(const Crowd& a, const Crowd& b, int ids) {
     for (int i = 0; sameWalls && i < bx.getSegmentCount(); ++i)
       sameWalls = std::equal(bx.getSegment(i), bx.getSegment(i) + 6, by.getSegment(i));
     if (!sameWalls) return who + "walls";
-    if (x.nneis != y.nneis) return who + "neighbours";
-    for (int i = 0; i < x.nneis; ++i)
-      if (x.neis[i].idx != y.neis[i].idx || !sameBits(x.neis[i].dist, y.neis[i].dist)) return who + "neighbours";
+    const bool standing = x.targetState == DT_CROWDAGENT_TARGET_VELOCITY && y.targetState == DT_CROWDAGENT_TARGET_VELOCITY;
+    if (!standing || standingNeighbours) {
+      if (x.nneis != y.nneis) return who + "neighbours";
+      for (int i = 0; i < x.nneis; ++i)
+        if (x.neis[i].idx != y.neis[i].idx || !sameBits(x.neis[i].dist, y.neis[i].dist)) return who + "neighbours";
+    }
     if (!sameBits(x.topologyOptTime, y.topologyOptTime) || !sameBits(x.targetReplanTime, y.targetReplanTime))
       return who + "timers";
     if (x.targetState != y.targetState || x.targetRef != y.targetRef) return who + "target";
@@ -458,6 +463,123 @@ TEST_F(CrowdTest, AGrowingCrowdKeepsAPathBeingSearched) {
   EXPECT_TRUE(c.partialPath(a));
   EXPECT_TRUE(c.reachedCrowdedEnd(a));
   EXPECT_LT(glm::distance(c.position(a), glm::vec3(3.5f, 0, 7.5f)), 1.5f) << "by the platform";
+}
+
+// Agents standing at rest where nobody can push them are left out of the crowd's update; a crowd
+// that updates every agent moves exactly the same: walkers brushing past, crowding onto and
+// barging through ones that stand, a knot pushing itself apart, a row against the block, and ones
+// changed, warped, sent off or replaced while they stand, bit for bit.
+TEST_F(CrowdTest, LeavingRestingAgentsOutChangesNothing) {
+  using Ids = std::vector<int>;
+  auto stand = [this](Crowd& c, Ids& ids, std::initializer_list<glm::vec3> spots, float radius = 0.3f) {
+    for (const glm::vec3& at : spots) {
+      AgentParams p = walker(0.5f);
+      p.radius = radius;
+      const int id = c.add(at, p);
+      ASSERT_GE(id, 0);
+      ASSERT_TRUE(c.setDestination(id, c.position(id)));
+      ids.push_back(id);
+    }
+  };
+  auto walk = [this](Crowd& c, Ids& ids, glm::vec3 from, glm::vec3 to, float priority = 0.5f, int neighbours = 10) {
+    AgentParams p = walker(priority);
+    p.maxNeighbours = neighbours;
+    const int id = c.add(from, p);
+    ASSERT_GE(id, 0);
+    ASSERT_TRUE(c.setDestination(id, to));
+    ids.push_back(id);
+  };
+  const struct {
+    const char* what;
+    std::function<void(Crowd&, Ids&)> setup;
+    std::function<void(Crowd&, Ids&, int)> poke;  // before each frame
+    float seconds;
+    bool someLeftOut = true;
+  } cases[] = {
+      {"a walker brushing past a row",
+       [&](Crowd& c, Ids& ids) {
+         stand(c, ids, {{-5, 0, 0}, {-4.2f, 0, 0}, {-3.4f, 0, 0}, {-2.6f, 0, 0}});
+         walk(c, ids, {-3.8f, 0, -8}, {-3.8f, 0, 8});
+       },
+       {}, 8.f},
+      {"walkers crowding onto a taken spot",
+       [&](Crowd& c, Ids& ids) {
+         stand(c, ids, {{-4, 0, 4}}, 0.5f);
+         for (const float x : {-5.f, -4.f, -3.f}) walk(c, ids, {x, 0, -6}, {-4, 0, 4}, 0.1f);
+       },
+       {}, 8.f},
+      {"a jam pressed against one standing",
+       [&](Crowd& c, Ids& ids) {
+         stand(c, ids, {{-4, 0, 4}});
+         for (const float x : {-5.f, -4.f, -3.f, -2.f})
+           for (const float z : {-6.f, 8.f}) walk(c, ids, {x, 0, z}, {-3.3f, 0, 4}, 0.5f, 0);
+       },
+       {}, 8.f},
+      {"one barging through without neighbours",
+       [&](Crowd& c, Ids& ids) {
+         stand(c, ids, {{3, 0, -2}, {3.5f, 0, -1}, {3, 0, 0}, {3.5f, 0, 1}});
+         walk(c, ids, {3.2f, 0, -8}, {3.2f, 0, 8}, 0.9f, 0);
+       },
+       {}, 8.f},
+      {"a knot pushing itself apart",
+       [&](Crowd& c, Ids& ids) { stand(c, ids, {{3, 0, -6}, {3.2f, 0, -6}, {3.1f, 0, -5.8f}, {3, 0, -6.1f}, {3.3f, 0, -6.2f}}); },
+       {}, 4.f, false},  // they walk back into each other and never stand still
+      {"a row against the block",
+       [&](Crowd& c, Ids& ids) {
+         stand(c, ids, {{-1.8f, 0, -1}, {-1.8f, 0, 0}, {-1.8f, 0, 1}});
+         walk(c, ids, {-1.9f, 0, -6}, {-1.9f, 0, 6}, 0.5f, 0);
+       },
+       {}, 8.f},
+      {"one warped in between, pushed off the other onto the first",
+       [&](Crowd& c, Ids& ids) { stand(c, ids, {{0, 0, -6}, {0.95f, 0, -6}, {3, 0, -8}}); },
+       [](Crowd& c, Ids& ids, int frame) {
+         if (frame == 60) c.warp(ids[2], {0.75f, 0, -6});
+       },
+       3.f},
+      {"changed while standing",
+       [&](Crowd& c, Ids& ids) { stand(c, ids, {{-4, 0, -4}, {-2, 0, -4}, {0, 0, -6}, {2, 0, -4}, {4, 0, -4}}); },
+       [this](Crowd& c, Ids& ids, int frame) {
+         switch (frame) {
+           case 60: c.setParams(ids[0], [&] { AgentParams p = walker(0.5f); p.radius = 0.6f; return p; }()); break;
+           case 90: c.warp(ids[1], c.position(ids[1])); break;
+           case 100: c.setDestination(ids[1], c.position(ids[1])); break;
+           case 120: c.clearDestination(ids[2]); break;
+           case 150: c.setDestination(ids[3], c.position(ids[3])); break;
+           case 180: c.setDestination(ids[4], {-4, 0, -4}); break;
+           case 240: c.remove(ids[0]); break;
+           case 250: ids[0] = c.add({-4.5f, 0, -4}, walker(0.5f)); break;
+           case 260: c.setDestination(ids[0], c.position(ids[0])); break;
+           default: break;
+         }
+       },
+       8.f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Crowd lean(mesh), full(mesh);
+    full.setRestingLeftOut(false);
+    Ids leanIds, fullIds;
+    c.setup(lean, leanIds);
+    c.setup(full, fullIds);
+    ASSERT_EQ(leanIds, fullIds);
+    int leftOut = 0;
+    for (int f = 0; f < static_cast<int>(c.seconds / kDt); ++f) {
+      if (c.poke) {
+        c.poke(lean, leanIds, f);
+        c.poke(full, fullIds, f);
+        ASSERT_EQ(leanIds, fullIds);
+      }
+      lean.update(kDt);
+      full.update(kDt);
+      leftOut += lean.restingLeftOut();
+      EXPECT_EQ(full.restingLeftOut(), 0);
+      const std::string diff = firstDifference(lean, full, Crowd::kDefaultMaxAgents, false);
+      ASSERT_EQ(diff, "") << "frame " << f;
+    }
+    if (c.someLeftOut) {
+      EXPECT_GT(leftOut, 0) << "nobody was left out";
+    }
+  }
 }
 
 TEST_F(CrowdTest, NothingMovesWithoutTime) {

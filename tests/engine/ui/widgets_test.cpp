@@ -1,5 +1,7 @@
 // Text field, dropdown, UI particles and UI tweens.
 
+#include <cstring>
+
 #include "ui_fixture.h"
 
 namespace uitest {
@@ -124,6 +126,37 @@ TEST_F(WidgetTest, ParticlesArriveAtTheAttractorAndReportEachAndTheLast) {
   frame();
   EXPECT_EQ(last, 2);
   EXPECT_EQ(each, 7);
+}
+
+// Every frame the emitter's mesh is the one a build from scratch gives; with nothing in flight it
+// is not built again.
+TEST_F(WidgetTest, AnEmittersMeshFollowsItsParticlesAndRestsWhenNoneFly) {
+  Object& e = boxAt("Emitter", root, {500, 500}, {10, 10});
+  UIParticleEmitter& em = e.addComponent<UIParticleEmitter>();
+  em.lifetime = {0.1f, 0.3f};
+  auto sameAsBuiltAnew = [&] {
+    const std::vector<UIQuad> kept = em.mesh().base;
+    em.setDirty();
+    const std::vector<UIQuad>& fresh = em.mesh().base;
+    return kept.size() == fresh.size() &&
+           (kept.empty() || std::memcmp(kept.data(), fresh.data(), kept.size() * sizeof(UIQuad)) == 0);
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    em.burst(5);
+    int frames = 0;
+    do {
+      frame();
+      ASSERT_LT(++frames, 60);
+      EXPECT_EQ(em.mesh().base.size(), size_t(em.liveCount()));
+      EXPECT_TRUE(sameAsBuiltAnew());
+    } while (em.liveCount() > 0);
+    EXPECT_TRUE(em.mesh().base.empty());
+    const uint64_t idle = em.meshRevision();
+    frame(5);
+    EXPECT_TRUE(em.mesh().base.empty());
+    EXPECT_EQ(em.meshRevision(), idle);
+  }
 }
 
 TEST_F(WidgetTest, ParticlesHomeOnTheMovingAttractorAndTheEmitterFollowsItsConstraint) {
