@@ -119,12 +119,6 @@ void Renderer::drawTriangles(std::span<const Vertex> vertices, std::span<const u
   triangles_.push_back(t);
 }
 
-void Renderer::drawTriangles(const KeptTriangles& triangles, const BatchStyle& style, int sortOrder,
-                             glm::vec3 sortPoint, uint32_t layerMask) {
-  if (triangles.vertices_.empty() || triangles.indices_.empty()) return;
-  transparent_.push_back({Kind::Triangles, 0, sortOrder, sortPoint, layerMask, style, &triangles});
-}
-
 void Renderer::drawLine(std::span<const glm::vec3> points, float startWidth, float endWidth, glm::vec4 startColor,
                         glm::vec4 endColor, const Texture* texture, BlendMode blend, int sortOrder,
                         uint32_t layerMask) {
