@@ -49,12 +49,9 @@ Material& MeshRenderer::material() {
   return *materials()[0];
 }
 
-const Bounds& MeshRenderer::bounds() const {
-  const Transform& t = transform();
+const Bounds& MeshRenderer::refreshBounds(const Transform& t) const {
   const uint64_t meshId = mesh ? mesh->id() : 0;
   const uint32_t meshVersion = mesh ? mesh->version() : 0;
-  if (boundsValid_ && boundsTransform_ == t.version() && boundsMesh_ == meshId && boundsMeshVersion_ == meshVersion)
-    return bounds_;
   const glm::mat4& m = t.localToWorld();
   if (mesh) {
     bounds_ = mesh->bounds().transformed(m);

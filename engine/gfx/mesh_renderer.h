@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/transform.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh.h"
 
@@ -40,7 +41,13 @@ class MeshRenderer : public Component {
 
   // World-space box of the mesh; zero-sized at the object when there is no mesh. Kept until
   // the transform or the mesh changes.
-  const Bounds& bounds() const;
+  const Bounds& bounds() const {
+    const Transform& t = transform();
+    if (boundsValid_ && boundsTransform_ == t.version() && boundsMesh_ == (mesh ? mesh->id() : 0) &&
+        boundsMeshVersion_ == (mesh ? mesh->version() : 0)) [[likely]]
+      return bounds_;
+    return refreshBounds(t);
+  }
 
   static const std::vector<MeshRenderer*>& all();
   void onEnable() override;
@@ -49,6 +56,7 @@ class MeshRenderer : public Component {
  private:
   std::vector<std::shared_ptr<Material>> materials_;
   std::vector<bool> owned_;
+  const Bounds& refreshBounds(const Transform& t) const;
   // bounds() as last computed, and what it was computed from.
   mutable Bounds bounds_;
   mutable bool boundsValid_ = false;

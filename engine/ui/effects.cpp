@@ -166,22 +166,27 @@ void UIGradient::modifyMesh(UIMesh& mesh, const UIGraphic& graphic) {
   constexpr int kKept = 8;
   float kept[kKept];
   glm::vec4 keptColor[kKept];
-  int count = 0, next = 0, last = 0;
+  int count = 0, next = 0, last = 0, before = 0;
   for (UIQuad& q : mesh.base)
     for (UIVertex& v : q.v) {
       const float p = v.position[axis];
-      // The corner before often shares the position (a quad's two bottom or top corners).
+      // Corners alternate between two positions along a row of slices (a quad's bottom and top,
+      // or its left and right, shared with the next quad): the last two are looked at first.
       int i = last;
       if (i >= count || kept[i] != p) {
-        i = 0;
-        while (i < count && kept[i] != p) ++i;
-        if (i == count) {
-          i = count < kKept ? count++ : next++ % kKept;
-          kept[i] = p;
-          keptColor[i] = gradient_.evaluate((p - r.min[axis]) / r.size[axis]);
+        i = before;
+        if (i >= count || kept[i] != p) {
+          i = 0;
+          while (i < count && kept[i] != p) ++i;
+          if (i == count) {
+            i = count < kKept ? count++ : next++ % kKept;
+            kept[i] = p;
+            keptColor[i] = gradient_.evaluate((p - r.min[axis]) / r.size[axis]);
+          }
         }
+        before = last;
+        last = i;
       }
-      last = i;
       v.color *= keptColor[i];
     }
 }

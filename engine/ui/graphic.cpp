@@ -44,20 +44,27 @@ const UIMesh& UIGraphic::mesh() {
       for (const auto& c : object().components())
         if (auto* e = componentCast<UIMeshEffect>(c.get()); e && e->enabled()) e->modifyMesh(mesh_, *this);
     }
-    glm::vec2 lo(1e30f), hi(-1e30f);
-    for (const auto* list : {&mesh_.under, &mesh_.base, &mesh_.over, &mesh_.additive})
-      for (const UIQuad& q : *list)
-        for (const UIVertex& v : q.v) {
-          lo = glm::min(lo, glm::vec2(v.position));
-          hi = glm::max(hi, glm::vec2(v.position));
-        }
-    bounds_ = lo.x <= hi.x ? UIRectF{lo, hi - lo} : UIRectF{};
+    boundsKnown_ = false;
     builtRect_ = r;
     builtStamp_ = stamp;
     dirty_ = false;
     ++meshRevision_;
   }
   return mesh_;
+}
+
+const UIRectF& UIGraphic::meshBounds() const {
+  if (boundsKnown_) return bounds_;
+  glm::vec2 lo(1e30f), hi(-1e30f);
+  for (const auto* list : {&mesh_.under, &mesh_.base, &mesh_.over, &mesh_.additive})
+    for (const UIQuad& q : *list)
+      for (const UIVertex& v : q.v) {
+        lo = glm::min(lo, glm::vec2(v.position));
+        hi = glm::max(hi, glm::vec2(v.position));
+      }
+  bounds_ = lo.x <= hi.x ? UIRectF{lo, hi - lo} : UIRectF{};
+  boundsKnown_ = true;
+  return bounds_;
 }
 
 bool UIGraphic::resized(const UIRectF& from, const UIRectF& to) {

@@ -107,8 +107,9 @@ class UIGraphic : public Component {
 
   // The mesh for the current rect, rebuilt first if needed.
   const UIMesh& mesh();
-  // Local bounds of every vertex of the mesh (valid after mesh()).
-  const UIRectF& meshBounds() const { return bounds_; }
+  // Local bounds of every vertex of the mesh (valid after mesh()); worked out when first asked
+  // after a rebuild.
+  const UIRectF& meshBounds() const;
   // Grows each time mesh() rebuilds the mesh.
   uint64_t meshRevision() const { return meshRevision_; }
   void setDirty() { dirty_ = true; }
@@ -140,7 +141,8 @@ class UIGraphic : public Component {
  private:
   glm::vec4 color_{1};
   UIMesh mesh_;
-  UIRectF bounds_;
+  mutable UIRectF bounds_;
+  mutable bool boundsKnown_ = false;
   bool dirty_ = true;
   UIRectF builtRect_;
   uint64_t builtStamp_ = 0;

@@ -174,6 +174,54 @@ TEST_F(DrawTest, MeshEffectsShadowGradientShine) {
   EXPECT_TRUE(im.mesh().greyscale);
 }
 
+// The bounds of a mesh are worked out when asked: after every kind of rebuild they are those of
+// the vertices the mesh now holds.
+TEST_F(DrawTest, MeshBoundsFollowEveryRebuild) {
+  Object& o = boxAt("Panel", root, {500, 500}, {400, 200});
+  UIImage& im = o.addComponent<UIImage>();
+  const auto vertexBounds = [&] {
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    const UIMesh& m = im.mesh();
+    for (const auto* list : {&m.under, &m.base, &m.over, &m.additive})
+      for (const UIQuad& q : *list)
+        for (const UIVertex& v : q.v) {
+          lo = glm::min(lo, glm::vec2(v.position));
+          hi = glm::max(hi, glm::vec2(v.position));
+        }
+    return lo.x <= hi.x ? UIRectF{lo, hi - lo} : UIRectF{};
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  UISoftShadow* drop = nullptr;
+  const std::vector<Case> cases = {
+      {"first build", [] {}},
+      {"resized", [&] { uiRect(o).setSizeDelta({300, 100}); }},
+      {"pivot moved", [&] { uiRect(o).setPivot({0, 1}); }},
+      {"rounded", [&] { im.setCornerRadius(20); }},
+      {"outer shadow added", [&] {
+         drop = &o.addComponent<UISoftShadow>();
+         drop->setDistance(30);
+       }},
+      {"shadow moved", [&] { drop->setAngle(45); }},
+      {"shadow disabled", [&] { drop->setEnabled(false); }},
+      {"filled to a third", [&] {
+         im.setType(ImageType::Filled);
+         im.setFillAmount(1 / 3.f);
+       }},
+      {"emptied", [&] { im.setFillAmount(0); }},
+      {"filled again", [&] { im.setFillAmount(1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    const UIRectF expected = vertexBounds();
+    EXPECT_EQ(im.meshBounds(), expected);
+    EXPECT_EQ(im.meshBounds(), expected);  // asked again, unchanged
+  }
+}
+
 // Every vertex takes the gradient's colour at its own position, on meshes with few edges (a
 // bar's slices) and with many (a label's glyphs, more edges than the effect keeps colours for).
 TEST_F(DrawTest, GradientColoursEveryVertexAtItsPosition) {
