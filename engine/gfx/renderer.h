@@ -211,8 +211,8 @@ class Renderer {
     BatchStyle style;  // meshes: none
     const KeptTriangles* kept;  // triangles handed over kept (then `index` is unused)
     // Filled per camera: its triangles in camera-ready form (lines and billboards expanded into
-    // expandedVertices_; triangle items keep only the counts), the screen rectangle they cover
-    // and the next item of the draw it joins.
+    // expandedVertices_, billboards only for a device that reads them; triangle items keep only
+    // the counts), the screen rectangle they cover and the next item of the draw it joins.
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     glm::vec4 rect{0.f};
     TransparentItem* next = nullptr;
@@ -245,13 +245,13 @@ class Renderer {
   void drawTransparentMesh(const MeshItem& item);
   void renderCamera(const CameraSetup& camera, bool first);
   // Fills seen_ for the camera.
-  void cullOpaque(const CameraSetup& camera);
+  void cullOpaque(const CameraSetup& camera, const glm::mat4& viewProj);
   void shadowPass(const CameraSetup& camera, FrameParams& params);
   void opaquePass(const CameraSetup& camera);
   struct SortMemo;
   // meshKeys_ sorted, as indices into opaque_; the pass's memo keeps the last sort.
   const std::vector<uint32_t>& sortMeshes(SortMemo& memo);
-  void transparentPass(const CameraSetup& camera);
+  void transparentPass(const CameraSetup& camera, const glm::mat4& viewProj);
   void expandTransparent(TransparentItem& t, const CameraView& view, const glm::mat4& viewProj, uint64_t viewId);
   void placeTriangles(TransparentItem& t, const glm::mat4& viewProj, uint64_t viewId);
   // An id for a view-projection, the same while it stays, never that of another.
