@@ -88,11 +88,13 @@ void Transform::setLocalRotation(const glm::quat& q) {
   const glm::quat n = normalized(q);
   if (sameBits(n, localRotation_)) return;
   localRotation_ = n;
+  localAxesStale_ = true;
   markDirty();
 }
 void Transform::setLocalScale(const glm::vec3& s) {
   if (sameBits(s, localScale_)) return;
   localScale_ = s;
+  localAxesStale_ = true;
   markDirty();
 }
 
@@ -113,8 +115,14 @@ glm::vec4 times(const Lanes (&m)[4], float x, float y, float z, float w) {
 
 const glm::mat4& Transform::recomputeWorld() const {
   // translate * rotate * scale, written out: the same numbers without two matrix products.
-  const glm::mat3 r = glm::mat3_cast(localRotation_);
-  const glm::vec3 x = r[0] * localScale_.x, y = r[1] * localScale_.y, z = r[2] * localScale_.z;
+  if (localAxesStale_) {
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    localAxes_[0] = r[0] * localScale_.x;
+    localAxes_[1] = r[1] * localScale_.y;
+    localAxes_[2] = r[2] * localScale_.z;
+    localAxesStale_ = false;
+  }
+  const glm::vec3 &x = localAxes_[0], &y = localAxes_[1], &z = localAxes_[2];
   const glm::vec3& t = localPosition_;
   if (const Transform* p = parent()) {
     const glm::mat4& pw = p->localToWorld();
@@ -130,7 +138,14 @@ const glm::mat4& Transform::recomputeWorld() const {
   return world_;
 }
 
-glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+glm::mat4 Transform::worldToLocal() const {
+  const glm::mat4& m = localToWorld();  // up to date from here on
+  if (inverseAt_ != version_) {
+    inverse_ = glm::inverse(m);
+    inverseAt_ = version_;
+  }
+  return inverse_;
+}
 
 
 void Transform::setPosition(const glm::vec3& p) {
@@ -140,7 +155,14 @@ void Transform::setPosition(const glm::vec3& p) {
 
 glm::quat Transform::rotation() const {
   const Transform* p = parent();
-  return p ? normalized(p->rotation() * localRotation_) : localRotation_;
+  if (!p) return localRotation_;
+  if (!dirty_ && rotationAt_ == version_) return rotation_;
+  const glm::quat r = normalized(p->rotation() * localRotation_);
+  if (!dirty_) {
+    rotation_ = r;
+    rotationAt_ = version_;
+  }
+  return r;
 }
 
 void Transform::setRotation(const glm::quat& q) {
@@ -155,7 +177,14 @@ void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
 
 glm::vec3 Transform::worldScale() const {
   const Transform* p = parent();
-  return p ? p->worldScale() * localScale_ : localScale_;
+  if (!p) return localScale_;
+  if (!dirty_ && worldScaleAt_ == version_) return worldScale_;
+  const glm::vec3 s = p->worldScale() * localScale_;
+  if (!dirty_) {
+    worldScale_ = s;
+    worldScaleAt_ = version_;
+  }
+  return s;
 }
 
 glm::vec3 Transform::eulerAngles() const { return toEuler(rotation()); }

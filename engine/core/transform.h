@@ -98,9 +98,21 @@ class Transform {
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
   mutable glm::mat4 world_{1.f};
+  // The local rotation's axes times the local scale, while localAxesStale_ is low.
+  mutable glm::vec3 localAxes_[3];
+  mutable bool localAxesStale_ = true;
   mutable bool dirty_ = true;
   bool touched_ = false;
   uint32_t version_ = 1;
+  // World rotation, scale and inverse matrix as last worked out, and the version they hold for
+  // (0: none). Taken only while the world matrix is up to date: then any change here or above
+  // moves the version on.
+  mutable glm::quat rotation_{1.f, 0.f, 0.f, 0.f};
+  mutable glm::vec3 worldScale_{1.f};
+  mutable glm::mat4 inverse_{1.f};
+  mutable uint32_t rotationAt_ = 0;
+  mutable uint32_t worldScaleAt_ = 0;
+  mutable uint32_t inverseAt_ = 0;
 };
 
 }  // namespace eng

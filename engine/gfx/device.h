@@ -140,11 +140,16 @@ class Device {
   virtual const std::vector<DrawRecord>& records() const;
   // Keeps the records of the frame (null device); on by default, benchmarks turn it off.
   void setRecording(bool on) { recording_ = on; }
-  // False when a draw's vertices and indices go nowhere (the null device not recording):
-  // callers may then count a draw with countTriangles instead of assembling it.
+  // False when a draw's vertices, indices and instances go nowhere (the null device not
+  // recording): callers may then count a draw with countTriangles or countMesh instead of
+  // assembling it.
   bool needsContents() const { return !isNull() || recording_; }
   // Counts a triangle draw without its contents, as drawTriangles would.
   void countTriangles(int triangles) { count(pass_, triangles, 1); }
+  // Counts a draw of instances of a submesh without them, as drawMesh would.
+  void countMesh(const Mesh& mesh, int submesh, size_t instances) {
+    count(pass_, static_cast<int>(mesh.submesh(submesh).indexCount / 3 * instances), static_cast<int>(instances));
+  }
 
   // 1024 texels over the shadow distance keep unit shadows crisp; the map is 4 MiB, not 16.
   static constexpr int kShadowMapSize = 1024;

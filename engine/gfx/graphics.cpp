@@ -145,7 +145,7 @@ void Graphics::gather() {
   for (MeshRenderer* m : MeshRenderer::all()) {
     if (!m->mesh) continue;
     const glm::mat4& model = m->transform().localToWorld();
-    const Bounds& bounds = m->bounds();
+    const CullBounds& bounds = m->cullBounds();
     const auto& mats = m->sharedMaterials();
     const int slots = mats.empty() ? 1 : std::min(m->mesh->submeshCount(), static_cast<int>(mats.size()));
     for (int i = 0; i < slots; ++i) {

@@ -21,6 +21,14 @@ struct Bounds {
   Bounds transformed(const glm::mat4& m) const;
 };
 
+// A world box with the sphere around it, as the renderer culls with.
+struct CullBounds {
+  Bounds box;
+  glm::vec3 center{0.f};
+  float radius = 0.f;
+  static CullBounds around(const Bounds& b) { return {b, b.center(), glm::length(b.extents())}; }
+};
+
 // A run of indices drawn with one material slot.
 struct Submesh {
   uint32_t firstIndex = 0;

@@ -49,18 +49,15 @@ Material& MeshRenderer::material() {
   return *materials()[0];
 }
 
-const Bounds& MeshRenderer::bounds() const {
-  const Transform& t = transform();
+const CullBounds& MeshRenderer::refreshBounds(const Transform& t) const {
   const uint64_t meshId = mesh ? mesh->id() : 0;
   const uint32_t meshVersion = mesh ? mesh->version() : 0;
-  if (boundsValid_ && boundsTransform_ == t.version() && boundsMesh_ == meshId && boundsMeshVersion_ == meshVersion)
-    return bounds_;
   const glm::mat4& m = t.localToWorld();
   if (mesh) {
-    bounds_ = mesh->bounds().transformed(m);
+    bounds_ = CullBounds::around(mesh->bounds().transformed(m));
   } else {
     const glm::vec3 p(m[3]);
-    bounds_ = {p, p};
+    bounds_ = CullBounds::around({p, p});
   }
   boundsValid_ = true;
   boundsTransform_ = t.version();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/transform.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh.h"
 
@@ -40,7 +41,15 @@ class MeshRenderer : public Component {
 
   // World-space box of the mesh; zero-sized at the object when there is no mesh. Kept until
   // the transform or the mesh changes.
-  const Bounds& bounds() const;
+  const Bounds& bounds() const { return cullBounds().box; }
+  // The same with its sphere, kept alike.
+  const CullBounds& cullBounds() const {
+    const Transform& t = transform();
+    if (boundsValid_ && boundsTransform_ == t.version() && boundsMesh_ == (mesh ? mesh->id() : 0) &&
+        boundsMeshVersion_ == (mesh ? mesh->version() : 0)) [[likely]]
+      return bounds_;
+    return refreshBounds(t);
+  }
 
   static const std::vector<MeshRenderer*>& all();
   void onEnable() override;
@@ -49,8 +58,9 @@ class MeshRenderer : public Component {
  private:
   std::vector<std::shared_ptr<Material>> materials_;
   std::vector<bool> owned_;
-  // bounds() as last computed, and what it was computed from.
-  mutable Bounds bounds_;
+  const CullBounds& refreshBounds(const Transform& t) const;
+  // cullBounds() as last computed, and what it was computed from.
+  mutable CullBounds bounds_;
   mutable bool boundsValid_ = false;
   mutable uint32_t boundsTransform_ = 0;
   mutable uint64_t boundsMesh_ = 0;

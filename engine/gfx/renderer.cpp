@@ -95,16 +95,14 @@ void Renderer::drawMesh(const Mesh& mesh, int submesh, const Material& material,
 
 void Renderer::drawMesh(const Mesh& mesh, int submesh, const Material& material, const glm::mat4& model,
                         const Bounds& worldBounds, bool castShadows, bool receiveShadows, uint32_t layerMask) {
-  if (mesh.indices.empty()) return;
-  MeshItem item{&mesh,         submesh,     &material, model, worldBounds, worldBounds.center(),
-                glm::length(worldBounds.extents()), castShadows, receiveShadows, layerMask};
-  if (material.transparent()) {
-    transparent_.push_back({Kind::Mesh, static_cast<uint32_t>(transparentMeshes_.size()), 0,
-                            glm::vec3(model * glm::vec4(mesh.bounds().center(), 1.f)), layerMask, {}, nullptr});
-    transparentMeshes_.push_back(item);
-  } else {
-    opaque_.push_back(item);
-  }
+  drawMesh(mesh, submesh, material, model, CullBounds::around(worldBounds), castShadows, receiveShadows, layerMask);
+}
+
+void Renderer::drawTransparentMesh(const MeshItem& item) {
+  transparent_.push_back({Kind::Mesh, static_cast<uint32_t>(transparentMeshes_.size()), 0,
+                          glm::vec3(item.model * glm::vec4(item.mesh->bounds().center(), 1.f)), item.layerMask, {},
+                          nullptr});
+  transparentMeshes_.push_back(item);
 }
 
 void Renderer::drawTriangles(std::span<const Vertex> vertices, std::span<const uint32_t> indices,
@@ -117,12 +115,6 @@ void Renderer::drawTriangles(std::span<const Vertex> vertices, std::span<const u
   transparent_.push_back(
       {Kind::Triangles, static_cast<uint32_t>(triangles_.size()), sortOrder, sortPoint, layerMask, style, nullptr});
   triangles_.push_back(t);
-}
-
-void Renderer::drawTriangles(const KeptTriangles& triangles, const BatchStyle& style, int sortOrder,
-                             glm::vec3 sortPoint, uint32_t layerMask) {
-  if (triangles.vertices_.empty() || triangles.indices_.empty()) return;
-  transparent_.push_back({Kind::Triangles, 0, sortOrder, sortPoint, layerMask, style, &triangles});
 }
 
 void Renderer::drawLine(std::span<const glm::vec3> points, float startWidth, float endWidth, glm::vec4 startColor,
@@ -231,7 +223,7 @@ void Renderer::renderCamera(const CameraSetup& camera, bool first) {
   params.viewProj = camera.view.viewProjection();
   params.cameraPosition = camera.view.position;
   params.ambient = ambient_;
-  cullOpaque(camera);
+  cullOpaque(camera, params.viewProj);
   if (hasLight_) {
     const glm::vec3 d = glm::length(light_.direction) > 0.f ? glm::normalize(light_.direction) : glm::vec3(0, -1, 0);
     params.toLight = -d;
@@ -249,12 +241,12 @@ void Renderer::renderCamera(const CameraSetup& camera, bool first) {
   device_->setFrameParams(params);
   opaquePass(camera);
   device_->beginPass(Pass::Transparent);
-  transparentPass(camera);
+  transparentPass(camera, params.viewProj);
   runHooks(Pass::Transparent, &camera.view);
 }
 
-void Renderer::cullOpaque(const CameraSetup& camera) {
-  const Frustum frustum(camera.view.viewProjection());
+void Renderer::cullOpaque(const CameraSetup& camera, const glm::mat4& viewProj) {
+  const Frustum frustum(viewProj);
   seen_.resize(opaque_.size());
   for (size_t i = 0; i < opaque_.size(); ++i) {
     const MeshItem& m = opaque_[i];
@@ -306,6 +298,7 @@ void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
       meshKeys_.push_back({m.mesh->id(), 0, m.submesh, 0, i});
   }
   const std::vector<uint32_t>& order = sortMeshes(shadowSort_);
+  const bool contents = device_->needsContents();
   MeshDrawState state;
   for (size_t i = 0; i < order.size();) {
     const MeshItem& head = opaque_[order[i]];
@@ -314,9 +307,12 @@ void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
     for (; j < order.size(); ++j) {
       const MeshItem& m = opaque_[order[j]];
       if (m.mesh != head.mesh || m.submesh != head.submesh) break;
-      instances_.push_back({m.model, glm::vec4(1.f)});
+      if (contents) instances_.push_back({m.model, glm::vec4(1.f)});
     }
-    device_->drawMesh(*head.mesh, head.submesh, state, instances_);
+    if (contents)
+      device_->drawMesh(*head.mesh, head.submesh, state, instances_);
+    else
+      device_->countMesh(*head.mesh, head.submesh, j - i);
     i = j;
   }
 }
@@ -353,6 +349,7 @@ void Renderer::opaquePass(const CameraSetup& camera) {
     meshKeys_.push_back({m.mesh->id(), texture, m.submesh, (m.material->lit ? 2 : 0) | (m.receiveShadows ? 1 : 0), i});
   }
   const std::vector<uint32_t>& order = sortMeshes(opaqueSort_);
+  const bool contents = device_->needsContents();
   for (size_t i = 0; i < order.size();) {
     const MeshItem& head = opaque_[order[i]];
     instances_.clear();
@@ -360,10 +357,14 @@ void Renderer::opaquePass(const CameraSetup& camera) {
     for (; j < order.size(); ++j) {
       const MeshItem& m = opaque_[order[j]];
       if (!m.sameDraw(head)) break;
-      instances_.push_back({m.model, m.material->drawColor()});
+      if (contents) instances_.push_back({m.model, m.material->drawColor()});
     }
-    MeshDrawState state{head.material->texture.get(), head.material->lit, head.receiveShadows, BlendMode::Opaque};
-    device_->drawMesh(*head.mesh, head.submesh, state, instances_);
+    if (contents) {
+      MeshDrawState state{head.material->texture.get(), head.material->lit, head.receiveShadows, BlendMode::Opaque};
+      device_->drawMesh(*head.mesh, head.submesh, state, instances_);
+    } else {
+      device_->countMesh(*head.mesh, head.submesh, j - i);
+    }
     i = j;
   }
 }
@@ -404,6 +405,45 @@ struct ScreenRect {
     const float x = c.x / w;
     const float y = c.y / w;
     rect = {std::min(rect.x, x), std::min(rect.y, y), std::max(rect.z, x), std::max(rect.w, y)};
+  }
+};
+
+// ScreenRect over points taken four at a time, a point a lane (a billboard's corners). Each
+// lane's clip coordinates are summed as projectXYW sums them, so every point lands on the same
+// numbers, and the smallest and largest of them are the same whatever order the points come in.
+struct ScreenRect4 {
+  using Mask = int __attribute__((vector_size(16)));
+  static Float4 splat(float f) { return Float4{f, f, f, f}; }
+  Float4 x0, x1, x2, x3, y0, y1, y2, y3, w0, w1, w2, w3;  // rows x, y and w, column by column
+  Float4 loX = splat(1e30f), loY = splat(1e30f), hiX = splat(-1e30f), hiY = splat(-1e30f);
+  Mask behind{0, 0, 0, 0};
+  explicit ScreenRect4(const glm::mat4& m)
+      : x0(splat(m[0][0])), x1(splat(m[1][0])), x2(splat(m[2][0])), x3(splat(m[3][0])),
+        y0(splat(m[0][1])), y1(splat(m[1][1])), y2(splat(m[2][1])), y3(splat(m[3][1])),
+        w0(splat(m[0][3])), w1(splat(m[1][3])), w2(splat(m[2][3])), w3(splat(m[3][3])) {}
+  void add(Float4 x, Float4 y, Float4 z) {
+    const Float4 cx = (x0 * x + x1 * y) + (x2 * z + x3);
+    const Float4 cy = (y0 * x + y1 * y) + (y2 * z + y3);
+    const Float4 cw = (w0 * x + w1 * y) + (w2 * z + w3);
+    behind |= cw <= 1e-6f;
+    const Float4 qx = cx / cw, qy = cy / cw;
+    loX = qx < loX ? qx : loX;  // std::min and std::max, lane by lane
+    loY = qy < loY ? qy : loY;
+    hiX = hiX < qx ? qx : hiX;
+    hiY = hiY < qy ? qy : hiY;
+  }
+  glm::vec4 rect() const {
+    using Halves = uint64_t __attribute__((vector_size(16)));
+    const Halves h = reinterpret_cast<Halves>(behind);
+    if (h[0] | h[1]) return {-1e30f, -1e30f, 1e30f, 1e30f};
+    glm::vec4 r{1e30f, 1e30f, -1e30f, -1e30f};
+    for (int k = 0; k < 4; ++k) {
+      r.x = loX[k] < r.x ? loX[k] : r.x;
+      r.y = loY[k] < r.y ? loY[k] : r.y;
+      r.z = r.z < hiX[k] ? hiX[k] : r.z;
+      r.w = r.w < hiY[k] ? hiY[k] : r.w;
+    }
+    return r;
   }
 };
 
@@ -529,51 +569,50 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
       const BillboardItem& b = billboards_[t.index];
       const glm::vec3 right = view.rotation * glm::vec3(1, 0, 0);
       const glm::vec3 up = view.rotation * glm::vec3(0, 1, 0);
-      expandedVertices_.resize(t.firstVertex + 4 * size_t{b.count});
-      expandedIndices_.resize(t.firstIndex + 6 * size_t{b.count});
-      Vertex* v = expandedVertices_.data() + t.firstVertex;
-      uint32_t* index = expandedIndices_.data() + t.firstIndex;
       const Float4 right4{right.x, right.y, right.z, 0.f}, up4{up.x, up.y, up.z, 0.f};
-      static_assert(std::is_trivially_copyable_v<Vertex> && offsetof(Vertex, position) == 0 &&
-                    offsetof(Vertex, uv) == sizeof(glm::vec3));
-      // The screen rectangle grows corner by corner as screenRect would grow it over the
-      // written vertices, in their order.
-      const Float4 c0 = column(viewProj, 0), c1 = column(viewProj, 1), c2 = column(viewProj, 2),
-                   c3 = column(viewProj, 3);
-      Float4 lo{1e30f, 1e30f, 1e30f, 1e30f};
-      Float4 hi = -lo;
-      bool behind = false;
-      auto put = [&](Vertex& to, Float4 p, glm::vec2 uv, const glm::vec4& color) {
-        // All four lanes at once; the fourth spills into uv, written next.
-        std::memcpy(reinterpret_cast<unsigned char*>(&to), &p, sizeof p);
-        to.uv = uv;
-        to.color = color;
-        const Float4 c = (c0 * p[0] + c1 * p[1]) + (c2 * p[2] + c3);
-        behind |= c[3] <= 1e-6f;
-        const Float4 q = c / c[3];
-        lo = q < lo ? q : lo;
-        hi = hi < q ? q : hi;
-      };
-      for (uint32_t i = 0, base = 0; i < b.count; ++i, base += 4, v += 4, index += 6) {
-        const Billboard& q = quads_[b.first + i];
-        const float h = q.size * 0.5f;
-        Float4 r = right4 * h, u = up4 * h;
-        if (q.rotation != 0.f) {
-          const float a = glm::radians(q.rotation), cs = std::cos(a), sn = std::sin(a);
-          const Float4 r2 = r * cs + u * sn, u2 = u * cs - r * sn;
-          r = r2;
-          u = u2;
+      // A quad's corners a-b-c-d, one a lane: p - r - u, p + r - u, p + r + u, p - r + u.
+      const Float4 alongR{-1.f, 1.f, 1.f, -1.f}, alongU{-1.f, -1.f, 1.f, 1.f};
+      ScreenRect4 rect(viewProj);
+      // Without a device that reads them, only the corners' rectangle and the counts.
+      auto expand = [&](auto withContents) {
+        Vertex* v = nullptr;
+        uint32_t* index = nullptr;
+        if constexpr (withContents) {
+          expandedVertices_.resize(t.firstVertex + 4 * size_t{b.count});
+          expandedIndices_.resize(t.firstIndex + 6 * size_t{b.count});
+          v = expandedVertices_.data() + t.firstVertex;
+          index = expandedIndices_.data() + t.firstIndex;
         }
-        const Float4 p{q.position.x, q.position.y, q.position.z, 0.f};
-        put(v[0], (p - r) - u, {b.uv.x, b.uv.y}, q.color);
-        put(v[1], (p + r) - u, {b.uv.z, b.uv.y}, q.color);
-        put(v[2], (p + r) + u, {b.uv.z, b.uv.w}, q.color);
-        put(v[3], (p - r) + u, {b.uv.x, b.uv.w}, q.color);
-        quadIndices(index, base, base + 1, base + 2, base + 3);
-      }
+        for (uint32_t i = 0, base = 0; i < b.count; ++i, base += 4) {
+          const Billboard& q = quads_[b.first + i];
+          const float h = q.size * 0.5f;
+          Float4 r = right4 * h, u = up4 * h;
+          if (q.rotation != 0.f) {
+            const float a = glm::radians(q.rotation), cs = std::cos(a), sn = std::sin(a);
+            const Float4 r2 = r * cs + u * sn, u2 = u * cs - r * sn;
+            r = r2;
+            u = u2;
+          }
+          const Float4 x = (q.position.x + r[0] * alongR) + u[0] * alongU;
+          const Float4 y = (q.position.y + r[1] * alongR) + u[1] * alongU;
+          const Float4 z = (q.position.z + r[2] * alongR) + u[2] * alongU;
+          rect.add(x, y, z);
+          if constexpr (withContents) {
+            const glm::vec2 uvs[4] = {{b.uv.x, b.uv.y}, {b.uv.z, b.uv.y}, {b.uv.z, b.uv.w}, {b.uv.x, b.uv.w}};
+            for (int k = 0; k < 4; ++k) v[k] = {{x[k], y[k], z[k]}, uvs[k], q.color};
+            quadIndices(index, base, base + 1, base + 2, base + 3);
+            v += 4;
+            index += 6;
+          }
+        }
+      };
+      if (device_->needsContents())
+        expand(std::true_type{});
+      else
+        expand(std::false_type{});
       t.vertexCount = 4 * b.count;
       t.indexCount = 6 * b.count;
-      t.rect = behind ? glm::vec4(-1e30f, -1e30f, 1e30f, 1e30f) : glm::vec4(lo[0], lo[1], hi[0], hi[1]);
+      t.rect = rect.rect();
       return;
     }
   }
@@ -687,7 +726,7 @@ void Renderer::sortDrawKeys() {
   for (size_t i = 0; i < n; ++i) lastSortedAt_[i] = placeOf(sortedKeys_[i]);
 }
 
-void Renderer::transparentPass(const CameraSetup& camera) {
+void Renderer::transparentPass(const CameraSetup& camera, const glm::mat4& viewProj) {
   const CameraView& view = camera.view;
   const glm::vec3 forward = view.forward();
   std::vector<TransparentItem*>& submitted = transparentSubmitted_;
@@ -704,7 +743,6 @@ void Renderer::transparentPass(const CameraSetup& camera) {
   // Two pixels of slack around each rectangle, so rounding never lets touching items reorder.
   const glm::vec2 margin(4.f / static_cast<float>(std::max(view.pixelWidth, 1)),
                          4.f / static_cast<float>(std::max(view.pixelHeight, 1)));
-  const glm::mat4 viewProj = view.viewProjection();
   const uint64_t id = viewId(viewProj);
   expandedVertices_.clear();
   expandedIndices_.clear();
@@ -747,11 +785,12 @@ void Renderer::transparentPass(const CameraSetup& camera) {
     }
     batchStyle_ = batch.style;
     batchMixed_ = batch.mixed;
-    if (batch.count == 1 && !batch.mixed) {
+    if (!device_->needsContents()) {
+      // Counted only: billboards then have no contents to draw.
+      if (batch.indexCount > 0) device_->countTriangles(static_cast<int>(batch.indexCount / 3));
+    } else if (batch.count == 1 && !batch.mixed) {
       // A draw of one item needs no merged copy.
       drawBatch(itemVertices(*batch.first), itemIndices(*batch.first), {});
-    } else if (!device_->needsContents()) {
-      if (batch.indexCount > 0) device_->countTriangles(static_cast<int>(batch.indexCount / 3));
     } else {
       batchVertices_.clear();
       batchIndices_.clear();

@@ -126,12 +126,26 @@ class Renderer {
   // The same with the mesh's world box already known (the caller keeps it while nothing moves).
   void drawMesh(const Mesh& mesh, int submesh, const Material& material, const glm::mat4& model,
                 const Bounds& worldBounds, bool castShadows, bool receiveShadows, uint32_t layerMask = 1);
+  // The same with the box's sphere known as well (a mesh renderer keeps both).
+  void drawMesh(const Mesh& mesh, int submesh, const Material& material, const glm::mat4& model,
+                const CullBounds& world, bool castShadows, bool receiveShadows, uint32_t layerMask = 1) {
+    if (mesh.indices.empty()) return;
+    if (!material.transparent()) [[likely]]
+      opaque_.emplace_back(&mesh, submesh, &material, model, world.box, world.center, world.radius, castShadows,
+                           receiveShadows, layerMask);
+    else
+      drawTransparentMesh({&mesh, submesh, &material, model, world.box, world.center, world.radius, castShadows,
+                           receiveShadows, layerMask});
+  }
   // World-space triangles drawn in the transparent pass, sorted by order then distance of `sortPoint`.
   void drawTriangles(std::span<const Vertex> vertices, std::span<const uint32_t> indices, const BatchStyle& style,
                      int sortOrder, glm::vec3 sortPoint, uint32_t layerMask = 1);
   // The same with kept triangles, read where they are (see KeptTriangles).
   void drawTriangles(const KeptTriangles& triangles, const BatchStyle& style, int sortOrder, glm::vec3 sortPoint,
-                     uint32_t layerMask = 1);
+                     uint32_t layerMask = 1) {
+    if (triangles.vertices_.empty() || triangles.indices_.empty()) return;
+    transparent_.push_back({Kind::Triangles, 0, sortOrder, sortPoint, layerMask, style, &triangles});
+  }
   // A camera-facing strip through the points; width and colour run from start to end.
   void drawLine(std::span<const glm::vec3> points, float startWidth, float endWidth, glm::vec4 startColor,
                 glm::vec4 endColor, const Texture* texture, BlendMode blend, int sortOrder, uint32_t layerMask = 1);
@@ -197,8 +211,8 @@ class Renderer {
     BatchStyle style;  // meshes: none
     const KeptTriangles* kept;  // triangles handed over kept (then `index` is unused)
     // Filled per camera: its triangles in camera-ready form (lines and billboards expanded into
-    // expandedVertices_; triangle items keep only the counts), the screen rectangle they cover
-    // and the next item of the draw it joins.
+    // expandedVertices_, billboards only for a device that reads them; triangle items keep only
+    // the counts), the screen rectangle they cover and the next item of the draw it joins.
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     glm::vec4 rect{0.f};
     TransparentItem* next = nullptr;
@@ -228,15 +242,16 @@ class Renderer {
     float depth;
   };
 
+  void drawTransparentMesh(const MeshItem& item);
   void renderCamera(const CameraSetup& camera, bool first);
   // Fills seen_ for the camera.
-  void cullOpaque(const CameraSetup& camera);
+  void cullOpaque(const CameraSetup& camera, const glm::mat4& viewProj);
   void shadowPass(const CameraSetup& camera, FrameParams& params);
   void opaquePass(const CameraSetup& camera);
   struct SortMemo;
   // meshKeys_ sorted, as indices into opaque_; the pass's memo keeps the last sort.
   const std::vector<uint32_t>& sortMeshes(SortMemo& memo);
-  void transparentPass(const CameraSetup& camera);
+  void transparentPass(const CameraSetup& camera, const glm::mat4& viewProj);
   void expandTransparent(TransparentItem& t, const CameraView& view, const glm::mat4& viewProj, uint64_t viewId);
   void placeTriangles(TransparentItem& t, const glm::mat4& viewProj, uint64_t viewId);
   // An id for a view-projection, the same while it stays, never that of another.

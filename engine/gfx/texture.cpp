@@ -171,8 +171,7 @@ struct RecentAtlas {
 };
 RecentAtlas g_recent[4];
 
-AtlasEntry& atlasEntry(const void* key) {
-  if (g_recent[0].key == key && g_recent[0].entry) return *g_recent[0].entry;
+AtlasEntry& findAtlasEntry(const void* key) {
   RecentAtlas found{key, nullptr};
   int at = 3;  // the slot freed: the found one's, or the oldest
   for (int i = 1; i < 4; ++i)
@@ -185,6 +184,12 @@ AtlasEntry& atlasEntry(const void* key) {
   for (int i = at; i > 0; --i) g_recent[i] = g_recent[i - 1];
   g_recent[0] = found;
   return *found.entry;
+}
+
+inline AtlasEntry& atlasEntry(const void* key) {
+  if (g_recent[0].key == key && g_recent[0].entry) [[likely]]
+    return *g_recent[0].entry;
+  return findAtlasEntry(key);
 }
 
 // `dirty` gives the block changed since the last sync (zero size: not known, all of it).
@@ -220,8 +225,9 @@ Texture& atlasTexture(const Font& font) {
   if (const SpriteAtlas* shared = font.sharedAtlas()) return atlasTexture(*shared);
   return syncAtlas(&font, 0, font.atlas(), font.revision(), [] { return glm::ivec4(0); });
 }
-Texture& atlasTexture(const SpriteAtlas& atlas) {
-  AtlasEntry& e = atlasEntry(&atlas);
+namespace {
+
+void syncAtlas(AtlasEntry& e, const SpriteAtlas& atlas) {
   if (e.owner != atlas.id() || !e.texture) {
     e = AtlasEntry{Texture::staged(atlas.size().x, atlas.size().y, TextureFormat::Rgba8), atlas.id()};
     e.texture->name = "sprite atlas";
@@ -229,6 +235,14 @@ Texture& atlasTexture(const SpriteAtlas& atlas) {
   if (atlas.hasBlocks())
     for (SpriteAtlas::Block& b : atlas.takeBlocks())
       e.texture->stage(b.at.x, b.at.y, b.pixels.width, b.pixels.height, std::move(b.pixels.pixels));
+}
+
+}  // namespace
+
+Texture& atlasTexture(const SpriteAtlas& atlas) {
+  AtlasEntry& e = atlasEntry(&atlas);
+  if (e.owner != atlas.id() || !e.texture || atlas.hasBlocks()) [[unlikely]]
+    syncAtlas(e, atlas);
   return *e.texture;
 }
 void forgetAtlasTexture(const void* atlas) {

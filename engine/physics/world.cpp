@@ -12,6 +12,7 @@
 #include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/capsule_plane.h"
 #include "engine/physics/island_solver.h"
 
 namespace eng::phys {
@@ -330,8 +331,12 @@ struct World::Impl {
   Impl() {
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, STATIC_PLANE_PROXYTYPE, &boxOnPlane);
     dispatcher.registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxOnPlane);
+    planeOnCapsule.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, STATIC_PLANE_PROXYTYPE, &capsuleOnPlane);
+    dispatcher.registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &planeOnCapsule);
   }
   BoxOnPlane::CreateFunc boxOnPlane;
+  CapsuleOnPlane::CreateFunc capsuleOnPlane, planeOnCapsule;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;

@@ -51,10 +51,6 @@ glm::vec3 CalculateVelocity(glm::vec3 target, glm::vec3 origin, float flightTime
   return {horizontal.x, vertical, horizontal.y};
 }
 
-glm::vec3 CalculatePosInTime(glm::vec3 origin, glm::vec3 velocity, float time, float g) {
-  return origin + velocity * time - glm::vec3(0, g * time * time / 2, 0);
-}
-
 ThrowLaunch ThrowDiceLaunch(glm::vec3 diePos, glm::vec3 aim, glm::vec3 modelEulerDegrees, float throwingForce,
                             float throwingForceFromBelow, float startDiceGravityMultiplier, float gravityLength) {
   ThrowLaunch launch;

@@ -57,7 +57,9 @@ std::optional<glm::vec3> RayHitsHorizontalPlane(glm::vec3 origin, glm::vec3 dire
 glm::vec3 CalculateVelocity(glm::vec3 target, glm::vec3 origin, float flightTime, float g);
 
 // The previewed arc's point after `time` seconds.
-glm::vec3 CalculatePosInTime(glm::vec3 origin, glm::vec3 velocity, float time, float g);
+inline glm::vec3 CalculatePosInTime(glm::vec3 origin, glm::vec3 velocity, float time, float g) {
+  return origin + velocity * time - glm::vec3(0, g * time * time / 2, 0);
+}
 
 struct ThrowLaunch {
   glm::vec3 velocity{0};

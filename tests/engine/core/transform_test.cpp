@@ -1,6 +1,7 @@
 // Transforms: Euler convention, world/local, reparenting, lookAt, axes.
 
 #include <cstring>
+#include <functional>
 
 #include <gmock/gmock.h>
 
@@ -154,6 +155,97 @@ TEST_F(CoreTest, SettingThePoseAlreadyThereIsNoChange) {
     if (!c.changes) {
       EXPECT_FALSE(t.touched());
       EXPECT_EQ(ch.transform().position(), childAt);
+    }
+  }
+}
+
+// The world rotation, scale and inverse are kept between changes: after any change here or
+// above, however changes and reads interleave, they read bit for bit as on a chain built afresh.
+TEST_F(CoreTest, KeptWorldRotationScaleAndInverseFollowEveryChange) {
+  struct Read {
+    glm::mat4 world;
+    glm::quat rotation;
+    glm::vec3 scale;
+    glm::mat4 inverse;
+    bool operator==(const Read& o) const {
+      return std::memcmp(&world, &o.world, sizeof world) == 0 &&
+             std::memcmp(&rotation, &o.rotation, sizeof rotation) == 0 &&
+             std::memcmp(&scale, &o.scale, sizeof scale) == 0 && std::memcmp(&inverse, &o.inverse, sizeof inverse) == 0;
+    }
+  };
+  auto read = [](const Object& o) {
+    const Transform& t = o.transform();
+    return Read{t.localToWorld(), t.rotation(), t.worldScale(), t.worldToLocal()};
+  };
+  struct Chain {
+    Object *root, *mid, *leaf, *other;  // other: a second root to move to
+  };
+  auto pose = [](Object& o, glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
+    o.transform().setLocalPosition(position);
+    o.transform().setLocalRotation(rotation);
+    o.transform().setLocalScale(scale);
+  };
+  auto build = [&] {
+    Chain c{&Object::create("Root"), nullptr, nullptr, &Object::create("Other")};
+    c.mid = &Object::create("Mid", c.root);
+    c.leaf = &Object::create("Leaf", c.mid);
+    pose(*c.root, {1, 2, 3}, Transform::fromEuler({0, 30, 0}), {2, 1, 0.5f});
+    pose(*c.mid, {0, 1, 0}, Transform::fromEuler({10, 20, 30}), {1, 1, 1});
+    pose(*c.leaf, {0, 0, 2}, Transform::fromEuler({-5, 60, 0}), {1, 3, 1});
+    pose(*c.other, {0, 0, 0}, Transform::fromEuler({0, 0, 45}), {0.5f, 0.5f, 0.5f});
+    return c;
+  };
+  // The same shape and local poses, nothing read from it yet.
+  auto copy = [&](const Chain& c) {
+    Chain k{&Object::create("Root"), &Object::create("Mid"), &Object::create("Leaf"), &Object::create("Other")};
+    for (auto [from, to] : {std::pair{c.root, k.root}, {c.mid, k.mid}, {c.leaf, k.leaf}, {c.other, k.other}})
+      pose(*to, from->transform().localPosition(), from->transform().localRotation(), from->transform().localScale());
+    if (c.mid->parent() == c.root) k.mid->setParent(k.root, KeepLocal);
+    k.leaf->setParent(c.leaf->parent() == c.mid ? k.mid : k.other, KeepLocal);
+    return k;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Chain&)> change;
+  };
+  const Case cases[] = {
+      {"its own rotation", [](Chain& c) { c.leaf->transform().setLocalEulerAngles({0, 0, 90}); }},
+      {"its own scale", [](Chain& c) { c.leaf->transform().setLocalScale({2, 2, 2}); }},
+      {"the parent's rotation", [](Chain& c) { c.mid->transform().setLocalEulerAngles({0, 90, 0}); }},
+      {"the parent's scale", [](Chain& c) { c.mid->transform().setLocalScale({3, 1, 1}); }},
+      {"the root's rotation", [](Chain& c) { c.root->transform().setLocalEulerAngles({45, 0, 0}); }},
+      {"the root's position", [](Chain& c) { c.root->transform().setLocalPosition({-1, 0, 0}); }},
+      {"the root turns while the parent waits to be worked out", [&](Chain& c) {
+         c.mid->transform().setLocalPosition({0, 5, 0});
+         read(*c.leaf);  // read while out of date
+         c.root->transform().setLocalEulerAngles({45, 0, 0});
+       }},
+      {"the root scales while the parent waits to be worked out", [&](Chain& c) {
+         c.mid->transform().setLocalEulerAngles({1, 2, 3});
+         read(*c.mid);
+         c.root->transform().setLocalScale({1, 1, 4});
+       }},
+      {"a new parent, keeping the local pose", [](Chain& c) { c.leaf->setParent(c.other, KeepLocal); }},
+      {"the parent leaves the root, keeping the local pose", [](Chain& c) { c.mid->setParent(nullptr, KeepLocal); }},
+      {"a world rotation and position set through the parents", [](Chain& c) {
+         c.leaf->transform().setPositionAndRotation({3, 3, 3}, glm::angleAxis(0.3f, glm::vec3(0, 1, 0)));
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Chain warm = build();
+    for (int i = 0; i < 2; ++i) read(*warm.leaf), read(*warm.mid);
+    const Read before = read(*warm.leaf);
+    k.change(warm);
+    const Read leafAfter = read(*warm.leaf), midAfter = read(*warm.mid);
+    EXPECT_FALSE(leafAfter == before) << "the change shows";
+    const Chain fresh = copy(warm);
+    EXPECT_TRUE(leafAfter == read(*fresh.leaf));
+    EXPECT_TRUE(midAfter == read(*fresh.mid));
+    for (const Chain& c : {warm, fresh}) {
+      destroy(*c.root);
+      destroy(*c.other);
+      if (!c.mid->parent()) destroy(*c.mid);
     }
   }
 }

@@ -1,6 +1,8 @@
 // Meshes, materials, cameras, particles and batching, on the null device (no GL needed).
 
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <tuple>
 
@@ -192,6 +194,61 @@ TEST_F(NullGfxTest, MaterialsAreCopiedPerRendererOnFirstUseOnly) {
   int flashed = 0;
   for (const MeshInstance& i : opaque[0]->instances) flashed += i.color == glm::vec4(5) ? 1 : 0;
   EXPECT_EQ(flashed, 1);
+}
+
+// A mesh renderer keeps its world box and sphere until its pose (or a parent's) or its mesh
+// changes: read after any change, they are bit for bit those of a renderer made afresh there.
+TEST_F(NullGfxTest, KeptCullBoundsFollowEveryChangeOfPoseAndMesh) {
+  struct Scene {
+    Object* parent;
+    MeshRenderer* renderer;
+  };
+  auto make = [&](Object& parent, const MeshRenderer& like) {
+    Object& o = Object::create("Part", &parent);
+    o.transform().setLocalPosition(like.transform().localPosition());
+    o.transform().setLocalRotation(like.transform().localRotation());
+    o.transform().setLocalScale(like.transform().localScale());
+    MeshRenderer& r = o.addComponent<MeshRenderer>();
+    r.mesh = like.mesh;
+    return &r;
+  };
+  auto same = [](const CullBounds& a, const CullBounds& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  auto other = Mesh::sphere(0.7f);
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> change;
+  };
+  const Case cases[] = {
+      {"it moves", [](Scene& s) { s.renderer->transform().setLocalPosition({1, 2, 3}); }},
+      {"it turns", [](Scene& s) { s.renderer->transform().setLocalEulerAngles({0, 30, 10}); }},
+      {"the parent turns", [](Scene& s) { s.parent->transform().setLocalEulerAngles({45, 0, 0}); }},
+      {"the parent scales", [](Scene& s) { s.parent->transform().setLocalScale({1, 3, 1}); }},
+      {"the parent moves while its own pose waits to be worked out", [](Scene& s) {
+         s.renderer->transform().setLocalScale({2, 2, 2});
+         s.parent->transform().setLocalPosition({0, -4, 0});
+       }},
+      {"another mesh", [&](Scene& s) { s.renderer->mesh = other; }},
+      {"its mesh is edited", [](Scene& s) {
+         for (glm::vec3& p : s.renderer->mesh->positions) p *= 2.f;
+         s.renderer->mesh->changed();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object& parent = Object::create("Parent");
+    parent.transform().setLocalPosition({5, 0, 0});
+    Object& part = Object::create("Part", &parent);
+    MeshRenderer& r = part.addComponent<MeshRenderer>();
+    r.mesh = Mesh::box({1, 2, 1});
+    Scene s{&parent, &r};
+    const CullBounds before = r.cullBounds();
+    EXPECT_TRUE(same(r.cullBounds(), before)) << "kept while nothing changes";
+    c.change(s);
+    const CullBounds after = r.cullBounds();
+    EXPECT_FALSE(same(after, before)) << "the change shows";
+    EXPECT_TRUE(same(after, make(parent, r)->cullBounds()));
+    destroy(parent);
+  }
 }
 
 TEST_F(NullGfxTest, BattleSizedSceneStaysUnderFiftyDrawCalls) {

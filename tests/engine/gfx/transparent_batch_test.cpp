@@ -1,8 +1,12 @@
-// Which transparent items share a draw: those of one style, unless something of another style
-// drawn between them overlaps them on screen.
+// Which transparent items share a draw (those of one style, unless something of another style
+// drawn between them overlaps them on screen), and what a device that reads no contents is told.
 
+#include <cmath>
+#include <memory>
 #include <tuple>
 #include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "tests/engine/gfx/gfx_fixture.h"
 
@@ -30,30 +34,61 @@ std::vector<uint32_t> quadIndices(size_t quads) {
   return out;
 }
 
-TEST(TransparentBatches, BillboardsSplitDrawsAsTrianglesWithTheirCornersWould) {
-  auto x = Texture::create(1, 1, TextureFormat::Rgba8);
-  auto y = Texture::create(1, 1, TextureFormat::Rgba8);
-  // Back to front: A (x), the billboards (y), C (x). C spans x 0..1 at z 0 and joins A's draw
-  // unless the billboards cover it on screen.
-  const std::vector<Vertex> a = {{{-5, -0.5f, 10}, {0, 0}, glm::vec4(1)},
-                                 {{-4, -0.5f, 10}, {1, 0}, glm::vec4(1)},
-                                 {{-4, 0.5f, 10}, {1, 1}, glm::vec4(1)},
-                                 {{-5, 0.5f, 10}, {0, 1}, glm::vec4(1)}};
-  const std::vector<Vertex> c = {{{0, -0.5f, 0}, {0, 0}, glm::vec4(1)},
-                                 {{1, -0.5f, 0}, {1, 0}, glm::vec4(1)},
-                                 {{1, 0.5f, 0}, {1, 1}, glm::vec4(1)},
-                                 {{0, 0.5f, 0}, {0, 1}, glm::vec4(1)}};
-  const std::vector<uint32_t> one = quadIndices(1);
-  auto frame = [&](Renderer& r, auto&& middle) {
+// Back to front: A (texture x), the item under test (texture y), C (x). C spans x 0..1 at z 0
+// and joins A's draw unless the item covers it on screen.
+class Scene {
+ public:
+  template <typename Middle>
+  std::vector<Draw> frame(Renderer& r, Middle&& middle) const {
     CameraSetup cam;
     cam.view.position = {0, 0, -10};
     r.addCamera(cam);
-    r.drawTriangles(a, one, {x.get()}, 0, {-4.5f, 0, 10});
+    r.drawTriangles(quad(-5, 10), one_, {x_.get()}, 0, {-4.5f, 0, 10});
     middle(r);
-    r.drawTriangles(c, one, {x.get()}, 0, {0.5f, 0, 0});
+    r.drawTriangles(quad(0, 0), one_, {x_.get()}, 0, {0.5f, 0, 0});
     r.render(kSide, kSide);
     return transparentDraws(r);
+  }
+  const Texture* y() const { return y_.get(); }
+
+ private:
+  static std::vector<Vertex> quad(float x0, float z) {
+    return {{{x0, -0.5f, z}, {0, 0}, glm::vec4(1)},
+            {{x0 + 1, -0.5f, z}, {1, 0}, glm::vec4(1)},
+            {{x0 + 1, 0.5f, z}, {1, 1}, glm::vec4(1)},
+            {{x0, 0.5f, z}, {0, 1}, glm::vec4(1)}};
+  }
+  std::shared_ptr<Texture> x_ = Texture::create(1, 1, TextureFormat::Rgba8);
+  std::shared_ptr<Texture> y_ = Texture::create(1, 1, TextureFormat::Rgba8);
+  std::vector<uint32_t> one_ = quadIndices(1);
+};
+
+TEST(TransparentBatches, TrianglesSplitDrawsByEveryOneOfTheirCorners) {
+  // A fan left of C, but for the corner `over` (none: -1), which lies over C.
+  struct Case {
+    int corners;
+    int over;
   };
+  const Case cases[] = {{3, -1}, {3, 2}, {4, -1}, {4, 3}, {5, 4}, {6, 4}, {7, 6}, {8, 0}, {9, -1}, {9, 8}};
+  const Scene scene;
+  for (const Case& k : cases) {
+    std::vector<Vertex> fan;
+    std::vector<uint32_t> indices;
+    for (int i = 0; i < k.corners; ++i) {
+      const float angle = 6.2832f * static_cast<float>(i) / static_cast<float>(k.corners);
+      fan.push_back({{-3 + std::cos(angle), std::sin(angle), 5}, {0, 0}, glm::vec4(1)});
+      if (i >= 2) indices.insert(indices.end(), {0u, static_cast<uint32_t>(i - 1), static_cast<uint32_t>(i)});
+    }
+    if (k.over >= 0) fan[k.over].position = {0.5f, 0, 5};
+    Renderer r;
+    const auto draws = scene.frame(r, [&](Renderer& rr) { rr.drawTriangles(fan, indices, {scene.y()}, 0, {-3, 0, 5}); });
+    EXPECT_EQ(draws.size(), k.over >= 0 ? 3u : 2u) << k.corners << " corners, corner " << k.over << " over C";
+  }
+}
+
+TEST(TransparentBatches, BillboardsSplitDrawsAsTrianglesWithTheirCornersWould) {
+  const Scene scene;
+  const Texture* y = scene.y();
   struct Case {
     const char* name;
     std::vector<Billboard> quads;
@@ -68,8 +103,8 @@ TEST(TransparentBatches, BillboardsSplitDrawsAsTrianglesWithTheirCornersWould) {
   };
   for (const Case& k : cases) {
     Renderer billboards;
-    const std::vector<Draw> got = frame(billboards, [&](Renderer& r) {
-      r.drawBillboards(k.quads, y.get(), {0, 0, 1, 1}, BlendMode::Alpha, 0, {0, 0, 5});
+    const std::vector<Draw> got = scene.frame(billboards, [&](Renderer& r) {
+      r.drawBillboards(k.quads, y, {0, 0, 1, 1}, BlendMode::Alpha, 0, {0, 0, 5});
     });
     ASSERT_EQ(got.size(), k.draws) << k.name;
     std::vector<Vertex> corners;
@@ -77,11 +112,72 @@ TEST(TransparentBatches, BillboardsSplitDrawsAsTrianglesWithTheirCornersWould) {
       if (d.kind == DrawRecord::Kind::Triangles && d.textureId == y->id()) corners = d.vertices;
     ASSERT_EQ(corners.size(), 4 * k.quads.size()) << k.name;
     Renderer triangles;
-    const std::vector<Draw> want = frame(triangles, [&](Renderer& r) {
-      r.drawTriangles(corners, quadIndices(k.quads.size()), {y.get()}, 0, {0, 0, 5});
+    const std::vector<Draw> want = scene.frame(triangles, [&](Renderer& r) {
+      r.drawTriangles(corners, quadIndices(k.quads.size()), {y}, 0, {0, 0, 5});
     });
     EXPECT_EQ(got, want) << k.name;
+    // Not recording, the device reads no contents; it counts the same.
+    Renderer counted;
+    counted.device().setRecording(false);
+    scene.frame(counted, [&](Renderer& r) {
+      r.drawBillboards(k.quads, y, {0, 0, 1, 1}, BlendMode::Alpha, 0, {0, 0, 5});
+    });
+    const DeviceStats& on = billboards.stats();
+    const DeviceStats& off = counted.stats();
+    EXPECT_EQ(off.drawCalls, on.drawCalls) << k.name;
+    EXPECT_EQ(off.triangles, on.triangles) << k.name;
   }
+}
+
+// --- a device that reads no contents (the null device not recording) is told the same counts ---
+
+TEST(UnreadContents, OpaqueAndShadowDrawsCountAsTheirInstancesWould) {
+  auto box = Mesh::box();
+  auto sphere = Mesh::sphere();
+  auto twoParts = Mesh::box();
+  twoParts->submeshes = {{0, 18}, {18, 18}};
+  auto plain = Material::create("Plain");
+  auto textured = Material::create("Textured");
+  textured->texture = Texture::create(2, 2, TextureFormat::Rgba8);
+  auto unlit = Material::create("Unlit");
+  unlit->lit = false;
+  struct Item {
+    const Mesh* mesh;
+    int submesh;
+    const Material* material;
+    glm::vec3 at;
+    bool castShadows;
+  };
+  const std::vector<Item> items = {
+      {box.get(), 0, plain.get(), {-2, 0, 0}, true},      {box.get(), 0, plain.get(), {0, 0, 0}, true},
+      {box.get(), 0, plain.get(), {0, 0, -2}, true},
+      {box.get(), 0, textured.get(), {2, 0, 0}, true},    {sphere.get(), 0, plain.get(), {0, 0, 2}, false},
+      {twoParts.get(), 0, unlit.get(), {2, 0, 2}, true},  {twoParts.get(), 1, unlit.get(), {-2, 0, 2}, true},
+      {sphere.get(), 0, plain.get(), {500, 0, 0}, true},  // outside the view, casting into it
+  };
+  auto frame = [&](Renderer& r) {
+    CameraSetup c;
+    c.view.position = {0, 20, 0};
+    c.view.rotation = glm::angleAxis(glm::radians(90.f), glm::vec3(1, 0, 0));
+    r.addCamera(c);
+    LightSetup light;
+    r.setLight(&light);
+    for (const Item& d : items)
+      r.drawMesh(*d.mesh, d.submesh, *d.material, glm::translate(glm::mat4(1.f), d.at), d.castShadows, true);
+    r.render(kWidth, kHeight);
+  };
+  Renderer recorded;
+  frame(recorded);
+  Renderer counted;
+  counted.device().setRecording(false);
+  frame(counted);
+  const DeviceStats& on = recorded.stats();
+  const DeviceStats& off = counted.stats();
+  ASSERT_GT(on.drawCallsByPass[static_cast<int>(Pass::Shadow)], 0);
+  EXPECT_EQ(off.drawCalls, on.drawCalls);
+  EXPECT_EQ(off.triangles, on.triangles);
+  EXPECT_EQ(off.instances, on.instances);
+  for (int pass = 0; pass < 5; ++pass) EXPECT_EQ(off.drawCallsByPass[pass], on.drawCallsByPass[pass]) << pass;
 }
 
 }  // namespace

@@ -147,10 +147,10 @@ TEST_F(Battle, EveryMatchRunsToTheEndOfItsGrants) {
   const std::vector<std::string> leagues = {"Bronze", "Pebble", "Bronze", "Bronze", "Bronze"};
   for (size_t i = 0; i < starts.size(); ++i) {
     SCOPED_TRACE(i);
-    if (i < reports.size()) EXPECT_EQ(reports[i].winner, winners[i]) << reports[i].json();
+    if (i < reports.size()) { EXPECT_EQ(reports[i].winner, winners[i]) << reports[i].json(); }
     EXPECT_EQ(starts[i].trophies, trophies[i]);
     EXPECT_EQ(starts[i].league, leagues[i]);
-    if (i > 0) EXPECT_GT(starts[i].soft, starts[i - 1].soft) << "the result popup's reward";
+    if (i > 0) { EXPECT_GT(starts[i].soft, starts[i - 1].soft) << "the result popup's reward"; }
   }
   EXPECT_EQ(starts.back().maxLevel, 2) << "one level per win";
   EXPECT_EQ(SaveManager::get->GetWinsInARow(), 1);
@@ -588,7 +588,7 @@ TEST_F(Battle, AttackMotionsCallBackOnTimeAndEndIdle) {
     EXPECT_EQ(a.currentState(), MinionState::Attacking) << motion.name;
     EXPECT_TRUE(m.IsAttacking());
     tickSeconds(0.8);
-    if (motion.halfway >= 0) EXPECT_NEAR(halfAt, motion.halfway, 0.04) << motion.name;
+    if (motion.halfway >= 0) { EXPECT_NEAR(halfAt, motion.halfway, 0.04) << motion.name; }
     EXPECT_NEAR(doneAt, motion.complete, 0.04) << motion.name;
     EXPECT_EQ(a.currentState(), MinionState::Idle) << motion.name;
     EXPECT_EQ(a.object().parent(), &m.object()) << motion.name;
