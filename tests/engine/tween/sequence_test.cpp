@@ -52,7 +52,9 @@ TEST_F(Sequences, TimelineOfAppendJoinInsertIntervalAndCallback) {
     EXPECT_NEAR(x, smp.x, 1e-4f) << smp.t;
     EXPECT_NEAR(y, smp.y, 1e-4f) << smp.t;
     EXPECT_NEAR(z, smp.z, 1e-4f) << smp.t;
-    if (smp.t < 1.5) EXPECT_TRUE(log.empty()) << smp.t;
+    if (smp.t < 1.5) {
+      EXPECT_TRUE(log.empty()) << smp.t;
+    }
   }
   until(2.6);
   EXPECT_EQ(log, (std::vector<std::string>{"cb", "done"}));

@@ -54,9 +54,13 @@ TEST_F(LabelFitTest, ShrinksThenCutsAndKeepsTheText) {
     UILabel& l = make(name, c.width, c.minSize, c.ellipsis);
     const TextLayout& layout = l.layout();
     EXPECT_EQ(l.drawnFontSize() < 59.9f, c.smaller);
-    if (c.smaller) EXPECT_GE(l.drawnFontSize(), c.minSize - 0.01f);
+    if (c.smaller) {
+      EXPECT_GE(l.drawnFontSize(), c.minSize - 0.01f);
+    }
     EXPECT_EQ(l.isTruncated(), c.truncated);
-    if (c.ellipsis) EXPECT_LE(layout.preferredSize.x, c.width + 0.5f);
+    if (c.ellipsis) {
+      EXPECT_LE(layout.preferredSize.x, c.width + 0.5f);
+    }
     EXPECT_EQ(l.text(), name);
     if (c.truncated) {
       // The drawn line ends with the ellipsis after a start of the text.
