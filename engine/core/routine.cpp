@@ -251,13 +251,6 @@ bool World::waitMet(RoutineState& s) {
   return false;
 }
 
-// A wait for seconds that are not up yet: waitMet would say no.
-static bool stillSleeping(const World& w, const RoutineState& s) {
-  if (s.wait == RoutineState::Wait::Real) return s.duration > 0 && w.realTime - s.start < s.duration;
-  if (s.wait == RoutineState::Wait::Scaled) return s.duration > 0 && w.scaledTime - s.start < s.duration;
-  return false;
-}
-
 void World::runRoutines() {
   const size_t n = routineOrder.size();
   for (size_t i = 0; i < n; ++i) {
@@ -267,7 +260,6 @@ void World::runRoutines() {
       finish(*s);
       continue;
     }
-    if (stillSleeping(*this, *s)) continue;
     if (waitMet(*s) && s->alive) resume(*s);
   }
   compactRoutines();

@@ -648,6 +648,15 @@ uint64_t Renderer::viewId(const glm::mat4& viewProj) {
   return views_.back().id;
 }
 
+void Renderer::TransparentBatch::append(TransparentItem& t) {
+  rect = unite(rect, t.rect);
+  t.next = nullptr;
+  last->next = &t;
+  last = &t;
+  ++count;
+  indexCount += t.indexCount;
+}
+
 // The batch the item draws in: the latest one of its style, unless a later batch overlaps the
 // item on screen (then drawing the item earlier would change what shows); else a new one.
 void Renderer::joinTransparentBatch(TransparentItem& t, glm::vec2 margin) {
@@ -664,12 +673,8 @@ void Renderer::joinTransparentBatch(TransparentItem& t, glm::vec2 margin) {
   for (size_t i = transparentBatches_.size(); i-- > 0;) {
     TransparentBatch& b = transparentBatches_[i];
     if (sameDraw(b)) {
-      b.rect = unite(b.rect, t.rect);
       if (!mesh && !(b.style == style)) b.mixed = true;
-      b.last->next = &t;
-      b.last = &t;
-      ++b.count;
-      b.indexCount += t.indexCount;
+      b.append(t);
       return;
     }
     if (overlaps(b.rect, t.rect, margin)) break;
@@ -755,12 +760,7 @@ void Renderer::transparentPass(const CameraSetup& camera, const glm::mat4& viewP
       if (!transparentBatches_.empty()) {
         TransparentBatch& b = transparentBatches_.back();
         if (b.kind != Kind::Mesh && b.style == t.style) {
-          b.rect = unite(b.rect, t.rect);
-          t.next = nullptr;
-          b.last->next = &t;
-          b.last = &t;
-          ++b.count;
-          b.indexCount += t.indexCount;
+          b.append(t);
           continue;
         }
       }

@@ -230,6 +230,8 @@ class Renderer {
     uint32_t count = 1;
     uint32_t indexCount = 0;
     bool mixed = false;  // glyphs and pictures of one texture: styles go with the vertices
+    // Adds the item at the end, after those before it in sort order.
+    void append(TransparentItem& t);
   };
   struct Hook {
     int id;

@@ -47,13 +47,22 @@ struct UIMesh {
 
 // An axis-aligned quad: corners lo..hi, texture uvLo (top-left) to uvHi (bottom-right).
 // Inline: every image, slice and glyph is built with it, rebuilt meshes call it many times.
+// Puts a quad's corners on the rect lo..hi: bottom left, top left, top right, bottom right.
+inline void placeQuad(UIQuad& q, glm::vec2 lo, glm::vec2 hi) {
+  q.v[0].position = {lo.x, lo.y, 0};
+  q.v[1].position = {lo.x, hi.y, 0};
+  q.v[2].position = {hi.x, hi.y, 0};
+  q.v[3].position = {hi.x, lo.y, 0};
+}
+
 inline UIQuad makeQuad(glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi, glm::vec4 color,
                        glm::vec3 sdf = glm::vec3(0)) {
   UIQuad q;
-  q.v[0] = {{lo.x, lo.y, 0}, {uvLo.x, uvHi.y}, color, sdf};
-  q.v[1] = {{lo.x, hi.y, 0}, {uvLo.x, uvLo.y}, color, sdf};
-  q.v[2] = {{hi.x, hi.y, 0}, {uvHi.x, uvLo.y}, color, sdf};
-  q.v[3] = {{hi.x, lo.y, 0}, {uvHi.x, uvHi.y}, color, sdf};
+  q.v[0] = {{}, {uvLo.x, uvHi.y}, color, sdf};
+  q.v[1] = {{}, {uvLo.x, uvLo.y}, color, sdf};
+  q.v[2] = {{}, {uvHi.x, uvLo.y}, color, sdf};
+  q.v[3] = {{}, {uvHi.x, uvHi.y}, color, sdf};
+  placeQuad(q, lo, hi);
   return q;
 }
 

@@ -113,12 +113,6 @@ bool UIImage::resizeMesh(UIMesh& mesh, const UIRectF& from, const UIRectF& to) {
   if (!s || type_ == ImageType::Filled || !mesh.under.empty() || !mesh.over.empty() || !mesh.additive.empty())
     return false;
   if (from.size.x <= 0 || from.size.y <= 0 || to.size.x <= 0 || to.size.y <= 0) return false;
-  auto place = [](UIQuad& q, glm::vec2 lo, glm::vec2 hi) {  // makeQuad's corners
-    q.v[0].position = {lo.x, lo.y, 0};
-    q.v[1].position = {lo.x, hi.y, 0};
-    q.v[2].position = {hi.x, hi.y, 0};
-    q.v[3].position = {hi.x, lo.y, 0};
-  };
   if (glm::vec4 border; slicedBorder(*s, border)) {
     // The same slices, in the same order, when the same columns and rows have width.
     const SliceEdges a = sliceEdges(from, border), b = sliceEdges(to, border);
@@ -131,11 +125,11 @@ bool UIImage::resizeMesh(UIMesh& mesh, const UIRectF& from, const UIRectF& to) {
     UIQuad* q = mesh.base.data();
     for (int y = 0; y < 3; ++y)
       for (int x = 0; x < 3; ++x)
-        if (b.column(x) && b.row(y)) place(*q++, {b.xs[x], b.ys[y]}, {b.xs[x + 1], b.ys[y + 1]});
+        if (b.column(x) && b.row(y)) placeQuad(*q++, {b.xs[x], b.ys[y]}, {b.xs[x + 1], b.ys[y + 1]});
     return true;
   }
   if (preserveAspect_ || mesh.base.size() != 1) return false;
-  place(mesh.base[0], to.min, to.max());
+  placeQuad(mesh.base[0], to.min, to.max());
   return true;
 }
 

@@ -140,18 +140,6 @@ struct KeptFrame {
   glm::vec3 cameraPosition{0, 0, -10};
 };
 
-using TriangleDrawSummary = std::tuple<uint64_t, int, std::vector<glm::vec3>>;
-std::vector<TriangleDrawSummary> triangleDraws(Renderer& r) {
-  std::vector<TriangleDrawSummary> out;
-  for (const DrawRecord& d : r.device().records()) {
-    if (d.kind != DrawRecord::Kind::Triangles) continue;
-    std::vector<glm::vec3> at;
-    for (const Vertex& v : d.vertices) at.push_back(v.position);
-    out.emplace_back(d.textureId, d.indexCount, at);
-  }
-  return out;
-}
-
 TEST(FrameToFrame, KeptTrianglesShareADrawByWhereTheyAreNowAndWhereTheCameraIs) {
   auto x = Texture::create(1, 1, TextureFormat::Rgba8);
   auto y = Texture::create(1, 1, TextureFormat::Rgba8);

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "engine/core/core.h"
 #include "engine/gfx/gfx.h"
@@ -89,6 +91,19 @@ inline ::testing::AssertionResult nearColor(glm::ivec4 got, glm::vec3 want01) {
       return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
                                            << w.r << ", " << w.g << ", " << w.b << ")";
   return ::testing::AssertionSuccess();
+}
+
+// The triangle draws of the last frame (null device, recording): texture, indices, positions.
+using TriangleDrawSummary = std::tuple<uint64_t, int, std::vector<glm::vec3>>;
+inline std::vector<TriangleDrawSummary> triangleDraws(Renderer& r) {
+  std::vector<TriangleDrawSummary> out;
+  for (const DrawRecord& d : r.device().records()) {
+    if (d.kind != DrawRecord::Kind::Triangles) continue;
+    std::vector<glm::vec3> at;
+    for (const Vertex& v : d.vertices) at.push_back(v.position);
+    out.emplace_back(d.textureId, d.indexCount, at);
+  }
+  return out;
 }
 
 }  // namespace gfxtest

@@ -15,17 +15,7 @@ namespace {
 
 constexpr int kSide = 1000;  // a fine margin between rectangles
 
-using Draw = std::tuple<uint64_t, int, std::vector<glm::vec3>>;  // texture, indices, positions
-std::vector<Draw> transparentDraws(Renderer& r) {
-  std::vector<Draw> out;
-  for (const DrawRecord& d : r.device().records()) {
-    if (d.kind != DrawRecord::Kind::Triangles) continue;
-    std::vector<glm::vec3> at;
-    for (const Vertex& v : d.vertices) at.push_back(v.position);
-    out.emplace_back(d.textureId, d.indexCount, at);
-  }
-  return out;
-}
+using Draw = TriangleDrawSummary;
 
 // Quads as triangles a-b-c, a-c-d.
 std::vector<uint32_t> quadIndices(size_t quads) {
@@ -47,7 +37,7 @@ class Scene {
     middle(r);
     r.drawTriangles(quad(0, 0), one_, {x_.get()}, 0, {0.5f, 0, 0});
     r.render(kSide, kSide);
-    return transparentDraws(r);
+    return triangleDraws(r);
   }
   const Texture* y() const { return y_.get(); }
 
