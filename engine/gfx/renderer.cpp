@@ -135,9 +135,15 @@ void Renderer::drawLine(std::span<const glm::vec3> points, float startWidth, flo
 
 void Renderer::drawBillboards(std::span<const Billboard> quads, const Texture* texture, glm::vec4 uv, BlendMode blend,
                               int sortOrder, glm::vec3 sortPoint, uint32_t layerMask) {
-  if (quads.empty()) return;
-  BillboardItem b{static_cast<uint32_t>(quads_.size()), static_cast<uint32_t>(quads.size()), texture, uv, blend};
+  const size_t first = quads_.size();
   quads_.insert(quads_.end(), quads.begin(), quads.end());
+  queueBillboards(first, texture, uv, blend, sortOrder, sortPoint, layerMask);
+}
+
+void Renderer::queueBillboards(size_t first, const Texture* texture, glm::vec4 uv, BlendMode blend, int sortOrder,
+                               glm::vec3 sortPoint, uint32_t layerMask) {
+  if (quads_.size() == first) return;
+  BillboardItem b{static_cast<uint32_t>(first), static_cast<uint32_t>(quads_.size() - first), texture, uv, blend};
   transparent_.push_back({Kind::Billboards, static_cast<uint32_t>(billboards_.size()), sortOrder, sortPoint, layerMask,
                           BatchStyle{texture, blend}, nullptr});
   billboards_.push_back(b);

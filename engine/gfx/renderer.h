@@ -153,6 +153,15 @@ class Renderer {
   // Camera-facing quads showing `uv` (u0, v0, u1, v1) of the texture.
   void drawBillboards(std::span<const Billboard> quads, const Texture* texture, glm::vec4 uv, BlendMode blend,
                       int sortOrder, glm::vec3 sortPoint, uint32_t layerMask = 1);
+  // The same with the quads that fill(std::vector<Billboard>&) appends, written straight into the
+  // frame's list.
+  template <class Fill>
+  void drawBillboardsFrom(Fill&& fill, const Texture* texture, glm::vec4 uv, BlendMode blend, int sortOrder,
+                          glm::vec3 sortPoint, uint32_t layerMask = 1) {
+    const size_t first = quads_.size();
+    fill(quads_);
+    queueBillboards(first, texture, uv, blend, sortOrder, sortPoint, layerMask);
+  }
 
   // Hooks run in order within their pass. Transparent hooks run once per camera after the sorted
   // drawables; UI and Debug hooks once per frame. Returns an id for removeHook.
@@ -246,6 +255,9 @@ class Renderer {
   };
 
   void drawTransparentMesh(const MeshItem& item);
+  // Queues the quads from `first` on in quads_ as one item; nothing when there are none.
+  void queueBillboards(size_t first, const Texture* texture, glm::vec4 uv, BlendMode blend, int sortOrder,
+                       glm::vec3 sortPoint, uint32_t layerMask);
   void renderCamera(const CameraSetup& camera, bool first);
   // Fills seen_ for the camera.
   void cullOpaque(const CameraSetup& camera, const glm::mat4& viewProj);
