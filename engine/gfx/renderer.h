@@ -222,13 +222,16 @@ class Renderer {
     const KeptTriangles* kept;  // triangles handed over kept (then `index` is unused)
     // Filled per camera: its triangles in camera-ready form (lines and billboards expanded into
     // expandedVertices_, billboards only for a device that reads them; triangle items keep only
-    // the counts), the screen rectangle they cover and the next item of the draw it joins.
+    // the counts), the screen rectangle they cover (triangles and billboards: worked out when
+    // first asked, see itemRect) and the next item of the draw it joins.
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     glm::vec4 rect{0.f};
     TransparentItem* next = nullptr;
+    bool rectKnown = false;
   };
   // One draw of the transparent pass: items of one style (or instances of one mesh and
-  // material state), in sort order; `rect` covers them all on screen.
+  // material state), in sort order; `rect` covers them on screen from the first to `united`
+  // (batchRect brings it up to the last).
   struct TransparentBatch {
     Kind kind;  // Mesh, or Triangles for any triangle style
     BatchStyle style;
@@ -240,6 +243,7 @@ class Renderer {
     uint32_t count = 1;
     uint32_t indexCount = 0;
     bool mixed = false;  // glyphs and pictures of one texture: styles go with the vertices
+    TransparentItem* united = nullptr;
     // Adds the item at the end, after those before it in sort order.
     void append(TransparentItem& t);
   };
@@ -269,8 +273,12 @@ class Renderer {
   // The same by a comparison sort, for keys of very many groups.
   const std::vector<uint32_t>& sortMeshesFully(SortMemo& memo);
   void transparentPass(const CameraSetup& camera, const glm::mat4& viewProj);
-  void expandTransparent(TransparentItem& t, const CameraView& view, const glm::mat4& viewProj, uint64_t viewId);
-  void placeTriangles(TransparentItem& t, const glm::mat4& viewProj, uint64_t viewId);
+  void expandTransparent(TransparentItem& t, const CameraView& view, const glm::mat4& viewProj);
+  void placeTriangles(TransparentItem& t);
+  // The item's / batch's screen rectangle for the camera of the pass, worked out when first
+  // asked: most items join the draw before them and are never compared.
+  const glm::vec4& itemRect(TransparentItem& t);
+  const glm::vec4& batchRect(TransparentBatch& b);
   // An id for a view-projection, the same while it stays, never that of another.
   uint64_t viewId(const glm::mat4& viewProj);
   // The item's camera-ready triangles: its own (triangle items) or those expanded for the camera.
@@ -367,6 +375,11 @@ class Renderer {
   bool batchMixed_ = false;
   BatchStyle batchStyle_;
   glm::mat4 batchTransform_{1.f};
+
+  // The camera the transparent pass is drawing, for itemRect.
+  const CameraView* passView_ = nullptr;
+  const glm::mat4* passViewProj_ = nullptr;
+  uint64_t passViewId_ = 0;
 
   struct KnownView {
     glm::mat4 viewProj;
