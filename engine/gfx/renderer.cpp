@@ -253,38 +253,47 @@ void Renderer::renderCamera(const CameraSetup& camera, bool first) {
 }
 
 void Renderer::cullOpaque(const CameraSetup& camera, const glm::mat4& viewProj) {
+  // In one go: what the camera sees, the opaque pass's keys, and the boxes around the casters
+  // and the seen receivers (three lanes of four: glm::min and glm::max lane by lane, the same
+  // picks) for the shadow pass.
   const Frustum frustum(viewProj);
   seen_.resize(opaque_.size());
-  for (size_t i = 0; i < opaque_.size(); ++i) {
-    const MeshItem& m = opaque_[i];
-    seen_[i] = (m.layerMask & camera.cullingMask) && frustum.touches(m.center, m.radius);
-  }
-}
-
-void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
-  // The boxes around the casters and the seen receivers, three lanes of four: glm::min and
-  // glm::max lane by lane, the same picks.
+  opaqueKeys_.clear();
   const Float4 far{1e30f, 1e30f, 1e30f, 1e30f};
   Float4 castersMin = far, castersMax = -far, receiversMin = far, receiversMax = -far;
   bool anyReceiver = false, anyCaster = false;
-  for (size_t i = 0; i < opaque_.size(); ++i) {
+  for (uint32_t i = 0; i < opaque_.size(); ++i) {
     const MeshItem& m = opaque_[i];
-    if (!(m.layerMask & camera.cullingMask)) continue;
+    if (!(m.layerMask & camera.cullingMask)) {
+      seen_[i] = false;
+      continue;
+    }
+    const bool seen = frustum.touches(m.center, m.radius);
+    seen_[i] = seen;
     const Float4 lo = load3(m.bounds.min), hi = load3(m.bounds.max);
     if (m.castShadows) {
       castersMin = lo < castersMin ? lo : castersMin;
       castersMax = castersMax < hi ? hi : castersMax;
       anyCaster = true;
     }
-    if (m.receiveShadows && m.material->lit && seen_[i]) {
+    if (!seen) continue;
+    const Material& material = *m.material;
+    if (m.receiveShadows && material.lit) {
       receiversMin = lo < receiversMin ? lo : receiversMin;
       receiversMax = receiversMax < hi ? hi : receiversMax;
       anyReceiver = true;
     }
+    const uint64_t texture = material.texture ? material.texture->id() : 0;
+    opaqueKeys_.push_back({m.mesh->id(), texture, m.submesh, (material.lit ? 2 : 0) | (m.receiveShadows ? 1 : 0), i});
   }
+  shadowBounds_ = {{xyz(castersMin), xyz(castersMax)}, {xyz(receiversMin), xyz(receiversMax)}, anyCaster, anyReceiver};
+}
+
+void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
+  const bool anyCaster = shadowBounds_.anyCaster, anyReceiver = shadowBounds_.anyReceiver;
   if (!anyCaster || !anyReceiver) return;
-  const Bounds casters{xyz(castersMin), xyz(castersMax)};
-  const Bounds receivers{xyz(receiversMin), xyz(receiversMax)};
+  const Bounds& casters = shadowBounds_.casters;
+  const Bounds& receivers = shadowBounds_.receivers;
   // Only what the camera sees within the shadow distance needs the map's texels.
   const Bounds slice = frustumSlice(camera.view, camera.view.nearClip,
                                     std::min(camera.view.farClip, std::max(shadowDistance_, camera.view.nearClip)));
@@ -304,7 +313,7 @@ void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
     if (m.castShadows && (m.layerMask & camera.cullingMask) && lightFrustum.touches(m.center, m.radius))
       meshKeys_.push_back({m.mesh->id(), 0, m.submesh, 0, i});
   }
-  const std::vector<uint32_t>& order = sortMeshes(shadowSort_);
+  const std::vector<uint32_t>& order = sortMeshes(meshKeys_, shadowSort_);
   const bool contents = device_->needsContents();
   MeshDrawState state;
   for (size_t i = 0; i < order.size();) {
@@ -324,12 +333,12 @@ void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
   }
 }
 
-const std::vector<uint32_t>& Renderer::sortMeshes(SortMemo& memo) {
-  const size_t n = meshKeys_.size();
+const std::vector<uint32_t>& Renderer::sortMeshes(std::vector<MeshKey>& keys, SortMemo& memo) {
+  const size_t n = keys.size();
   if (n == memo.keys.size() &&
-      (n == 0 || std::memcmp(meshKeys_.data(), memo.keys.data(), n * sizeof(MeshKey)) == 0))
+      (n == 0 || std::memcmp(keys.data(), memo.keys.data(), n * sizeof(MeshKey)) == 0))
     return memo.order;
-  memo.keys = meshKeys_;
+  memo.keys = keys;
   memo.order.resize(n);
   // The keys come in index order, so grouping them by all but the index, the groups sorted and
   // each group's members as they came, is the sort of the whole keys.
@@ -339,7 +348,7 @@ const std::vector<uint32_t>& Renderer::sortMeshes(SortMemo& memo) {
   constexpr size_t mask = kMeshGroupSlots - 1;
   uint32_t last = 0;
   for (size_t i = 0; i < n; ++i) {
-    const MeshKey& k = meshKeys_[i];
+    const MeshKey& k = keys[i];
     if (meshGroups_.empty() || !meshGroups_[last].key.sameGroup(k)) {
       uint64_t h = (k.mesh * 0x9E3779B97F4A7C15ull) ^ (k.texture * 0xC2B2AE3D27D4EB4Full) ^
                    (static_cast<uint64_t>(static_cast<uint32_t>(k.submesh)) << 2 | static_cast<uint32_t>(k.flags));
@@ -347,7 +356,7 @@ const std::vector<uint32_t>& Renderer::sortMeshes(SortMemo& memo) {
       for (size_t at = (h >> 40) & mask;; at = (at + 1) & mask) {
         const uint32_t slot = meshGroupSlots_[at];
         if (slot == 0) {
-          if (meshGroups_.size() >= kMeshGroupSlots / 2) return sortMeshesFully(memo);
+          if (meshGroups_.size() >= kMeshGroupSlots / 2) return sortMeshesFully(keys, memo);
           last = static_cast<uint32_t>(meshGroups_.size());
           meshGroups_.push_back({k, 0});
           meshGroupSlots_[at] = last + 1;
@@ -372,19 +381,19 @@ const std::vector<uint32_t>& Renderer::sortMeshes(SortMemo& memo) {
     meshGroups_[g].start = start;
     start += count;
   }
-  for (size_t i = 0; i < n; ++i) memo.order[meshGroups_[meshGroupOf_[i]].start++] = meshKeys_[i].index;
+  for (size_t i = 0; i < n; ++i) memo.order[meshGroups_[meshGroupOf_[i]].start++] = keys[i].index;
   return memo.order;
 }
 
-const std::vector<uint32_t>& Renderer::sortMeshesFully(SortMemo& memo) {
+const std::vector<uint32_t>& Renderer::sortMeshesFully(std::vector<MeshKey>& keys, SortMemo& memo) {
   // Ties keep the order of submission.
-  std::sort(meshKeys_.begin(), meshKeys_.end(), [](const MeshKey& a, const MeshKey& b) {
+  std::sort(keys.begin(), keys.end(), [](const MeshKey& a, const MeshKey& b) {
     if (a.groupBefore(b)) return true;
     if (b.groupBefore(a)) return false;
     return a.index < b.index;
   });
   memo.order.clear();
-  for (const MeshKey& k : meshKeys_) memo.order.push_back(k.index);
+  for (const MeshKey& k : keys) memo.order.push_back(k.index);
   return memo.order;
 }
 
@@ -394,14 +403,7 @@ bool Renderer::MeshItem::sameDraw(const MeshItem& o) const {
 }
 
 void Renderer::opaquePass(const CameraSetup& camera) {
-  meshKeys_.clear();
-  for (uint32_t i = 0; i < opaque_.size(); ++i) {
-    const MeshItem& m = opaque_[i];
-    if (!seen_[i]) continue;
-    const uint64_t texture = m.material->texture ? m.material->texture->id() : 0;
-    meshKeys_.push_back({m.mesh->id(), texture, m.submesh, (m.material->lit ? 2 : 0) | (m.receiveShadows ? 1 : 0), i});
-  }
-  const std::vector<uint32_t>& order = sortMeshes(opaqueSort_);
+  const std::vector<uint32_t>& order = sortMeshes(opaqueKeys_, opaqueSort_);
   const bool contents = device_->needsContents();
   for (size_t i = 0; i < order.size();) {
     const MeshItem& head = opaque_[order[i]];

@@ -263,15 +263,16 @@ class Renderer {
   void queueBillboards(size_t first, const Texture* texture, glm::vec4 uv, BlendMode blend, int sortOrder,
                        glm::vec3 sortPoint, uint32_t layerMask);
   void renderCamera(const CameraSetup& camera, bool first);
-  // Fills seen_ for the camera.
+  // Fills seen_, opaqueKeys_ and shadowBounds_ for the camera.
   void cullOpaque(const CameraSetup& camera, const glm::mat4& viewProj);
   void shadowPass(const CameraSetup& camera, FrameParams& params);
   void opaquePass(const CameraSetup& camera);
+  struct MeshKey;
   struct SortMemo;
-  // meshKeys_ sorted, as indices into opaque_; the pass's memo keeps the last sort.
-  const std::vector<uint32_t>& sortMeshes(SortMemo& memo);
+  // The keys (in index order) sorted, as indices into opaque_; the pass's memo keeps the last sort.
+  const std::vector<uint32_t>& sortMeshes(std::vector<MeshKey>& keys, SortMemo& memo);
   // The same by a comparison sort, for keys of very many groups.
-  const std::vector<uint32_t>& sortMeshesFully(SortMemo& memo);
+  const std::vector<uint32_t>& sortMeshesFully(std::vector<MeshKey>& keys, SortMemo& memo);
   void transparentPass(const CameraSetup& camera, const glm::mat4& viewProj);
   void expandTransparent(TransparentItem& t, const CameraView& view, const glm::mat4& viewProj);
   void placeTriangles(TransparentItem& t);
@@ -333,7 +334,13 @@ class Renderer {
     }
   };
   static_assert(std::has_unique_object_representations_v<MeshKey>);
-  std::vector<MeshKey> meshKeys_;
+  std::vector<MeshKey> meshKeys_;    // the shadow pass's
+  std::vector<MeshKey> opaqueKeys_;  // the opaque pass's, found as culling
+  // What culling found for the shadow pass: the boxes around the casters and the seen receivers.
+  struct ShadowBounds {
+    Bounds casters, receivers;
+    bool anyCaster = false, anyReceiver = false;
+  } shadowBounds_;
   // A pass's last keys and their sorted order: the same keys sort the same way again.
   struct SortMemo {
     std::vector<MeshKey> keys;
