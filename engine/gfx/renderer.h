@@ -145,7 +145,7 @@ class Renderer {
   void drawTriangles(const KeptTriangles& triangles, const BatchStyle& style, int sortOrder, glm::vec3 sortPoint,
                      uint32_t layerMask = 1) {
     if (triangles.vertices_.empty() || triangles.indices_.empty()) return;
-    transparent_.push_back({Kind::Triangles, 0, sortOrder, sortPoint, layerMask, style, &triangles});
+    transparent_.emplace_back(Kind::Triangles, 0u, sortOrder, sortPoint, layerMask, style, &triangles);
   }
   // A camera-facing strip through the points; width and colour run from start to end.
   void drawLine(std::span<const glm::vec3> points, float startWidth, float endWidth, glm::vec4 startColor,
