@@ -46,9 +46,6 @@ struct BodySlot : PhysicsSlot<phys::Body> {
   Ref<Collider> firstCollider;     // gives the body its layer
   uint64_t epochSeen = 0;
   uint64_t pulledAt = 0;           // the service's step whose pose was written back
-  // The body's move stamp and the transform's version as the last write-back left them.
-  uint64_t pulledMove = 0;
-  uint32_t pulledVersion = 0;
   BodySlot() = default;
   BodySlot(const BodySlot&) : PhysicsSlot() {}
   BodySlot& operator=(const BodySlot&) { return *this; }

@@ -291,16 +291,11 @@ void PhysicsService::pullPoses() {
     phys::Body* b = rb->native();
     if (b->settings().isKinematic || b->sleeping()) continue;
     Transform& t = rb->object().transform();
-    rb->slot_.pulledAt = steps_;
-    // Neither the body nor the transform moved since the last write-back: it would write the same
-    // pose again, which changes nothing.
-    if (b->moveStamp() == rb->slot_.pulledMove && t.version() == rb->slot_.pulledVersion) continue;
     const phys::Pose p = b->pose();
     t.setPositionAndRotation(p.position, p.rotation);
     (void)t.position();  // leaves the chain clean, so later moves show in the version
     rb->slot_.version = t.version();
-    rb->slot_.pulledMove = b->moveStamp();
-    rb->slot_.pulledVersion = t.version();
+    rb->slot_.pulledAt = steps_;
   }
   // A written-back body carries its colliders along without changing their poses on it, and they
   // were all pushed just before the step: their new transform versions need no push.

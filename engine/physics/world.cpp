@@ -5,7 +5,6 @@
 #include <bit>
 #include <cmath>
 #include <compare>
-#include <cstring>
 #include <limits>
 #include <map>
 #include <utility>
@@ -396,7 +395,6 @@ Body::Body(World& world, const BodySettings& settings, const Pose& pose, void* u
   tagObject();
   rb_->setWorldTransform(bt(pose));
   rb_->setInterpolationWorldTransform(rb_->getWorldTransform());
-  moved();
   applyFactors();
   world.bodies_.push_back(this);
   pushUnique(world.impl_->dirtyBodies, this);
@@ -447,24 +445,6 @@ void Body::changeLayer(int layer) {
 
 Pose Body::computePose() const { return compose(gl(rb_->getWorldTransform()), inverseOffset_); }
 
-namespace {
-// The transform's bytes are `bytes`: its last quarter, the origin, the likelier to differ, first.
-bool sameBytes(const uint64_t (&bytes)[8], const btTransform& t) {
-  static_assert(sizeof(bytes) == sizeof(btTransform));
-  uint64_t now[8];
-  std::memcpy(now, &t, sizeof now);
-  return ((now[6] ^ bytes[6]) | (now[7] ^ bytes[7])) == 0 && ((now[0] ^ bytes[0]) | (now[1] ^ bytes[1]) |
-         (now[2] ^ bytes[2]) | (now[3] ^ bytes[3]) | (now[4] ^ bytes[4]) | (now[5] ^ bytes[5])) == 0;
-}
-}  // namespace
-
-void Body::moved() {
-  static_assert(sizeof(movedTo_) == sizeof(btTransform));
-  std::memcpy(movedTo_, &rb_->getWorldTransform(), sizeof(movedTo_));
-  poseKnown_ = false;
-  if (world_) moveStamp_ = ++world_->moveClock_;
-}
-
 void Body::setPose(const Pose& pose) {
   if (!settings_.isKinematic) {
     teleport(pose);
@@ -472,7 +452,7 @@ void Body::setPose(const Pose& pose) {
   }
   // The interpolation pose stays behind, so the step gives the body the velocity of the move.
   rb_->setWorldTransform(bt(compose(pose, offset_)));
-  moved();
+  poseKnown_ = false;
   if (inWorld_) world_->impl_->world.updateSingleAabb(rb_.get());
   for (Collider* c : colliders_)
     if (c->ownsObject()) c->syncObjectPose();
@@ -480,7 +460,7 @@ void Body::setPose(const Pose& pose) {
 
 void Body::teleport(const Pose& pose) {
   rb_->setWorldTransform(bt(compose(pose, offset_)));
-  moved();
+  poseKnown_ = false;
   rb_->setInterpolationWorldTransform(rb_->getWorldTransform());
   if (inWorld_) {
     if (settings_.isKinematic) {
@@ -685,7 +665,7 @@ void Body::rebuild() {
     world_->impl_->staleVolumes.push_back(this);
   }
   rb_->setInterpolationWorldTransform(bt(compose(objectInterp, offset_)));
-  moved();
+  poseKnown_ = false;
   const Material mat = solids_.empty() ? Material{} : solids_.front()->material_;
   rb_->setFriction(combineSqrt(mat.friction));
   rb_->setRestitution(combineSqrt(mat.bounciness));
@@ -1034,8 +1014,7 @@ void World::step(float dt) {
   }
   impl_->world.stepSimulation(dt, 0);
   for (Body* b : bodies_) {
-    // Bullet rewrites the transform of every awake body, often with the same bits.
-    if (!sameBytes(b->movedTo_, b->rb_->getWorldTransform())) b->moved();
+    b->poseKnown_ = false;
     if (b->inWorld_) b->clampAngular();
   }
   for (Collider* c : colliders_)

@@ -162,9 +162,6 @@ class Body {
   void setPose(const Pose& pose);
   // Moves there at once, whatever the kind (no sweep).
   void teleport(const Pose& pose);
-  // Changes whenever Bullet's body may have moved (a set, a teleport, a rebuild, a step that moved
-  // it), never to a value another body of the world had: the same stamp, the same pose().
-  uint64_t moveStamp() const { return moveStamp_; }
 
   glm::vec3 velocity() const;
   void setVelocity(const glm::vec3& v);
@@ -208,13 +205,9 @@ class Body {
   bool dirty_ = true;
   bool aabbStale_ = false;
   bool volumesStale_ = false;  // rebuilt since its trigger volumes were last put where it carries them
-  void moved();
-  // pose() as last computed; forgotten whenever Bullet's body moves (a set, a rebuild, a step that
-  // moved it).
+  // pose() as last computed; forgotten whenever Bullet's body moves (a set, a rebuild, a step).
   mutable bool poseKnown_ = false;
   mutable Pose pose_;
-  uint64_t moveStamp_ = 0;
-  uint64_t movedTo_[8] = {};  // Bullet's world transform, its bytes, at the last move
 };
 
 class Collider {
@@ -354,7 +347,6 @@ class World {
   CollisionMatrix matrix_;
   std::vector<Body*> bodies_;
   std::vector<Collider*> colliders_;
-  uint64_t moveClock_ = 0;  // the last move stamp handed out
   std::vector<Collider*> byKey_;  // the colliders by key, for contacts in pair order
   void rankFrom(size_t rank);
   std::vector<ContactEvent> events_;
