@@ -365,15 +365,19 @@ void Minion::onFixedUpdate() {
     DropStepRanges();
     return;
   }
-  if (!IsAttacking()) {
-    auto* holder = refHolder.get();
-    if (auto* animator = holder ? holder->minionAnimator.get() : nullptr) {
+  // The parts, looked up once for the rest of the step.
+  MinionRefHolder* holder = refHolder.get();
+  MinionAnimator* animator = holder ? holder->minionAnimator.get() : nullptr;
+  if (!animator || animator->currentState() != MinionState::Attacking) {
+    if (animator) {
       const MinionState before = animator->currentState();
-      animator->SetState(isWalking() && !beingBumped() ? MinionState::Walking : MinionState::Idle);
+      ObstacleAgent* agent = holder->agent.get();
+      const bool walking = agent && !agent->ReachedDestination();
+      animator->SetState(walking && !BeingBumped(holder->Rb.get()) ? MinionState::Walking : MinionState::Idle);
       if (animator->currentState() != before) DropStepRanges();
     }
   }
-  if (!IsAttacking()) ChooseMovementTarget();
+  if (!animator || animator->currentState() != MinionState::Attacking) ChooseMovementTarget();
   DropStepRanges();
   const float step = eng::Time::fixedDelta();
   actorHits.Age(step);
