@@ -168,6 +168,34 @@ struct UI::DrawState {
   static bool sameKey(const Batch& a, const Batch& b) {
     return a.scissor == b.scissor && a.grey == b.grey && a.additive == b.additive && a.sdfEdge == b.sdfEdge;
   }
+  // World draws keep the order they are gathered in: an item that goes on from the one before it
+  // with the same key joins it.
+  void addItem(const Item& item) {
+    if (world && !items.empty()) {
+      Item& last = items.back();
+      if (last.firstVertex + last.vertexCount == item.firstVertex && sameKey(last.key, item.key)) {
+        last.vertexCount += item.vertexCount;
+        return;
+      }
+    }
+    items.push_back(item);
+  }
+  // addItem() for the items from `first` on, added as they came.
+  void joinItems(size_t first) {
+    if (!world) return;
+    size_t to = first;
+    for (size_t i = first; i < items.size(); ++i) {
+      if (to > 0) {
+        Item& last = items[to - 1];
+        if (last.firstVertex + last.vertexCount == items[i].firstVertex && sameKey(last.key, items[i].key)) {
+          last.vertexCount += items[i].vertexCount;
+          continue;
+        }
+      }
+      items[to++] = items[i];
+    }
+    items.resize(to);
+  }
   void addQuads(const std::vector<UIQuad>& quadsIn, const glm::mat4& m, float alpha, bool grey, bool additive) {
     if (quadsIn.empty()) return;
     if (clip && (clip->width <= 0 || clip->height <= 0)) return;
@@ -367,28 +395,33 @@ struct UICanvas::Tree {
   }
 };
 
-// A graphic's share of the draw lists as last drawn: while its mesh, alpha and clip stay the
-// same, drawing copies it instead of building every vertex again, and a new pose only places the
-// points again. A graphic whose mesh or alpha changes every frame (a filling bar, a fading text)
-// is not copied: only once it has been drawn with the same mesh, alpha and clip twice running.
+// A graphic's share of the draw lists as last drawn: while its look (the mesh but for where its
+// points lie), alpha and clip stay the same, drawing copies it instead of building every vertex
+// again, and a new pose or a resize only places the points again. A graphic whose look or alpha
+// changes every frame (a recoloured or fading text) is not copied: only once it has been drawn
+// with the same look, alpha and clip twice running.
 struct UIGraphic::DrawnCopy {
   // How it was last drawn.
-  uint64_t meshRevision = ~0ull;
-  glm::mat4 world{0};
+  uint64_t lookRevision = ~0ull;
   float alpha = -1;
   std::optional<ScissorRect> clip;
   bool worldCanvas = false;
   bool kept = false;  // the lists below hold that draw
+  // The graphic's mesh revision and the pose the kept vertices were placed for, with the version
+  // of the graphic's transform last seen at that pose.
+  uint64_t meshRevision = ~0ull;
+  glm::mat4 world{0};
+  uint32_t poseVersion = 0;
   uidraw::Vertices vertices;
   std::vector<UI::DrawState::Item> items;  // firstVertex counts from vertices' start
   int quads = 0;
 
-  // Drawn the same way but for the pose.
+  // Drawn the same way but for the pose and the points.
   bool sameLook(const UIGraphic& g, float a, const UI::DrawState& s) const {
-    return meshRevision == g.meshRevision() && alpha == a && worldCanvas == s.world && clip == s.clip;
+    return lookRevision == g.lookRevision() && alpha == a && worldCanvas == s.world && clip == s.clip;
   }
-  // The kept draw placed at pose `m`: the points of `mesh` (the one kept) placed as drawing
-  // places them, in the same order, and the items' bounds taken again.
+  // The kept draw placed at pose `m`: the points of `mesh` (the one kept, or it resized) placed
+  // as drawing places them, in the same order, and the items' bounds taken again.
   void repose(const UIMesh& mesh, const glm::mat4& m) {
     const uidraw::Placer placer(m);
     Vertex* out = vertices.data();

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/object.h"
+#include "engine/core/same_bits.h"
 #include "engine/core/time.h"
 #include "engine/gfx/device.h"
 #include "engine/gfx/renderer.h"
@@ -26,18 +27,28 @@ void UI::emitMesh(const UIMesh& mesh, const glm::mat4& world, float alpha, DrawS
   ++s.graphics;
 }
 
-void UI::emitGraphic(UIGraphic& g, const UIMesh& mesh, const glm::mat4& world, float alpha, DrawState& s) {
+void UI::emitGraphic(UIGraphic& g, const UIMesh& mesh, const glm::mat4& world, uint32_t poseVersion, float alpha,
+                     DrawState& s) {
   if (!g.drawn_) g.drawn_ = std::make_unique<UIGraphic::DrawnCopy>();
   UIGraphic::DrawnCopy& d = *g.drawn_;
   const uint32_t base = uint32_t(s.staging.size());
   const bool sameLook = d.sameLook(g, alpha, s);
   // A clip of no area adds nothing: that draw is kept as it is, at any pose.
   if (sameLook && d.kept && (d.vertices.size() == mesh.quadCount() * 4 || d.vertices.empty())) {
-    if (!(d.world == world) && !d.vertices.empty()) d.repose(mesh, world);
+    // A new version may bring the same matrix back, bit for bit: nothing to place then.
+    bool moved = false;
+    if (d.poseVersion != poseVersion) {
+      moved = !sameBits(d.world, world);
+      d.poseVersion = poseVersion;
+    }
+    if ((moved || d.meshRevision != g.meshRevision()) && !d.vertices.empty()) {
+      d.repose(mesh, world);
+      d.meshRevision = g.meshRevision();
+    }
     uidraw::append(s.staging, d.vertices.data(), d.vertices.size());
     for (DrawState::Item item : d.items) {
       item.firstVertex += base;
-      s.items.push_back(item);
+      s.addItem(item);
     }
     s.quads += d.quads;
     ++s.graphics;
@@ -47,22 +58,25 @@ void UI::emitGraphic(UIGraphic& g, const UIMesh& mesh, const glm::mat4& world, f
   const int quads = s.quads;
   emitMesh(mesh, world, alpha, s);
   d.world = world;
+  d.poseVersion = poseVersion;
+  d.meshRevision = g.meshRevision();
   if (!sameLook) {
     // Rebuilt, faded or clipped anew since the last draw: only remembered how it was drawn.
-    d.meshRevision = g.meshRevision();
+    d.lookRevision = g.lookRevision();
     d.alpha = alpha;
     d.clip = s.clip;
     d.worldCanvas = s.world;
     d.kept = false;
-    return;
+  } else {
+    // Drawn the same way twice running but for the pose: kept for the draws to come.
+    d.vertices.clear();
+    uidraw::append(d.vertices, s.staging.data() + base, s.staging.size() - base);
+    d.items.assign(s.items.begin() + std::ptrdiff_t(firstItem), s.items.end());
+    for (DrawState::Item& item : d.items) item.firstVertex -= base;
+    d.quads = s.quads - quads;
+    d.kept = true;
   }
-  // Drawn the same way twice running but for the pose: kept for the draws to come.
-  d.vertices.clear();
-  uidraw::append(d.vertices, s.staging.data() + base, s.staging.size() - base);
-  d.items.assign(s.items.begin() + std::ptrdiff_t(firstItem), s.items.end());
-  for (DrawState::Item& item : d.items) item.firstVertex -= base;
-  d.quads = s.quads - quads;
-  d.kept = true;
+  s.joinItems(firstItem);
 }
 
 UICanvas::Tree& UI::treeOf(UICanvas& canvas) {
@@ -98,7 +112,8 @@ uint32_t UI::drawNode(const UICanvas::Tree& tree, uint32_t index, DrawState& s, 
       if (a <= 0) continue;
       const UIMesh& mesh = g->mesh();
       if (mesh.quadCount() == 0) continue;
-      const glm::mat4& m = o.transform().localToWorld();
+      const Transform& t = o.transform();
+      const glm::mat4& m = t.localToWorld();
       if (!s.world && (s.clip || s.screen.width > 0)) {
         // Skip graphics wholly outside the clip (long scroll lists).
         const UIRectF b = g->meshBounds();
@@ -111,7 +126,7 @@ uint32_t UI::drawNode(const UICanvas::Tree& tree, uint32_t index, DrawState& s, 
         const ScissorRect& k = s.clip ? *s.clip : s.screen;
         if (hi.x < k.x || hi.y < k.y || lo.x > k.x + k.width || lo.y > k.y + k.height) continue;
       }
-      emitGraphic(*g, mesh, m, a, s);
+      emitGraphic(*g, mesh, m, t.version(), a, s);
     }
   }
   // A nested canvas draws in its own order. Hidden children and childless ones without
