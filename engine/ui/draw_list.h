@@ -153,10 +153,19 @@ struct UI::DrawState {
   ScissorRect screen;  // overlay canvases: graphics outside it are not drawn
   bool world = false;
   bool reorder = true;
+  bool handedOver = false;  // finish() swapped staging, as gathered, into vertices
   int quads = 0;
   int graphics = 0;
+  // This pass, numbered across all lists, and the one before it when its vertices still lie in
+  // staging past the end (0: none).
+  uint64_t pass = 0, previousPass = 0;
 
   void clear() {
+    static uint64_t passes = 0;
+    previousPass = pass;
+    pass = ++passes;
+    handedOver = false;
+    // The vertices stay where they lie: the allocator neither fills nor clears them.
     staging.clear();
     items.clear();
     vertices.clear();
@@ -167,6 +176,12 @@ struct UI::DrawState {
   }
   static bool sameKey(const Batch& a, const Batch& b) {
     return a.scissor == b.scissor && a.grey == b.grey && a.additive == b.additive && a.sdfEdge == b.sdfEdge;
+  }
+  // A kept copy's vertices added; growing staging loses what lay past its end.
+  void appendKept(const Vertex* from, size_t count) {
+    const size_t room = staging.capacity();
+    uidraw::append(staging, from, count);
+    if (staging.capacity() != room) previousPass = 0;
   }
   // World draws keep the order they are gathered in: an item that goes on from the one before it
   // with the same key joins it.
@@ -304,6 +319,7 @@ struct UI::DrawState {
         for (uint32_t i = 0; i < order.size() && inOrder; ++i) inOrder = order[i] == i;
       }
     }
+    handedOver = inOrder;
     if (inOrder) vertices.swap(staging);  // drawn as gathered: the items already lie in order
     size_t largest = 0;
     for (uint32_t idx : order) {
@@ -407,11 +423,16 @@ struct UIGraphic::DrawnCopy {
   std::optional<ScissorRect> clip;
   bool worldCanvas = false;
   bool kept = false;  // the lists below hold that draw
-  // The graphic's mesh revision and the pose the kept vertices were placed for, with the version
-  // of the graphic's transform last seen at that pose.
+  // The graphic's mesh revision and the pose last placed, with the version of the graphic's
+  // transform last seen at that pose.
   uint64_t meshRevision = ~0ull;
   glm::mat4 world{0};
   uint32_t poseVersion = 0;
+  // World draws: the pass and the place in staging last written. Placed again there alone, the
+  // kept vertices are left behind, with points of an earlier pose or mesh.
+  uint64_t writtenPass = 0;
+  uint32_t writtenAt = 0;
+  bool behind = false;
   uidraw::Vertices vertices;
   std::vector<UI::DrawState::Item> items;  // firstVertex counts from vertices' start
   int quads = 0;
@@ -420,11 +441,10 @@ struct UIGraphic::DrawnCopy {
   bool sameLook(const UIGraphic& g, float a, const UI::DrawState& s) const {
     return lookRevision == g.lookRevision() && alpha == a && worldCanvas == s.world && clip == s.clip;
   }
-  // The kept draw placed at pose `m`: the points of `mesh` (the one kept, or it resized) placed
-  // as drawing places them, in the same order, and the items' bounds taken again.
-  void repose(const UIMesh& mesh, const glm::mat4& m) {
+  // The points of `mesh` (the one kept, or it resized) placed at pose `m` over the kept draw's
+  // vertices at `out`, as drawing places them, in the same order.
+  static void place(Vertex* out, const UIMesh& mesh, const glm::mat4& m) {
     const uidraw::Placer placer(m);
-    Vertex* out = vertices.data();
     for (const std::vector<UIQuad>* list : {&mesh.under, &mesh.base, &mesh.over, &mesh.additive})
       for (const UIQuad& q : *list)
         for (const UIVertex& v : q.v) {
@@ -433,7 +453,12 @@ struct UIGraphic::DrawnCopy {
           out->uv.x = u;
           ++out;
         }
+  }
+  // The kept draw placed at pose `m`, and the items' bounds taken again.
+  void repose(const UIMesh& mesh, const glm::mat4& m) {
+    place(vertices.data(), mesh, m);
     world = m;
+    behind = false;
     if (worldCanvas) return;  // bounds only matter to the overlay's reordering
     for (UI::DrawState::Item& item : items) {
       item.lo = glm::vec2(1e30f);

@@ -41,11 +41,24 @@ void UI::emitGraphic(UIGraphic& g, const UIMesh& mesh, const glm::mat4& world, u
       moved = !sameBits(d.world, world);
       d.poseVersion = poseVersion;
     }
-    if ((moved || d.meshRevision != g.meshRevision()) && !d.vertices.empty()) {
-      d.repose(mesh, world);
-      d.meshRevision = g.meshRevision();
+    const bool place = (moved || d.meshRevision != g.meshRevision()) && !d.vertices.empty();
+    const size_t count = d.vertices.size();
+    if (s.world && d.writtenPass == s.previousPass && d.writtenPass != 0 && d.writtenAt == base &&
+        base + count <= s.staging.capacity()) {
+      // Still where the pass before wrote it: left there, its points placed again if need be.
+      s.staging.resize(base + count);
+      if (place) {
+        UIGraphic::DrawnCopy::place(s.staging.data() + base, mesh, world);
+        d.world = world;
+        d.behind = true;
+      }
+    } else {
+      if (place || d.behind) d.repose(mesh, world);
+      s.appendKept(d.vertices.data(), count);
     }
-    uidraw::append(s.staging, d.vertices.data(), d.vertices.size());
+    d.meshRevision = g.meshRevision();
+    d.writtenPass = s.pass;
+    d.writtenAt = base;
     for (DrawState::Item item : d.items) {
       item.firstVertex += base;
       s.addItem(item);
@@ -56,10 +69,15 @@ void UI::emitGraphic(UIGraphic& g, const UIMesh& mesh, const glm::mat4& world, u
   }
   const size_t firstItem = s.items.size();
   const int quads = s.quads;
+  const size_t room = s.staging.capacity();
   emitMesh(mesh, world, alpha, s);
+  if (s.staging.capacity() != room) s.previousPass = 0;  // moved: what lay past the end is gone
   d.world = world;
   d.poseVersion = poseVersion;
   d.meshRevision = g.meshRevision();
+  d.writtenPass = s.pass;
+  d.writtenAt = base;
+  d.behind = false;
   if (!sameLook) {
     // Rebuilt, faded or clipped anew since the last draw: only remembered how it was drawn.
     d.lookRevision = g.lookRevision();
@@ -193,14 +211,17 @@ UIDrawStats UI::drawOverlay(Device& device, const glm::mat4& pixelProjection, in
 }
 
 UIDrawStats UI::drawWorld(Device& device, const glm::mat4& viewProj) {
-  if (!scratch_) scratch_ = std::make_unique<DrawState>();
-  DrawState& s = *scratch_;
+  if (!worldScratch_) worldScratch_ = std::make_unique<DrawState>();
+  DrawState& s = *worldScratch_;
   s.clear();
   s.world = true;
   collectCanvases(scratchCanvases_);
   for (UICanvas* c : scratchCanvases_)
     if (c->mode == CanvasMode::World) drawCanvas(*c, s);
-  return submit(device, s, viewProj, true);
+  const UIDrawStats st = submit(device, s, viewProj, true);
+  // Back where the next pass finds the copies it draws again in place.
+  if (s.handedOver) s.staging.swap(s.vertices);
+  return st;
 }
 
 void UI::attach(Renderer& renderer) {

@@ -203,6 +203,7 @@ class UI final : public EngineService {
   static SyncStamp syncStampNow();
   SyncStamp synced_;
   std::unique_ptr<DrawState> scratch_;
+  std::unique_ptr<DrawState> worldScratch_;  // its vertices kept from pass to pass
   std::vector<UICanvas*> scratchCanvases_;
   std::vector<const Object*> scratchDriven_;
 };
