@@ -253,6 +253,7 @@ struct World {
   void stop(RoutineState& s);
   void stopRoutinesOf(Component& c);
   bool waitMet(RoutineState& s);
+  bool predicateMet(RoutineState& s);
   void runRoutines();
   void runFixedRoutines();
   void compactRoutines();

@@ -1,6 +1,7 @@
 #include "engine/gfx/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -318,16 +319,62 @@ void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
 }
 
 const std::vector<uint32_t>& Renderer::sortMeshes(SortMemo& memo) {
-  if (meshKeys_.size() == memo.keys.size() &&
-      (meshKeys_.empty() || std::memcmp(meshKeys_.data(), memo.keys.data(), meshKeys_.size() * sizeof(MeshKey)) == 0))
+  const size_t n = meshKeys_.size();
+  if (n == memo.keys.size() &&
+      (n == 0 || std::memcmp(meshKeys_.data(), memo.keys.data(), n * sizeof(MeshKey)) == 0))
     return memo.order;
   memo.keys = meshKeys_;
+  memo.order.resize(n);
+  // The keys come in index order, so grouping them by all but the index, the groups sorted and
+  // each group's members as they came, is the sort of the whole keys.
+  meshGroups_.clear();
+  meshGroupOf_.resize(n);
+  meshGroupSlots_.fill(0);
+  constexpr size_t mask = kMeshGroupSlots - 1;
+  uint32_t last = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const MeshKey& k = meshKeys_[i];
+    if (meshGroups_.empty() || !meshGroups_[last].key.sameGroup(k)) {
+      uint64_t h = (k.mesh * 0x9E3779B97F4A7C15ull) ^ (k.texture * 0xC2B2AE3D27D4EB4Full) ^
+                   (static_cast<uint64_t>(static_cast<uint32_t>(k.submesh)) << 2 | static_cast<uint32_t>(k.flags));
+      h = (h ^ (h >> 29)) * 0xBF58476D1CE4E5B9ull;
+      for (size_t at = (h >> 40) & mask;; at = (at + 1) & mask) {
+        const uint32_t slot = meshGroupSlots_[at];
+        if (slot == 0) {
+          if (meshGroups_.size() >= kMeshGroupSlots / 2) return sortMeshesFully(memo);
+          last = static_cast<uint32_t>(meshGroups_.size());
+          meshGroups_.push_back({k, 0});
+          meshGroupSlots_[at] = last + 1;
+          break;
+        }
+        if (meshGroups_[slot - 1].key.sameGroup(k)) {
+          last = slot - 1;
+          break;
+        }
+      }
+    }
+    ++meshGroups_[last].start;  // counts members, for now
+    meshGroupOf_[i] = last;
+  }
+  meshGroupOrder_.resize(meshGroups_.size());
+  std::iota(meshGroupOrder_.begin(), meshGroupOrder_.end(), 0u);
+  std::sort(meshGroupOrder_.begin(), meshGroupOrder_.end(),
+            [&](uint32_t a, uint32_t b) { return meshGroups_[a].key.groupBefore(meshGroups_[b].key); });
+  uint32_t start = 0;
+  for (uint32_t g : meshGroupOrder_) {
+    const uint32_t count = meshGroups_[g].start;
+    meshGroups_[g].start = start;
+    start += count;
+  }
+  for (size_t i = 0; i < n; ++i) memo.order[meshGroups_[meshGroupOf_[i]].start++] = meshKeys_[i].index;
+  return memo.order;
+}
+
+const std::vector<uint32_t>& Renderer::sortMeshesFully(SortMemo& memo) {
   // Ties keep the order of submission.
   std::sort(meshKeys_.begin(), meshKeys_.end(), [](const MeshKey& a, const MeshKey& b) {
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    if (a.submesh != b.submesh) return a.submesh < b.submesh;
-    if (a.texture != b.texture) return a.texture < b.texture;
-    if (a.flags != b.flags) return a.flags < b.flags;
+    if (a.groupBefore(b)) return true;
+    if (b.groupBefore(a)) return false;
     return a.index < b.index;
   });
   memo.order.clear();
@@ -756,12 +803,19 @@ void Renderer::transparentPass(const CameraSetup& camera, const glm::mat4& viewP
     TransparentItem& t = *submitted[placeOf(key)];
     if (t.kind == Kind::Triangles) {
       placeTriangles(t, viewProj, id);  // most items: kept where they are
-      // Most join the draw of the item before them.
+      // Most join the draw of the item before them (as joinTransparentBatch would, first).
       if (!transparentBatches_.empty()) {
         TransparentBatch& b = transparentBatches_.back();
-        if (b.kind != Kind::Mesh && b.style == t.style) {
-          b.append(t);
-          continue;
+        if (b.kind != Kind::Mesh) {
+          if (b.style == t.style) {
+            b.append(t);
+            continue;
+          }
+          if (mixable(b.style, t.style)) {
+            b.mixed = true;
+            b.append(t);
+            continue;
+          }
         }
       }
     } else {

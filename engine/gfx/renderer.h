@@ -7,6 +7,7 @@
 // texture (straight or premultiplied alpha, distance field or not) count as one style: their
 // draw carries each vertex's style.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <span>
@@ -253,6 +254,8 @@ class Renderer {
   struct SortMemo;
   // meshKeys_ sorted, as indices into opaque_; the pass's memo keeps the last sort.
   const std::vector<uint32_t>& sortMeshes(SortMemo& memo);
+  // The same by a comparison sort, for keys of very many groups.
+  const std::vector<uint32_t>& sortMeshesFully(SortMemo& memo);
   void transparentPass(const CameraSetup& camera, const glm::mat4& viewProj);
   void expandTransparent(TransparentItem& t, const CameraView& view, const glm::mat4& viewProj, uint64_t viewId);
   void placeTriangles(TransparentItem& t, const glm::mat4& viewProj, uint64_t viewId);
@@ -298,6 +301,16 @@ class Renderer {
     int flags;  // lit, receives shadows (the opaque pass; 0 in the shadow pass)
     uint32_t index;
     uint32_t unused = 0;
+    // Equal but for the index / ordered so, as the draws are: by mesh, submesh, texture, flags.
+    bool sameGroup(const MeshKey& o) const {
+      return mesh == o.mesh && texture == o.texture && submesh == o.submesh && flags == o.flags;
+    }
+    bool groupBefore(const MeshKey& o) const {
+      if (mesh != o.mesh) return mesh < o.mesh;
+      if (submesh != o.submesh) return submesh < o.submesh;
+      if (texture != o.texture) return texture < o.texture;
+      return flags < o.flags;
+    }
   };
   static_assert(std::has_unique_object_representations_v<MeshKey>);
   std::vector<MeshKey> meshKeys_;
@@ -307,6 +320,17 @@ class Renderer {
     std::vector<uint32_t> order;
   };
   SortMemo shadowSort_, opaqueSort_;
+  // sortMeshes' scratch: the groups of keys equal but for the index, found through a small
+  // open hash table of group + 1 (0: free).
+  struct MeshGroup {
+    MeshKey key;
+    uint32_t start;  // the group's first place in the order (first its size)
+  };
+  static constexpr size_t kMeshGroupSlots = 256;
+  std::vector<MeshGroup> meshGroups_;
+  std::vector<uint32_t> meshGroupOf_;
+  std::vector<uint32_t> meshGroupOrder_;
+  std::array<uint32_t, kMeshGroupSlots> meshGroupSlots_{};
   // Per opaque_ item: in the camera's layers and frustum (the shadow receivers and opaque pass).
   std::vector<uint8_t> seen_;
   std::vector<TransparentItem*> transparentSubmitted_;  // in the camera's layers

@@ -103,10 +103,9 @@ class NavAgent : public ServiceComponent<NavAgent, NavigationService> {
     glm::vec3 facing{0.f};
     glm::vec3 wanted{0.f};  // the destination asked for, kept until the agent is placed
     bool wantsDestination = false;
-    // The heading's turn, worked out again only when the forward or the direction changes.
+    // The headings, worked out again only when the forward or the direction changes.
     nav::LastAnswer<2> headingAngle;
     nav::LastAnswer<2> targetAngle;
-    nav::LastAnswer<1> turn;
     Placement() = default;
     Placement(const Placement&) {}
     Placement& operator=(const Placement&) { return *this; }

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "engine/nav/turn.h"
 
 namespace eng {
 namespace {
@@ -134,7 +135,7 @@ void NavigationService::writePose(NavAgent& a, float dt) {
   const float current = p.headingAngle.of({fwd.x, fwd.z}, [&] { return std::atan2(fwd.x, fwd.z); });
   const float target = p.targetAngle.of({dir.x, dir.z}, [&] { return std::atan2(dir.x, dir.z); });
   const float turn = target - current;
-  float delta = p.turn.of({turn}, [&] { return std::remainder(turn, 2.f * glm::pi<float>()); });
+  float delta = nav::wrapTurn(turn);
   const float maxStep = glm::radians(std::max(a.angularSpeed, 0.f)) * dt;
   delta = std::clamp(delta, -maxStep, maxStep);
   if (delta != 0.f) t.setRotation(glm::normalize(glm::angleAxis(delta, glm::vec3(0, 1, 0)) * t.rotation()));

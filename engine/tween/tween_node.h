@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -163,13 +164,26 @@ class LerpNode final : public Node {
     const float p = eased(pass, f);
     const int k = increments(pass);
     if (k == 0) {
-      set_(Tr::lerp(start_, end_, p));
+      set_(lerp(start_, end_, p));
     } else {
-      set_(Tr::lerp(Tr::passStart(start_, end_, k), Tr::passStart(start_, end_, k + 1), p));
+      set_(lerp(Tr::passStart(start_, end_, k), Tr::passStart(start_, end_, k + 1), p));
     }
   }
 
  private:
+  // Traits<T>::lerp; a rotation keeps its arc while its ends stay.
+  T lerp(const T& a, const T& b, float p) {
+    if constexpr (std::is_same_v<T, glm::quat>) {
+      if (p == 0.0f) return a;
+      if (p == 1.0f) return b;
+      if (!arc_.joins(a, b)) arc_ = tweenmath::SlerpArc(a, b);
+      return arc_.at(p);
+    } else {
+      return tweenmath::Traits<T>::lerp(a, b, p);
+    }
+  }
+  struct NoArc {};
+
   TweenGetter<T> get_;
   TweenSetter<T> set_;
   T value_;
@@ -177,6 +191,7 @@ class LerpNode final : public Node {
   T end_{};
   bool isFrom_ = false;
   bool relative_ = false;
+  [[no_unique_address]] std::conditional_t<std::is_same_v<T, glm::quat>, tweenmath::SlerpArc, NoArc> arc_;
 };
 
 // start + strength * punch factor; ends exactly at start.

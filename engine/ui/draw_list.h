@@ -95,22 +95,57 @@ struct Placer {
     this->atZeroZ = atZeroZ;
 #endif
   }
-  // Writes p placed to out.position; with SSE2 also the float after it (the uv's first).
-  void place(Vertex& out, const glm::vec3& p) const {
-    const bool zeroAtZ = std::bit_cast<uint32_t>(p.z) == 0u;
 #if defined(__SSE2__)
-    static_assert(offsetof(Vertex, position) == 0 && offsetof(Vertex, uv) == 12);
+  // p placed, in lanes x, y, z (the fourth is 0).
+  __m128 placed(const glm::vec3& p) const {
     __m128 z = zeroZ;
-    if (!zeroAtZ) {
+    if (std::bit_cast<uint32_t>(p.z) != 0u) {
       const glm::vec3 share = c2 * p.z + c3;
       z = _mm_setr_ps(share.x, share.y, share.z, 0.f);
     }
-    const __m128 pos = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a, _mm_set1_ps(p.x)), _mm_mul_ps(b, _mm_set1_ps(p.y))), z);
-    _mm_storeu_ps(reinterpret_cast<float*>(&out), pos);
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a, _mm_set1_ps(p.x)), _mm_mul_ps(b, _mm_set1_ps(p.y))), z);
+  }
+#endif
+  // Writes p placed to out.position; with SSE2 also the float after it (the uv's first).
+  void place(Vertex& out, const glm::vec3& p) const {
+#if defined(__SSE2__)
+    static_assert(offsetof(Vertex, position) == 0 && offsetof(Vertex, uv) == 12);
+    _mm_storeu_ps(reinterpret_cast<float*>(&out), placed(p));
 #else
+    const bool zeroAtZ = std::bit_cast<uint32_t>(p.z) == 0u;
     out.position = (c0 * p.x + c1 * p.y) + (zeroAtZ ? atZeroZ : c2 * p.z + c3);
 #endif
   }
+};
+
+// Screen bounds of placed points, as glm::min(lo, p) and glm::max(hi, p) take them one by one.
+struct Bounds {
+#if defined(__SSE2__)
+  __m128 lo = _mm_set1_ps(1e30f), hi = _mm_set1_ps(-1e30f);
+  // (p < lo ? p : lo) and (hi < p ? p : hi), lane by lane, as glm's min and max.
+  void add(__m128 p) {
+    lo = _mm_min_ps(p, lo);
+    hi = _mm_max_ps(p, hi);
+  }
+  glm::vec2 low() const {
+    alignas(16) float f[4];
+    _mm_store_ps(f, lo);
+    return {f[0], f[1]};
+  }
+  glm::vec2 high() const {
+    alignas(16) float f[4];
+    _mm_store_ps(f, hi);
+    return {f[0], f[1]};
+  }
+#else
+  glm::vec2 lo{1e30f}, hi{-1e30f};
+  void add(const glm::vec3& p) {
+    lo = glm::min(lo, glm::vec2(p));
+    hi = glm::max(hi, glm::vec2(p));
+  }
+  glm::vec2 low() const { return lo; }
+  glm::vec2 high() const { return hi; }
+#endif
 };
 
 }  // namespace uidraw
@@ -456,18 +491,40 @@ struct UIGraphic::DrawnCopy {
   }
   // The kept draw placed at pose `m`, and the items' bounds taken again.
   void repose(const UIMesh& mesh, const glm::mat4& m) {
-    place(vertices.data(), mesh, m);
     world = m;
     behind = false;
-    if (worldCanvas) return;  // bounds only matter to the overlay's reordering
-    for (UI::DrawState::Item& item : items) {
-      item.lo = glm::vec2(1e30f);
-      item.hi = glm::vec2(-1e30f);
-      for (uint32_t i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i) {
-        item.lo = glm::min(item.lo, glm::vec2(vertices[i].position));
-        item.hi = glm::max(item.hi, glm::vec2(vertices[i].position));
-      }
+    if (worldCanvas) {  // bounds only matter to the overlay's reordering
+      place(vertices.data(), mesh, m);
+      return;
     }
+    const uidraw::Placer placer(m);
+    Vertex* out = vertices.data();
+    // The items run over the vertices in order: each one's bounds are taken as its points are
+    // placed.
+    UI::DrawState::Item* item = items.data();
+    const Vertex* itemEnd = vertices.data() + item->firstVertex + item->vertexCount;
+    uidraw::Bounds bounds;
+    for (const std::vector<UIQuad>* list : {&mesh.under, &mesh.base, &mesh.over, &mesh.additive})
+      for (const UIQuad& q : *list)
+        for (const UIVertex& v : q.v) {
+          const float u = out->uv.x;
+#if defined(__SSE2__)
+          const __m128 p = placer.placed(v.position);
+          _mm_storeu_ps(reinterpret_cast<float*>(out), p);
+          bounds.add(p);
+#else
+          placer.place(*out, v.position);
+          bounds.add(out->position);
+#endif
+          out->uv.x = u;
+          if (++out == itemEnd) {
+            item->lo = bounds.low();
+            item->hi = bounds.high();
+            bounds = uidraw::Bounds{};
+            if (++item != items.data() + items.size())
+              itemEnd = vertices.data() + item->firstVertex + item->vertexCount;
+          }
+        }
   }
 };
 

@@ -135,12 +135,17 @@ uint32_t UI::drawNode(const UICanvas::Tree& tree, uint32_t index, DrawState& s, 
       if (!s.world && (s.clip || s.screen.width > 0)) {
         // Skip graphics wholly outside the clip (long scroll lists).
         const UIRectF b = g->meshBounds();
-        glm::vec2 lo(1e30f), hi(-1e30f);
+        // The corners placed as m * vec4(c, 0, 1) places them.
+        const uidraw::Placer placer(m);
+        uidraw::Bounds box;
         for (glm::vec2 c : {b.min, b.max(), glm::vec2(b.min.x, b.max().y), glm::vec2(b.max().x, b.min.y)}) {
-          const glm::vec2 w(m * glm::vec4(c, 0, 1));
-          lo = glm::min(lo, w);
-          hi = glm::max(hi, w);
+#if defined(__SSE2__)
+          box.add(placer.placed(glm::vec3(c, 0)));
+#else
+          box.add(glm::vec3(m * glm::vec4(c, 0, 1)));
+#endif
         }
+        const glm::vec2 lo = box.low(), hi = box.high();
         const ScissorRect& k = s.clip ? *s.clip : s.screen;
         if (hi.x < k.x || hi.y < k.y || lo.x > k.x + k.width || lo.y > k.y + k.height) continue;
       }

@@ -353,17 +353,25 @@ void Minion::onUpdate() {
 
 void Minion::onFixedUpdate() {
   if (!init || !gameStarted || !startedChasing || !MatchIsOn() || isDying || !minionData) return;
+  DropStepRanges();
   if (movementTarget) {
     AttackUpdate(minionData->primaryAttackData);
     if (minionData->hasSecondaryAttack && !isDying) AttackUpdate(minionData->secondaryAttackData);
   }
-  if (isDying) return;
+  if (isDying) {
+    DropStepRanges();
+    return;
+  }
   if (!IsAttacking()) {
     auto* holder = refHolder.get();
-    if (auto* animator = holder ? holder->minionAnimator.get() : nullptr)
+    if (auto* animator = holder ? holder->minionAnimator.get() : nullptr) {
+      const MinionState before = animator->currentState();
       animator->SetState(isWalking() && !beingBumped() ? MinionState::Walking : MinionState::Idle);
+      if (animator->currentState() != before) DropStepRanges();
+    }
   }
   if (!IsAttacking()) ChooseMovementTarget();
+  DropStepRanges();
   const float step = eng::Time::fixedDelta();
   actorHits.Age(step);
   enemyHits.Age(step);
@@ -521,7 +529,7 @@ BattleActor* Minion::GetTargetForAttack(const MinionAttackData& attack) { return
 BattleActor* Minion::TargetForAttack(const MinionAttackData& attack, const BattleActor* inRange) {
   BattleActor* current = currentTarget.get();
   if (current && !current->isDying && attack.TargetType != TargetType::AlliedMinions &&
-      (current == inRange || HasTargetInRange(current, attack)))
+      (current == inRange || InRangeThisStep(current, attack)))
     return current;
   if (currentTarget.isSet() && (!current || current->isDying)) currentTarget = nullptr;
   Field* field = CurrentField();
@@ -581,6 +589,21 @@ bool Minion::HasTargetInRange(BattleActor* target, const MinionAttackData& attac
   return IsTargetInAttackRange(target, attack.Range, !WalksToATower());
 }
 
+void Minion::KeepStepRange(const BattleActor* target, const MinionAttackData& attack, bool inRange) {
+  for (int i = 0; i < stepRangeCount_; ++i)
+    if (stepRanges_[i].attack == &attack) {
+      stepRanges_[i] = {target, &attack, inRange};
+      return;
+    }
+  if (stepRangeCount_ < 2) stepRanges_[stepRangeCount_++] = {target, &attack, inRange};
+}
+
+bool Minion::InRangeThisStep(BattleActor* target, const MinionAttackData& attack) const {
+  for (int i = 0; i < stepRangeCount_; ++i)
+    if (stepRanges_[i].attack == &attack && stepRanges_[i].target == target) return stepRanges_[i].inRange;
+  return HasTargetInRange(target, attack);
+}
+
 bool Minion::WalksToATower() const {
   const BattleActor* mt = movementTarget.get();
   if (!mt) return false;
@@ -616,13 +639,23 @@ int Minion::GetBumpAttackValue() const { return Stats().BumpAttack(); }
 void Minion::AttackUpdate(const MinionAttackData& attack) {
   // Ready (not attacking, not bumped) with the movement target in range; cheapest test first.
   BattleActor* mt = movementTarget.get();
-  if (!IsAttacking() && HasTargetInRange(mt, attack) && !beingBumped()) {
+  if (IsAttacking()) {
+    attackTimers.Tick(attack, eng::Time::fixedDelta());
+    return;
+  }
+  const bool inRange = HasTargetInRange(mt, attack);
+  KeepStepRange(mt, attack, inRange);
+  if (inRange && !beingBumped()) {
     BattleActor* target = TargetForAttack(attack, mt);
     if (attackTimers.Ready(attack) && target && target->targetable()) {
+      DropStepRanges();
       Strike(*target, attack);
       return;
     }
-    if (!completedMovement()) HaltNear(target);
+    if (!completedMovement()) {
+      DropStepRanges();
+      HaltNear(target);
+    }
   }
   attackTimers.Tick(attack, eng::Time::fixedDelta());
 }

@@ -1,7 +1,9 @@
 // What the renderer and the drawing components keep from one frame to the next: a frame drawn
 // after another must come out as it would on its own.
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -115,6 +117,85 @@ TEST(FrameToFrame, OpaqueAndShadowDrawsFollowEveryChangeOfTheirMeshes) {
     // And back again.
     drawFrame(warm, base);
     EXPECT_EQ(meshDraws(warm), baseDraws) << c.name << ", undone";
+  }
+}
+
+// Opaque draws group their meshes by mesh, submesh, texture and lighting, in that order, each
+// group's instances as they were handed over; the shadow pass groups by mesh and submesh. Scenes
+// of few interleaved groups, and of as many groups as the renderer's grouping holds and one more,
+// one after another on one renderer, each against the order worked out here.
+TEST(FrameToFrame, OpaqueAndShadowDrawsComeInKeyOrderWithInstancesAsHandedOver) {
+  auto box = Mesh::box();
+  auto sphere = Mesh::sphere();
+  auto twoParts = Mesh::box();
+  twoParts->submeshes = {{0, 18}, {18, 18}};
+  const std::shared_ptr<Mesh> meshes[] = {box, sphere, twoParts};
+  std::vector<std::shared_ptr<Material>> materials;
+  for (int i = 0; i < 140; ++i) {
+    auto m = Material::create("M" + std::to_string(i));
+    if (i > 0) m->texture = Texture::create(1, 1, TextureFormat::Rgba8);  // every group its own key
+    m->lit = i % 5 != 0;
+    materials.push_back(m);
+  }
+  // `n` draws over `groups` materials, cycling through meshes and submeshes too.
+  auto scene = [&](int n, int groups) {
+    MeshFrame f;
+    for (int i = 0; i < n; ++i) {
+      const int g = (i * 7) % groups;
+      MeshDraw d{meshes[g % 3], g % 3 == 2 ? (g / 3) % 2 : 0, materials[g]};
+      d.position = {static_cast<float>(i % 13) * 0.5f - 3.f, 0.f, static_cast<float>(i / 13) * 0.5f - 3.f};
+      d.receiveShadows = g % 4 != 0;
+      f.draws.push_back(d);
+    }
+    return f;
+  };
+  auto expected = [](const MeshFrame& f, Pass pass) {
+    using Key = std::tuple<uint64_t, int, uint64_t, int>;
+    std::vector<std::pair<Key, glm::vec3>> members;
+    for (const MeshDraw& d : f.draws) {
+      const bool shadow = pass == Pass::Shadow;
+      const uint64_t texture = !shadow && d.material->texture ? d.material->texture->id() : 0;
+      const int flags = shadow ? 0 : (d.material->lit ? 2 : 0) | (d.receiveShadows ? 1 : 0);
+      members.push_back({{d.mesh->id(), d.submesh, texture, flags}, d.position});
+    }
+    std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<MeshDrawSummary> out;
+    for (size_t i = 0; i < members.size(); ++i) {
+      const auto& [key, at] = members[i];
+      if (i == 0 || members[i - 1].first != key)
+        out.emplace_back(pass, std::get<0>(key), std::get<1>(key), std::get<2>(key), (std::get<3>(key) & 2) != 0,
+                         std::vector<glm::vec3>{});
+      std::get<5>(out.back()).push_back(at);
+    }
+    return out;
+  };
+  auto drawsOf = [](Renderer& r, Pass pass) {
+    std::vector<MeshDrawSummary> out;
+    for (const MeshDrawSummary& d : meshDraws(r))
+      if (std::get<0>(d) == pass) out.push_back(d);
+    if (pass == Pass::Shadow)
+      for (MeshDrawSummary& d : out) std::get<4>(d) = false;
+    return out;
+  };
+  struct Case {
+    const char* name;
+    int draws, groups;
+  };
+  const Case cases[] = {
+      {"a few groups, interleaved", 60, 6},
+      {"the same again", 60, 6},
+      {"one draw fewer", 59, 6},
+      {"as many groups as are grouped", 160, 128},
+      {"one group more: sorted by comparison", 160, 129},
+      {"all different", 140, 140},
+      {"a few groups again", 60, 6},
+  };
+  Renderer warm;
+  for (const Case& c : cases) {
+    const MeshFrame f = scene(c.draws, c.groups);
+    drawFrame(warm, f);
+    EXPECT_EQ(drawsOf(warm, Pass::Opaque), expected(f, Pass::Opaque)) << c.name;
+    EXPECT_EQ(drawsOf(warm, Pass::Shadow), expected(f, Pass::Shadow)) << c.name;
   }
 }
 

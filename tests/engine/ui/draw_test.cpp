@@ -794,6 +794,55 @@ TEST_F(DrawTest, MovingCopiesAreReorderedWhereTheyNowLie) {
   }
 }
 
+// A copied draw placed again where its graphic moved is the draw of the same graphic built anew
+// there, to the bit: vertices, batches and their order. The moving label has several items (its
+// shadow, plain and bold glyphs, a sprite) and passes over, beside and off other graphics, turns
+// and grows; a rebuild of its mesh gives the draw from scratch to compare with.
+TEST_F(DrawTest, MovedCopiesDrawAsTheGraphicBuiltAnew) {
+  ui->addSprite("Coin", art::circle(40), glm::vec4(0));
+  boxAt("Panel", root, {500, 500}, {300, 200}).addComponent<UIImage>().setCornerRadius(12);
+  boxAt("Other", root, {520, 700}, {300, 80}).addComponent<UILabel>().setText("Other text");
+  Object& o = boxAt("Moving", root, {200, 200}, {360, 90});
+  UILabel& label = o.addComponent<UILabel>();
+  label.setRichText(true);
+  label.setText("Hit <b>12</b> <color=#FF8000FF>34</color><sprite name=Coin>");
+  UISoftShadow& shadow = o.addComponent<UISoftShadow>();
+  shadow.setDistance(4);
+  UIRect& r = uiRect(o);
+  const std::vector<std::function<void()>> moves = {
+      [&] { r.setAnchoredPosition({210.5f, 203.25f}); },
+      [&] { r.setAnchoredPosition({480, 520}); },  // over the panel
+      [&] { r.setAnchoredPosition({483.125f, 690}); },  // over the other label
+      [&] { r.setAnchoredPosition({900, 40}); },
+      [&] { r.setAnchoredPosition({1100, 2420}); },  // partly off the screen
+      [&] { r.setZRotation(17); },
+      [&] { r.setAnchoredPosition({500, 600}); },
+      [&] { r.setScale(1.7f); },
+      [&] { r.setAnchoredPosition({-0.f, 0}); },
+  };
+  const auto drawn = [&] {
+    draw();
+    return device->records();
+  };
+  drawn();
+  for (size_t i = 0; i < moves.size(); ++i) {
+    SCOPED_TRACE(i);
+    drawn();  // drawn the same way twice running: copied from now on
+    moves[i]();
+    const std::vector<DrawRecord> moved = drawn();
+    label.setDirty();
+    const std::vector<DrawRecord> fresh = drawn();
+    ASSERT_EQ(moved.size(), fresh.size());
+    for (size_t b = 0; b < moved.size(); ++b) {
+      EXPECT_EQ(moved[b].scissor, fresh[b].scissor) << b;
+      EXPECT_EQ(moved[b].blend, fresh[b].blend) << b;
+      ASSERT_EQ(moved[b].vertices.size(), fresh[b].vertices.size()) << b;
+      EXPECT_EQ(std::memcmp(moved[b].vertices.data(), fresh[b].vertices.data(), moved[b].vertices.size() * sizeof(Vertex)), 0)
+          << b;
+    }
+  }
+}
+
 // The UI keeps each canvas's objects and their groups, graphics and masks between frames. Every
 // change to what a canvas holds must reach the next draw: each case draws once (the tree kept),
 // changes one thing, and the draw must differ from before and equal a draw from a tree built anew.
