@@ -225,7 +225,21 @@ static bool chainAlive(const RoutineState& s) {
   return true;
 }
 
-bool World::waitMet(RoutineState& s) {
+// Until and While: the condition, guarded.
+bool World::predicateMet(RoutineState& s) {
+  bool value = false;
+  try {
+    value = s.pred ? s.pred() : true;
+  } catch (...) {
+    // A throwing condition ends the routine like a throwing segment.
+    reportFailure(GuardContext("routine", s.owner), std::current_exception());
+    finish(s);
+    return false;
+  }
+  return s.wait == RoutineState::Wait::Until ? value : !value;
+}
+
+inline bool World::waitMet(RoutineState& s) {
   if (frame <= s.frame) return false;
   switch (s.wait) {
     case RoutineState::Wait::None: return false;
@@ -235,18 +249,7 @@ bool World::waitMet(RoutineState& s) {
     case RoutineState::Wait::Fixed: return false;
     case RoutineState::Wait::Load: return s.op.isDone();
     case RoutineState::Wait::Until:
-    case RoutineState::Wait::While: {
-      bool value = false;
-      try {
-        value = s.pred ? s.pred() : true;
-      } catch (...) {
-        // A throwing condition ends the routine like a throwing segment.
-        reportFailure(GuardContext("routine", s.owner), std::current_exception());
-        finish(s);
-        return false;
-      }
-      return s.wait == RoutineState::Wait::Until ? value : !value;
-    }
+    case RoutineState::Wait::While: return predicateMet(s);
   }
   return false;
 }

@@ -17,16 +17,26 @@ float wrapDegrees(float d) {
 glm::quat slerpShortest(const glm::quat& a, const glm::quat& b, float p) {
   if (p == 0.0f) return a;
   if (p == 1.0f) return b;
-  glm::quat to = b;
+  return SlerpArc(a, b).at(p);
+}
+
+SlerpArc::SlerpArc(const glm::quat& a, const glm::quat& b) : a_(a), b_(b), to_(b) {
   float cosine = glm::dot(a, b);
   if (cosine < 0.0f) {
-    to = -b;
+    to_ = -b;
     cosine = -cosine;
   }
-  if (cosine > 0.9995f) return glm::normalize(a * (1.0f - p) + to * p);
-  const float theta = std::acos(std::min(cosine, 1.0f));
-  const float s = std::sin(theta);
-  return glm::normalize((a * std::sin((1.0f - p) * theta) + to * std::sin(p * theta)) / s);
+  near_ = cosine > 0.9995f;
+  if (near_) return;
+  theta_ = std::acos(std::min(cosine, 1.0f));
+  sine_ = std::sin(theta_);
+}
+
+glm::quat SlerpArc::at(float p) const {
+  if (p == 0.0f) return a_;
+  if (p == 1.0f) return b_;
+  if (near_) return glm::normalize(a_ * (1.0f - p) + to_ * p);
+  return glm::normalize((a_ * std::sin((1.0f - p) * theta_) + to_ * std::sin(p * theta_)) / sine_);
 }
 
 glm::quat quatFromEuler(const glm::vec3& degrees) {

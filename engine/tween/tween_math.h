@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include <glm/glm.hpp>
@@ -21,6 +22,26 @@ inline int roundToInt(double v) {
 // Slerp along the shorter arc; p may leave [0, 1] (overshooting eases).
 // Exact at p = 0 and p = 1.
 glm::quat slerpShortest(const glm::quat& a, const glm::quat& b, float p);
+
+// slerpShortest from a to b, with what depends on the two ends alone worked out once.
+class SlerpArc {
+ public:
+  SlerpArc() = default;
+  SlerpArc(const glm::quat& a, const glm::quat& b);
+  // The ends, bit for bit, are a and b.
+  bool joins(const glm::quat& a, const glm::quat& b) const { return sameBits(a, a_) && sameBits(b, b_); }
+  glm::quat at(float p) const;
+
+ private:
+  static bool sameBits(const glm::quat& x, const glm::quat& y) { return std::memcmp(&x, &y, sizeof(x)) == 0; }
+
+  glm::quat a_{1, 0, 0, 0};
+  glm::quat b_{1, 0, 0, 0};
+  glm::quat to_{1, 0, 0, 0};  // b, or -b for the short way
+  float theta_ = 0.0f;
+  float sine_ = 0.0f;
+  bool near_ = true;  // close enough to lerp
+};
 
 // Rotation from Euler degrees applied about the world axes: z first, then x, then y.
 glm::quat quatFromEuler(const glm::vec3& degrees);

@@ -2,10 +2,13 @@
 // Tween internals: the timing core shared by every tween and the typed value
 // nodes built on it. Reached through TweenSystem and TweenHandle only.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -105,7 +108,14 @@ class Node {
   int loops = 1;
   LoopType loopType = LoopType::Restart;
   TweenClock clock = TweenClock::Scaled;
+  // Set through setId, which keeps idHash with it.
   std::string id;
+  std::size_t idHash = 0;
+  void setId(std::string value) {
+    id = std::move(value);
+    idHash = hashId(id);
+  }
+  static std::size_t hashId(std::string_view value) { return std::hash<std::string_view>{}(value); }
   TweenTarget target;
   std::uint64_t scene = 0;
   bool persistent = false;
@@ -163,13 +173,26 @@ class LerpNode final : public Node {
     const float p = eased(pass, f);
     const int k = increments(pass);
     if (k == 0) {
-      set_(Tr::lerp(start_, end_, p));
+      set_(lerp(start_, end_, p));
     } else {
-      set_(Tr::lerp(Tr::passStart(start_, end_, k), Tr::passStart(start_, end_, k + 1), p));
+      set_(lerp(Tr::passStart(start_, end_, k), Tr::passStart(start_, end_, k + 1), p));
     }
   }
 
  private:
+  // Traits<T>::lerp; a rotation keeps its arc while its ends stay.
+  T lerp(const T& a, const T& b, float p) {
+    if constexpr (std::is_same_v<T, glm::quat>) {
+      if (p == 0.0f) return a;
+      if (p == 1.0f) return b;
+      if (!arc_.joins(a, b)) arc_ = tweenmath::SlerpArc(a, b);
+      return arc_.at(p);
+    } else {
+      return tweenmath::Traits<T>::lerp(a, b, p);
+    }
+  }
+  struct NoArc {};
+
   TweenGetter<T> get_;
   TweenSetter<T> set_;
   T value_;
@@ -177,6 +200,7 @@ class LerpNode final : public Node {
   T end_{};
   bool isFrom_ = false;
   bool relative_ = false;
+  [[no_unique_address]] std::conditional_t<std::is_same_v<T, glm::quat>, tweenmath::SlerpArc, NoArc> arc_;
 };
 
 // start + strength * punch factor; ends exactly at start.

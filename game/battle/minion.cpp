@@ -333,8 +333,10 @@ void Minion::onDestroy() {
 void Minion::onUpdate() {
   if (isDying) return;
   if (gameStarted) timeSinceSpawn += eng::Time::delta();
-  eng::Rigidbody* rb = Body();
-  if (rb && gameStarted && beingBumped()) {
+  // The parts, looked up once for the update.
+  MinionRefHolder* holder = refHolder.get();
+  eng::Rigidbody* rb = holder ? holder->Rb.get() : nullptr;
+  if (rb && gameStarted && BeingBumped(rb)) {
     const MinionSettings* ms = Settings();
     const float clamp = ms ? ms->minionVelocityClamp : 10.0f;
     const glm::vec3 v = rb->velocity();
@@ -344,26 +346,39 @@ void Minion::onUpdate() {
   } else if (rb && !rb->isKinematic) {
     rb->setVelocity(glm::vec3(0));
   }
-  if (IsAttacking() && std::fabs(lockedRotationWhenAttacking.w) <= 0.999999f)
+  MinionAnimator* animator = holder ? holder->minionAnimator.get() : nullptr;
+  if (animator && animator->currentState() == MinionState::Attacking &&
+      std::fabs(lockedRotationWhenAttacking.w) <= 0.999999f)
     transform().setRotation(lockedRotationWhenAttacking);
-  if (isWalking())
-    if (Field* field = CurrentField())
-      if (auto* agent = Agent()) agent->SetPriority(field->GetMinionPriority(*this));
+  if (ObstacleAgent* agent = holder ? holder->agent.get() : nullptr; agent && !agent->ReachedDestination())
+    if (Field* field = CurrentField()) agent->SetPriority(field->GetMinionPriority(*this));
 }
 
 void Minion::onFixedUpdate() {
   if (!init || !gameStarted || !startedChasing || !MatchIsOn() || isDying || !minionData) return;
+  DropStepRanges();
   if (movementTarget) {
     AttackUpdate(minionData->primaryAttackData);
     if (minionData->hasSecondaryAttack && !isDying) AttackUpdate(minionData->secondaryAttackData);
   }
-  if (isDying) return;
-  if (!IsAttacking()) {
-    auto* holder = refHolder.get();
-    if (auto* animator = holder ? holder->minionAnimator.get() : nullptr)
-      animator->SetState(isWalking() && !beingBumped() ? MinionState::Walking : MinionState::Idle);
+  if (isDying) {
+    DropStepRanges();
+    return;
   }
-  if (!IsAttacking()) ChooseMovementTarget();
+  // The parts, looked up once for the rest of the step.
+  MinionRefHolder* holder = refHolder.get();
+  MinionAnimator* animator = holder ? holder->minionAnimator.get() : nullptr;
+  if (!animator || animator->currentState() != MinionState::Attacking) {
+    if (animator) {
+      const MinionState before = animator->currentState();
+      ObstacleAgent* agent = holder->agent.get();
+      const bool walking = agent && !agent->ReachedDestination();
+      animator->SetState(walking && !BeingBumped(holder->Rb.get()) ? MinionState::Walking : MinionState::Idle);
+      if (animator->currentState() != before) DropStepRanges();
+    }
+  }
+  if (!animator || animator->currentState() != MinionState::Attacking) ChooseMovementTarget();
+  DropStepRanges();
   const float step = eng::Time::fixedDelta();
   actorHits.Age(step);
   enemyHits.Age(step);
@@ -471,8 +486,9 @@ bool Minion::completedMovement() const {
   return !agent || agent->ReachedDestinationAndRotation();
 }
 
-bool Minion::beingBumped() const {
-  const eng::Rigidbody* rb = Body();
+bool Minion::beingBumped() const { return BeingBumped(Body()); }
+
+bool Minion::BeingBumped(const eng::Rigidbody* rb) const {
   if (!rb || rb->isKinematic) return false;
   // The threshold is never below 0.1: a body that slow needs no look at gravity.
   const float speed = rb->speed();
@@ -521,7 +537,7 @@ BattleActor* Minion::GetTargetForAttack(const MinionAttackData& attack) { return
 BattleActor* Minion::TargetForAttack(const MinionAttackData& attack, const BattleActor* inRange) {
   BattleActor* current = currentTarget.get();
   if (current && !current->isDying && attack.TargetType != TargetType::AlliedMinions &&
-      (current == inRange || HasTargetInRange(current, attack)))
+      (current == inRange || InRangeThisStep(current, attack)))
     return current;
   if (currentTarget.isSet() && (!current || current->isDying)) currentTarget = nullptr;
   Field* field = CurrentField();
@@ -581,6 +597,21 @@ bool Minion::HasTargetInRange(BattleActor* target, const MinionAttackData& attac
   return IsTargetInAttackRange(target, attack.Range, !WalksToATower());
 }
 
+void Minion::KeepStepRange(const BattleActor* target, const MinionAttackData& attack, bool inRange) {
+  for (int i = 0; i < stepRangeCount_; ++i)
+    if (stepRanges_[i].attack == &attack) {
+      stepRanges_[i] = {target, &attack, inRange};
+      return;
+    }
+  if (stepRangeCount_ < 2) stepRanges_[stepRangeCount_++] = {target, &attack, inRange};
+}
+
+bool Minion::InRangeThisStep(BattleActor* target, const MinionAttackData& attack) const {
+  for (int i = 0; i < stepRangeCount_; ++i)
+    if (stepRanges_[i].attack == &attack && stepRanges_[i].target == target) return stepRanges_[i].inRange;
+  return HasTargetInRange(target, attack);
+}
+
 bool Minion::WalksToATower() const {
   const BattleActor* mt = movementTarget.get();
   if (!mt) return false;
@@ -616,13 +647,23 @@ int Minion::GetBumpAttackValue() const { return Stats().BumpAttack(); }
 void Minion::AttackUpdate(const MinionAttackData& attack) {
   // Ready (not attacking, not bumped) with the movement target in range; cheapest test first.
   BattleActor* mt = movementTarget.get();
-  if (!IsAttacking() && HasTargetInRange(mt, attack) && !beingBumped()) {
+  if (IsAttacking()) {
+    attackTimers.Tick(attack, eng::Time::fixedDelta());
+    return;
+  }
+  const bool inRange = HasTargetInRange(mt, attack);
+  KeepStepRange(mt, attack, inRange);
+  if (inRange && !beingBumped()) {
     BattleActor* target = TargetForAttack(attack, mt);
     if (attackTimers.Ready(attack) && target && target->targetable()) {
+      DropStepRanges();
       Strike(*target, attack);
       return;
     }
-    if (!completedMovement()) HaltNear(target);
+    if (!completedMovement()) {
+      DropStepRanges();
+      HaltNear(target);
+    }
   }
   attackTimers.Tick(attack, eng::Time::fixedDelta());
 }

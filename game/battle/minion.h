@@ -94,6 +94,8 @@ class Minion : public BattleActor {
   bool isWalking() const;
   bool completedMovement() const;
   bool beingBumped() const;
+  // beingBumped, with the unit's body given.
+  bool BeingBumped(const eng::Rigidbody* rb) const;
   void GetBumped(glm::vec3 origin, float force, bool fromAlly, bool fromTower, bool fromDice);
   // The destination the agent heads for (the stored one while it is off).
   glm::vec3 GetAgentDestination() const;
@@ -199,6 +201,19 @@ class Minion : public BattleActor {
     bool tower = false;
   };
   mutable TowerSeen towerSeen_;
+  // The range tests of the movement target made by this fixed step's attack updates, one per
+  // attack, while nothing since has turned, moved or stopped the unit: the target search after
+  // them asks again only what they did not answer.
+  struct StepRange {
+    const BattleActor* target = nullptr;
+    const MinionAttackData* attack = nullptr;
+    bool inRange = false;
+  };
+  StepRange stepRanges_[2];
+  int stepRangeCount_ = 0;
+  void KeepStepRange(const BattleActor* target, const MinionAttackData& attack, bool inRange);
+  void DropStepRanges() { stepRangeCount_ = 0; }
+  bool InRangeThisStep(BattleActor* target, const MinionAttackData& attack) const;
 };
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -567,6 +570,68 @@ TEST_F(Tweens, ShortestRotationTakesTheShortArc) {
   frame(0.0);
   frame(0.5);
   EXPECT_NEAR(tweenmath::eulerFromQuat(q).y, 0.0f, 1e-3f);  // through 0, not 180
+}
+
+// Slerp along the short arc, worked out from scratch at each call.
+glm::quat slerpFromScratch(const glm::quat& a, const glm::quat& b, float p) {
+  if (p == 0.0f) return a;
+  if (p == 1.0f) return b;
+  glm::quat to = b;
+  float cosine = glm::dot(a, b);
+  if (cosine < 0.0f) {
+    to = -b;
+    cosine = -cosine;
+  }
+  if (cosine > 0.9995f) return glm::normalize(a * (1.0f - p) + to * p);
+  const float theta = std::acos(std::min(cosine, 1.0f));
+  return glm::normalize((a * std::sin((1.0f - p) * theta) + to * std::sin(p * theta)) / std::sin(theta));
+}
+
+bool sameQuatBits(const glm::quat& x, const glm::quat& y) { return std::memcmp(&x, &y, sizeof(x)) == 0; }
+
+// A rotation tween keeps its arc between frames: every value it shows, across passes whose ends
+// differ, is the slerp worked out from scratch, bit for bit.
+TEST_F(Tweens, RotationTweensShowTheSlerpOfTheirPassEnds) {
+  struct Case {
+    const char* name;
+    glm::vec3 from, to;  // Euler degrees
+    int loops;
+    LoopType type;
+  };
+  const Case cases[] = {
+      {"wide arc, restart", {0, 10, 0}, {30, 200, 10}, 2, LoopType::Restart},
+      {"short way round, yoyo", {0, 10, 0}, {0, 350, 0}, 2, LoopType::Yoyo},
+      {"near ends, incremental", {5, 5, 5}, {5, 6, 5}, 3, LoopType::Incremental},
+      {"wide arc, incremental", {0, 0, 0}, {0, 0, 70}, 3, LoopType::Incremental},
+      {"same ends", {40, 0, 0}, {40, 0, 0}, 2, LoopType::Restart},
+  };
+  const double times[] = {0.0, 0.25, 0.5, 0.75, 1.0, 1.125, 1.5, 1.875, 2.25, 2.5, 3.0};
+  for (const Case& c : cases) {
+    scaled_ = real_ = 0.0;
+    const glm::quat a = tweenmath::quatFromEuler(c.from), b = tweenmath::quatFromEuler(c.to);
+    glm::quat q = a;
+    TweenHandle h = tweens.rotate(TweenTarget{}, [&] { return q; }, [&](const glm::quat& x) { q = x; }, b, 1.0f);
+    h.setEase(Ease::Linear).setLoops(c.loops, c.type);
+    double now = 0.0;
+    for (double t : times) {
+      frame(t - now);
+      now = t;
+      const int last = c.loops - 1;
+      const int pass = std::min(static_cast<int>(t), last);
+      float f = static_cast<float>(t - pass);
+      if (t >= c.loops) f = 1.0f;
+      glm::quat expected;
+      if (c.type == LoopType::Incremental) {
+        using Tr = tweenmath::Traits<glm::quat>;
+        expected = slerpFromScratch(Tr::passStart(a, b, pass), Tr::passStart(a, b, pass + 1), f);
+      } else {
+        const bool back = c.type == LoopType::Yoyo && (pass & 1) != 0;
+        expected = slerpFromScratch(a, b, back ? 1.0f - f : f);
+      }
+      EXPECT_TRUE(sameQuatBits(q, expected)) << c.name << " at " << t;
+    }
+    h.kill();
+  }
 }
 
 TEST_F(Tweens, EulerTweensUnwrapAndRelativeLoopsAddTheDelta) {
