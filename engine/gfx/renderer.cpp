@@ -823,14 +823,17 @@ void Renderer::transparentPass(const CameraSetup& camera, const glm::mat4& viewP
   const CameraView& view = camera.view;
   const glm::vec3 forward = view.forward();
   std::vector<TransparentItem*>& submitted = transparentSubmitted_;
-  submitted.clear();
-  drawKeys_.clear();
+  submitted.resize(transparent_.size());
+  drawKeys_.resize(transparent_.size());
+  uint32_t n = 0;
   for (TransparentItem& t : transparent_) {
     if (!(t.layerMask & camera.cullingMask)) continue;
     const float depth = glm::dot(t.sortPoint - view.position, forward);
-    drawKeys_.push_back(drawKey(t.sortOrder, depth, static_cast<uint32_t>(submitted.size())));
-    submitted.push_back(&t);
+    drawKeys_[n] = drawKey(t.sortOrder, depth, n);
+    submitted[n++] = &t;
   }
+  submitted.resize(n);
+  drawKeys_.resize(n);
   sortDrawKeys();
 
   // Two pixels of slack around each rectangle, so rounding never lets touching items reorder.
