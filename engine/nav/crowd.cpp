@@ -134,6 +134,7 @@ struct Crowd::Body {
 Crowd::Crowd(const NavMesh& mesh, int maxAgents, float maxAgentRadius, int firstSlots)
     : mesh_(&mesh), maxAgentRadius_(maxAgentRadius) {
   states_.resize(std::max(maxAgents, 1));
+  capacity_ = static_cast<int>(states_.size());
   crowd_ = newDetourCrowd(std::clamp(firstSlots, 1, static_cast<int>(states_.size())));
   if (!crowd_) return;
   agents_ = crowd_->getEditableAgent(0);
@@ -220,7 +221,7 @@ bool Crowd::grow() {
 Crowd::~Crowd() { dtFreeCrowd(crowd_); }
 
 bool Crowd::valid(int id) const {
-  return crowd_ && id >= 0 && id < static_cast<int>(states_.size()) && states_[id].active;
+  return crowd_ && static_cast<unsigned>(id) < static_cast<unsigned>(capacity_) && states_[id].active;
 }
 
 int Crowd::count() const { return static_cast<int>(live_.size()); }

@@ -121,6 +121,7 @@ class Crowd {
   dtCrowd* crowd_ = nullptr;
   dtCrowdAgent* agents_ = nullptr;  // the crowd's agents, one array
   std::vector<State> states_;
+  int capacity_ = 0;  // states_.size(), which never changes
   std::vector<int> live_;  // the active ids, ascending
   bool leaveResting_ = true;
   std::vector<Body> bodies_;

@@ -116,8 +116,8 @@ bool NavigationService::place(NavAgent& a) {
   return true;
 }
 
-void NavigationService::writePose(NavAgent& a, float dt) {
-  const nav::Crowd::Pose pose = a.placed_.surface->crowd()->pose(a.placed_.id);
+void NavigationService::writePose(NavAgent& a, const nav::Crowd& crowd, float dt) {
+  const nav::Crowd::Pose pose = crowd.pose(a.placed_.id);
   Transform& t = a.transform();
   t.setPosition(pose.position);
 
@@ -144,13 +144,17 @@ void NavigationService::writePose(NavAgent& a, float dt) {
 void NavigationService::onNavigation(float dt) {
   if (!(dt > 0.f)) return;  // time scale 0: the crowd stands still
   for (NavAgent* a : agents_) {
-    if (!a->isOnNavMesh() && !place(*a)) continue;
-    a->placed_.surface->crowd()->setParams(a->placed_.id, a->params());
+    nav::Crowd* c = a->placedCrowd();
+    if (!c) {
+      if (!place(*a)) continue;
+      c = a->placedCrowd();
+    }
+    c->setParams(a->placed_.id, a->params());
   }
   for (NavSurface* s : surfaces_)
     if (s->ready()) s->crowd()->update(dt);
   for (NavAgent* a : agents_)
-    if (a->isOnNavMesh()) writePose(*a, dt);
+    if (const nav::Crowd* c = a->placedCrowd()) writePose(*a, *c, dt);
 }
 
 }  // namespace eng
