@@ -79,6 +79,9 @@ void UICanvas::onWake() {
   refresh();
 }
 
+// Freed without a disable first (a tree deleted whole): the UI must not keep it.
+UICanvas::~UICanvas() { UI::unregisterCanvas(this); }
+
 void UICanvas::onEnable() { UI::registerCanvas(this); }
 void UICanvas::onDisable() { UI::unregisterCanvas(this); }
 

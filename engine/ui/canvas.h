@@ -38,6 +38,8 @@ class UICanvas : public Component {
 
   uint64_t order() const { return order_; }
 
+  ~UICanvas() override;
+
   void onWake() override;
   void onEnable() override;
   void onDisable() override;
