@@ -25,6 +25,7 @@ double monotonicSeconds() {
 }  // namespace
 
 namespace detail {
+const Clocks* g_clocks = nullptr;
 
 World::World(Engine* e, EngineOptions o) : engine(e), options(o) {}
 World::~World() = default;
@@ -42,6 +43,7 @@ Engine::Engine(EngineOptions options) : options_(options) {
   if (g_engine) throw std::logic_error("only one engine may run at a time");
   world_ = std::make_unique<detail::World>(this, options_);
   g_engine = this;
+  detail::g_clocks = world_.get();
 }
 
 Engine::~Engine() {
@@ -57,6 +59,7 @@ Engine::~Engine() {
   }
   serviceCache_.clear();
   g_engine = nullptr;
+  detail::g_clocks = nullptr;
   world_.reset();
 }
 
@@ -174,43 +177,6 @@ void Engine::tick(double realDelta) {
 
 // --- Time ----------------------------------------------------------------------------------------
 
-double Time::time() {
-  auto* w = detail::worldOrNull();
-  return w ? w->scaledTime : 0.0;
-}
-float Time::delta() {
-  auto* w = detail::worldOrNull();
-  if (!w) return 0.f;
-  return w->inFixed ? w->fixedDelta : w->scaledDelta;
-}
-double Time::sceneTime() {
-  auto* w = detail::worldOrNull();
-  return w ? w->scaledTime - w->sceneStart : 0.0;
-}
-double Time::realTime() {
-  auto* w = detail::worldOrNull();
-  return w ? w->realTime : 0.0;
-}
-float Time::realDelta() {
-  auto* w = detail::worldOrNull();
-  return w ? w->realDelta : 0.f;
-}
-float Time::fixedDelta() {
-  auto* w = detail::worldOrNull();
-  return w ? w->fixedDelta : 0.02f;
-}
-uint64_t Time::frameCount() {
-  auto* w = detail::worldOrNull();
-  return w ? w->frame : 0;
-}
-uint64_t Time::fixedStepCount() {
-  auto* w = detail::worldOrNull();
-  return w ? w->physicsSteps : 0;
-}
-float Time::timeScale() {
-  auto* w = detail::worldOrNull();
-  return w ? w->timeScale : 1.f;
-}
 void Time::setTimeScale(float scale) {
   auto& w = detail::world();
   if (!(scale >= 0.f)) {
@@ -218,10 +184,6 @@ void Time::setTimeScale(float scale) {
     scale = 0.f;
   }
   w.timeScale = scale;
-}
-bool Time::inFixedStep() {
-  auto* w = detail::worldOrNull();
-  return w && w->inFixed;
 }
 
 }  // namespace eng

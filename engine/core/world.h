@@ -18,6 +18,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/core/timers.h"
 
 namespace eng {
@@ -143,26 +144,14 @@ struct SceneRequest {
   std::vector<std::shared_ptr<LoadOp::State>> ops;  // the request's and any it replaced
 };
 
-struct World {
+// The clocks (realTime, scaledTime, frame, inFixed, ...) come from Clocks, which Time reads.
+struct World : Clocks {
   explicit World(Engine* e, EngineOptions o);
   ~World();
 
   Engine* engine;
   EngineOptions options;
   FramePhase phase = FramePhase::Idle;
-
-  // Clocks.
-  double realTime = 0;
-  double scaledTime = 0;
-  double sceneStart = 0;
-  float realDelta = 0;
-  float scaledDelta = 0;
-  float timeScale = 1;
-  float fixedDelta = 0.02f;
-  double accumulator = 0;
-  uint64_t frame = 0;
-  uint64_t physicsSteps = 0;
-  bool inFixed = false;
 
   // Objects.
   ObjectSet scene{ObjectSet::Kind::Scene};

@@ -71,18 +71,6 @@ void NavSurface::onWake() { build(); }
 
 // --- NavAgent ------------------------------------------------------------------------------------
 
-nav::AgentParams NavAgent::params() const {
-  nav::AgentParams p;
-  p.radius = radius;
-  p.height = height;
-  p.maxSpeed = maxSpeed;
-  p.acceleration = acceleration;
-  p.stoppingDistance = stoppingDistance;
-  p.priority = avoidancePriority;
-  p.maxNeighbours = maxNeighbours;
-  return p;
-}
-
 
 bool NavAgent::setDestination(const glm::vec3& position, const glm::vec3& facing) {
   if (!enabled()) setEnabled(true);
@@ -99,23 +87,24 @@ bool NavAgent::setDestination(const glm::vec3& position, const glm::vec3& facing
 }
 
 float NavAgent::remainingDistance() const {
-  return isOnNavMesh() ? placed_.surface->crowd()->remainingDistance(placed_.id) : nav::kInfinity;
+  const nav::Crowd* c = placedCrowd();
+  return c ? c->remainingDistance(placed_.id) : nav::kInfinity;
 }
 
 glm::vec3 NavAgent::destination() const {
-  if (isOnNavMesh() && placed_.surface->crowd()->hasDestination(placed_.id))
-    return placed_.surface->crowd()->destination(placed_.id);
+  if (const nav::Crowd* c = placedCrowd(); c && c->hasDestination(placed_.id)) return c->destination(placed_.id);
   if (placed_.wantsDestination) return placed_.wanted;
   return transform().position();
 }
 
 glm::vec3 NavAgent::velocity() const {
-  return isOnNavMesh() ? placed_.surface->crowd()->velocity(placed_.id) : glm::vec3(0.f);
+  const nav::Crowd* c = placedCrowd();
+  return c ? c->velocity(placed_.id) : glm::vec3(0.f);
 }
 
 bool NavAgent::warp(const glm::vec3& position) {
-  if (!isOnNavMesh()) return false;
-  nav::Crowd* crowd = placed_.surface->crowd();
+  nav::Crowd* crowd = placedCrowd();
+  if (!crowd) return false;
   if (!crowd->warp(placed_.id, position)) return false;
   placed_.wantsDestination = false;
   transform().setPosition(crowd->position(placed_.id));
@@ -123,9 +112,13 @@ bool NavAgent::warp(const glm::vec3& position) {
 }
 
 bool NavAgent::reachedCrowdedEnd() const {
-  return isOnNavMesh() && placed_.surface->crowd()->reachedCrowdedEnd(placed_.id);
+  const nav::Crowd* c = placedCrowd();
+  return c && c->reachedCrowdedEnd(placed_.id);
 }
 
-bool NavAgent::hasPath() const { return isOnNavMesh() && placed_.surface->crowd()->hasDestination(placed_.id); }
+bool NavAgent::hasPath() const {
+  const nav::Crowd* c = placedCrowd();
+  return c && c->hasDestination(placed_.id);
+}
 
 }  // namespace eng

@@ -85,15 +85,20 @@ class NavAgent : public ServiceComponent<NavAgent, NavigationService> {
   // At the end of its path: within the stopping distance, stuck in a crowd just short of it, or at
   // the end of a partial path.
   bool reachedCrowdedEnd() const;
-  bool isOnNavMesh() const {
-    const NavSurface* s = placed_.surface.get();
-    return s && s->crowd() && placed_.id >= 0;
-  }
+  bool isOnNavMesh() const { return placedCrowd() != nullptr; }
   bool hasPath() const;
 
  private:
   friend class NavigationService;
-  nav::AgentParams params() const;
+  nav::AgentParams params() const {
+    return {radius, height, maxSpeed, acceleration, stoppingDistance, avoidancePriority, maxNeighbours};
+  }
+  // The crowd it walks in; nullptr while off the mesh.
+  nav::Crowd* placedCrowd() const {
+    const NavSurface* s = placed_.surface.get();
+    nav::Crowd* c = s ? s->crowd() : nullptr;
+    return placed_.id >= 0 ? c : nullptr;
+  }
 
   // Run-time state, never copied: a copy starts with no path.
   struct Placement {
@@ -103,10 +108,9 @@ class NavAgent : public ServiceComponent<NavAgent, NavigationService> {
     glm::vec3 facing{0.f};
     glm::vec3 wanted{0.f};  // the destination asked for, kept until the agent is placed
     bool wantsDestination = false;
-    // The heading's turn, worked out again only when the forward or the direction changes.
+    // The headings, worked out again only when the forward or the direction changes.
     nav::LastAnswer<2> headingAngle;
     nav::LastAnswer<2> targetAngle;
-    nav::LastAnswer<1> turn;
     Placement() = default;
     Placement(const Placement&) {}
     Placement& operator=(const Placement&) { return *this; }

@@ -11,6 +11,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include "engine/core/same_bits.h"
+#include "engine/nav/reach_pairs.h"
 
 namespace eng::nav {
 namespace {
@@ -130,16 +131,13 @@ struct Crowd::Body {
   float push;   // this pass
 };
 
-struct Crowd::Near {
-  int a, b;
-  float dist;
-};
-
 Crowd::Crowd(const NavMesh& mesh, int maxAgents, float maxAgentRadius, int firstSlots)
     : mesh_(&mesh), maxAgentRadius_(maxAgentRadius) {
   states_.resize(std::max(maxAgents, 1));
+  capacity_ = static_cast<int>(states_.size());
   crowd_ = newDetourCrowd(std::clamp(firstSlots, 1, static_cast<int>(states_.size())));
   if (!crowd_) return;
+  agents_ = crowd_->getEditableAgent(0);
   crowd_->getEditableFilter(0)->setIncludeFlags(mesh.filter().getIncludeFlags());
   crowd_->getEditableFilter(0)->setExcludeFlags(0);
   for (int slot = 0; slot < kAvoidanceSlots; ++slot) {
@@ -216,13 +214,14 @@ bool Crowd::grow() {
   }
   dtFreeCrowd(crowd_);
   crowd_ = next;
+  agents_ = crowd_->getEditableAgent(0);
   return true;
 }
 
 Crowd::~Crowd() { dtFreeCrowd(crowd_); }
 
 bool Crowd::valid(int id) const {
-  return crowd_ && id >= 0 && id < static_cast<int>(states_.size()) && states_[id].active;
+  return crowd_ && static_cast<unsigned>(id) < static_cast<unsigned>(capacity_) && states_[id].active;
 }
 
 int Crowd::count() const { return static_cast<int>(live_.size()); }
@@ -380,11 +379,11 @@ bool Crowd::warp(int id, const glm::vec3& position) {
   return true;
 }
 
-glm::vec3 Crowd::position(int id) const { return valid(id) ? gl(crowd_->getAgent(id)->npos) : glm::vec3(0.f); }
-glm::vec3 Crowd::velocity(int id) const { return valid(id) ? gl(crowd_->getAgent(id)->vel) : glm::vec3(0.f); }
+glm::vec3 Crowd::position(int id) const { return valid(id) ? gl(agents_[id].npos) : glm::vec3(0.f); }
+glm::vec3 Crowd::velocity(int id) const { return valid(id) ? gl(agents_[id].vel) : glm::vec3(0.f); }
 Crowd::Pose Crowd::pose(int id) const {
   if (!valid(id)) return {};
-  const dtCrowdAgent* ag = crowd_->getAgent(id);
+  const dtCrowdAgent* ag = &agents_[id];
   return {gl(ag->npos), gl(ag->vel), states_[id].arrived};
 }
 float Crowd::remainingDistance(int id) const { return valid(id) ? states_[id].remaining : kInfinity; }
@@ -394,13 +393,13 @@ bool Crowd::arrived(int id) const { return valid(id) && states_[id].arrived; }
 
 Steering Crowd::steering(int id) const {
   if (!valid(id)) return {};
-  const unsigned char flags = crowd_->getAgent(id)->params.updateFlags;
+  const unsigned char flags = agents_[id].params.updateFlags;
   return {(flags & DT_CROWD_SEPARATION) != 0, (flags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0};
 }
 
 float Crowd::computeRemaining(int id) const {
   const State& st = states_[id];
-  const dtCrowdAgent* ag = crowd_->getAgent(id);
+  const dtCrowdAgent* ag = &agents_[id];
   if (!st.hasDest) return kInfinity;
   if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return st.remaining;  // replanning: keep the last
   const glm::vec3 from = gl(ag->npos);
@@ -425,19 +424,19 @@ void Crowd::update(float dt) {
   if (!crowd_ || !(dt > 0.f)) return;
   for (const int id : live_) {
     State& st = states_[id];
-    st.lastPos = gl(crowd_->getAgent(id)->npos);
+    st.lastPos = gl(agents_[id].npos);
     // Close to its end an agent presses on, so a taken spot ends in a crowd, not a detour.
     const bool closing = st.hasDest && !st.arrived &&
                          st.remaining <= st.params.stoppingDistance + 2.f * st.params.radius + kClosingRange;
     st.closing = closing;
-    if (updateFlags(st.params, st.closing, st.arrived) != crowd_->getAgent(id)->params.updateFlags) applyParams(id);
+    if (updateFlags(st.params, st.closing, st.arrived) != agents_[id].params.updateFlags) applyParams(id);
   }
   leaveOutResting(dt);
   crowd_->update(dt, nullptr);
   keepRests(dt);
   for (const int id : live_) {
     State& st = states_[id];
-    const dtCrowdAgent* ag = crowd_->getAgent(id);
+    const dtCrowdAgent* ag = &agents_[id];
     if (!st.hasDest) continue;
     // The distance actually covered: pushing against others shows as slow, whatever the velocity.
     const float speed = glm::distance(gl(ag->npos), st.lastPos) / dt;
@@ -470,7 +469,7 @@ void Crowd::update(float dt) {
     if (!crowded && st.remaining <= st.params.stoppingDistance + 2.f * st.params.radius + 0.5f &&
         st.slowTime >= kCrowdedTime) {
       for (int j = 0; j < ag->nneis && !crowded; ++j) {
-        const dtCrowdAgent* other = crowd_->getAgent(ag->neis[j].idx);
+        const dtCrowdAgent* other = &agents_[ag->neis[j].idx];
         const float reach = st.params.radius + other->params.radius + kTouchMargin;
         crowded = dtVdist2DSqr(ag->npos, other->npos) <= reach * reach;
       }
@@ -495,7 +494,7 @@ void Crowd::setRestingLeftOut(bool on) {
 void Crowd::leaveOutResting(float dt) {
   leftOut_.clear();
   if (!leaveResting_) return;
-  dtCrowdAgent* agents = crowd_->getEditableAgent(0);  // one array
+  dtCrowdAgent* agents = agents_;
   bodies_.resize(live_.size());
   int n = 0, standers = 0;
   float widest = 0.f;
@@ -533,22 +532,13 @@ void Crowd::leaveOutResting(float dt) {
     b.reach = b.r + b.drift + kPasses * b.cap;
   }
   // The pairs that can come near enough to touch at all.
-  near_.clear();
-  for (int i = 0; i < n; ++i) {
-    const Body& p = bodies_[i];
-    for (int j = i + 1; j < n; ++j) {
-      const Body& q = bodies_[j];
-      const float dx = p.x - q.x, dz = p.z - q.z, reach = p.reach + q.reach + kGap;
-      const float d2 = dx * dx + dz * dz;
-      if (d2 <= reach * reach) near_.push_back({i, j, std::sqrt(d2)});
-    }
-  }
+  pairsInReach(bodies_, kGap, byX_, near_);
   for (;;) {
     for (Body& b : bodies_) b.moved = b.leftOut ? 0.f : b.drift;
     for (int pass = 0; pass < kPasses; ++pass) {
       bool pushed = false;
       for (Body& b : bodies_) b.push = 0.f;
-      for (const Near& e : near_) {
+      for (const ReachPair& e : near_) {
         Body &p = bodies_[e.a], &q = bodies_[e.b];
         const float touch = p.r + q.r;
         const float overlap = touch - (e.dist - p.moved - q.moved) + kGap;
@@ -564,7 +554,7 @@ void Crowd::leaveOutResting(float dt) {
     }
     // A standing one nobody reaches is never pushed, so it does not move either.
     for (Body& b : bodies_) b.clear = b.standing;
-    for (const Near& e : near_) {
+    for (const ReachPair& e : near_) {
       Body &p = bodies_[e.a], &q = bodies_[e.b];
       const float touch = p.r + q.r + kGap;
       if (e.dist - q.moved <= touch) p.clear = false;
@@ -594,7 +584,7 @@ void Crowd::leaveOutResting(float dt) {
 // left where they stood.
 void Crowd::keepRests(float dt) {
   if (!leaveResting_) return;
-  dtCrowdAgent* agents = crowd_->getEditableAgent(0);
+  dtCrowdAgent* agents = agents_;
   for (const int id : leftOut_) {
     dtCrowdAgent& ag = agents[id];
     State::Rest& r = states_[id].rest;

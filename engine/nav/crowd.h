@@ -17,8 +17,10 @@
 #include <glm/glm.hpp>
 
 #include "engine/nav/navmesh.h"
+#include "engine/nav/reach_pairs.h"
 
 class dtCrowd;
+struct dtCrowdAgent;
 
 namespace eng::nav {
 
@@ -45,7 +47,7 @@ class Crowd {
   static constexpr int kDefaultMaxAgents = 256;
   // The slots a crowd starts with: it doubles them when full, up to maxAgents (DetourCrowd walks
   // every slot several times per update, used or not).
-  static constexpr int kFirstSlots = 64;
+  static constexpr int kFirstSlots = 16;
 
   explicit Crowd(const NavMesh& mesh, int maxAgents = kDefaultMaxAgents, float maxAgentRadius = 2.f,
                  int firstSlots = kFirstSlots);
@@ -106,7 +108,6 @@ class Crowd {
  private:
   struct State;
   struct Body;
-  struct Near;
   float computeRemaining(int id) const;
   void leaveOutResting(float dt);
   void keepRests(float dt);
@@ -118,11 +119,14 @@ class Crowd {
   const NavMesh* mesh_;
   float maxAgentRadius_;
   dtCrowd* crowd_ = nullptr;
+  dtCrowdAgent* agents_ = nullptr;  // the crowd's agents, one array
   std::vector<State> states_;
+  int capacity_ = 0;  // states_.size(), which never changes
   std::vector<int> live_;  // the active ids, ascending
   bool leaveResting_ = true;
   std::vector<Body> bodies_;
-  std::vector<Near> near_;
+  std::vector<ReachPair> near_;
+  std::vector<int> byX_;  // bodies_ sorted by x, kept for the next update
   std::vector<int> leftOut_;
 };
 

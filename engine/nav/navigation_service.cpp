@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "engine/nav/turn.h"
 
 namespace eng {
 namespace {
@@ -115,8 +116,8 @@ bool NavigationService::place(NavAgent& a) {
   return true;
 }
 
-void NavigationService::writePose(NavAgent& a, float dt) {
-  const nav::Crowd::Pose pose = a.placed_.surface->crowd()->pose(a.placed_.id);
+void NavigationService::writePose(NavAgent& a, const nav::Crowd& crowd, float dt) {
+  const nav::Crowd::Pose pose = crowd.pose(a.placed_.id);
   Transform& t = a.transform();
   t.setPosition(pose.position);
 
@@ -134,7 +135,7 @@ void NavigationService::writePose(NavAgent& a, float dt) {
   const float current = p.headingAngle.of({fwd.x, fwd.z}, [&] { return std::atan2(fwd.x, fwd.z); });
   const float target = p.targetAngle.of({dir.x, dir.z}, [&] { return std::atan2(dir.x, dir.z); });
   const float turn = target - current;
-  float delta = p.turn.of({turn}, [&] { return std::remainder(turn, 2.f * glm::pi<float>()); });
+  float delta = nav::wrapTurn(turn);
   const float maxStep = glm::radians(std::max(a.angularSpeed, 0.f)) * dt;
   delta = std::clamp(delta, -maxStep, maxStep);
   if (delta != 0.f) t.setRotation(glm::normalize(glm::angleAxis(delta, glm::vec3(0, 1, 0)) * t.rotation()));
@@ -143,13 +144,17 @@ void NavigationService::writePose(NavAgent& a, float dt) {
 void NavigationService::onNavigation(float dt) {
   if (!(dt > 0.f)) return;  // time scale 0: the crowd stands still
   for (NavAgent* a : agents_) {
-    if (!a->isOnNavMesh() && !place(*a)) continue;
-    a->placed_.surface->crowd()->setParams(a->placed_.id, a->params());
+    nav::Crowd* c = a->placedCrowd();
+    if (!c) {
+      if (!place(*a)) continue;
+      c = a->placedCrowd();
+    }
+    c->setParams(a->placed_.id, a->params());
   }
   for (NavSurface* s : surfaces_)
     if (s->ready()) s->crowd()->update(dt);
   for (NavAgent* a : agents_)
-    if (a->isOnNavMesh()) writePose(*a, dt);
+    if (const nav::Crowd* c = a->placedCrowd()) writePose(*a, *c, dt);
 }
 
 }  // namespace eng

@@ -34,7 +34,7 @@ class NavigationService : public EngineService {
   // Drops every agent placed on `s` (its crowd is going); they are placed again later.
   void unplaceAll(NavSurface& s);
   bool place(NavAgent& a);
-  void writePose(NavAgent& a, float dt);
+  void writePose(NavAgent& a, const nav::Crowd& crowd, float dt);
 
   std::vector<NavSurface*> surfaces_;
   std::vector<NavAgent*> agents_;

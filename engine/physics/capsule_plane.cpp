@@ -1,5 +1,9 @@
 #include "engine/physics/capsule_plane.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 #include <btBulletCollisionCommon.h>
 
 namespace eng::phys {
@@ -38,6 +42,38 @@ btVector3 support(const btCapsuleShape& capsule, const btVector3& dir) {
   return sup;
 }
 
+// Exactly +0, +1 or the identity, bit for bit.
+bool isPlusZero(btScalar v) { return std::bit_cast<uint32_t>(v) == 0u; }
+bool isOne(btScalar v) { return v == btScalar(1); }
+bool isIdentity(const btMatrix3x3& m) {
+  return isOne(m[0][0]) && isPlusZero(m[0][1]) && isPlusZero(m[0][2]) && isPlusZero(m[1][0]) && isOne(m[1][1]) &&
+         isPlusZero(m[1][2]) && isPlusZero(m[2][0]) && isPlusZero(m[2][1]) && isOne(m[2][2]);
+}
+
+// An unrotated plane of normal +y through its origin: a floor.
+bool isFloor(const btStaticPlaneShape& plane, const btTransform& planePose) {
+  const btVector3& n = plane.getPlaneNormal();
+  return isPlusZero(n.x()) && isOne(n.y()) && isPlusZero(n.z()) && isPlusZero(plane.getPlaneConstant()) &&
+         isIdentity(planePose.getBasis());
+}
+
+// The capsule's point `sup` in a floor's frame, its distance and its projection onto the floor in
+// the world. The general products with the floor's identity rotation only multiply by one and add
+// zero terms: the same values, but for the sign of a zero. A zero coordinate made of two parts that
+// cancel is +0 either way; one whose parts are zeros themselves is left to the general case (false),
+// as is an infinite or NaN one.
+bool onFloor(const btTransform& capsulePose, const btVector3& planeOrigin, const btVector3& sup, btScalar& distance,
+             btVector3& onPlane) {
+  const btMatrix3x3& r = capsulePose.getBasis();
+  const btVector3 offset = sup.dot3(r[0], r[1], r[2]);
+  const btVector3 vtx = offset + (capsulePose.getOrigin() - planeOrigin);
+  for (int i = 0; i < 3; ++i)
+    if (!std::isfinite(vtx[i]) || (vtx[i] == 0 && offset[i] == 0)) return false;
+  distance = vtx.y();
+  onPlane.setValue(vtx.x() + planeOrigin.x(), btScalar(0) + planeOrigin.y(), vtx.z() + planeOrigin.z());
+  return true;
+}
+
 }  // namespace
 
 CapsuleOnPlane::CapsuleOnPlane(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0,
@@ -67,17 +103,27 @@ void CapsuleOnPlane::processCollision(const btCollisionObjectWrapper* w0, const 
   const btTransform& capsulePose = capsuleWrap->getWorldTransform();
   const btTransform& planePose = planeWrap->getWorldTransform();
 
-  // Only the rotation of the plane in the capsule's frame is read.
-  const btMatrix3x3 planeInCapsule = capsulePose.getBasis().transpose() * planePose.getBasis();
-  const btTransform capsuleInPlane = planePose.inverse() * capsulePose;
+  // On a floor -y in the capsule's frame is minus its basis's second row; the general product gives
+  // the same direction, but for the sign of a zero, which its support point does not read.
+  const bool floor = isFloor(plane, planePose);
+  const btMatrix3x3& r = capsulePose.getBasis();
+  const btVector3 dir = floor ? btVector3(-r[1][0], -r[1][1], -r[1][2])
+                              : (r.transpose() * planePose.getBasis()) * -normal;  // the plane's rotation in the capsule's frame
+  const btVector3 sup = support(capsule, dir);
 
-  const btVector3 vtx = capsuleInPlane(support(capsule, planeInCapsule * -normal));
-  const btScalar distance = normal.dot(vtx) - plane.getPlaneConstant();
-  const btVector3 onPlane = planePose * (vtx - distance * normal);
+  btScalar distance;
+  btVector3 onPlane, worldNormal;
+  if (floor && onFloor(capsulePose, planePose.getOrigin(), sup, distance, onPlane)) {
+    worldNormal.setValue(0, 1, 0);
+  } else {
+    const btVector3 vtx = (planePose.inverse() * capsulePose)(sup);
+    distance = normal.dot(vtx) - plane.getPlaneConstant();
+    onPlane = planePose * (vtx - distance * normal);
+    worldNormal = planePose.getBasis() * normal;
+  }
 
   result->setPersistentManifold(manifold_);
-  if (distance < manifold_->getContactBreakingThreshold())
-    result->addContactPoint(planePose.getBasis() * normal, onPlane, distance);
+  if (distance < manifold_->getContactBreakingThreshold()) result->addContactPoint(worldNormal, onPlane, distance);
   if (manifold_->getNumContacts()) result->refreshContactPoints();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace eng::tweendetail {
 
@@ -38,7 +39,8 @@ bool Node::seek(TweenSystem& system, double local) {
     return true;
   }
   const double x = t / duration;
-  const double whole = std::floor(x);
+  // x >= 0 here: below 2^62 its truncation is its floor.
+  const double whole = x < 4.6e18 ? static_cast<double>(static_cast<std::int64_t>(x)) : std::floor(x);
   pass = whole >= 1e9 ? 1000000000 : static_cast<int>(whole);
   applyAt(system, pass, static_cast<float>(x - whole));
   fireCallback(system, "onUpdate", *this, onUpdate);

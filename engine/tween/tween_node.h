@@ -2,10 +2,12 @@
 // Tween internals: the timing core shared by every tween and the typed value
 // nodes built on it. Reached through TweenSystem and TweenHandle only.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -106,7 +108,14 @@ class Node {
   int loops = 1;
   LoopType loopType = LoopType::Restart;
   TweenClock clock = TweenClock::Scaled;
+  // Set through setId, which keeps idHash with it.
   std::string id;
+  std::size_t idHash = 0;
+  void setId(std::string value) {
+    id = std::move(value);
+    idHash = hashId(id);
+  }
+  static std::size_t hashId(std::string_view value) { return std::hash<std::string_view>{}(value); }
   TweenTarget target;
   std::uint64_t scene = 0;
   bool persistent = false;

@@ -227,7 +227,8 @@ int TweenSystem::stopMatching(Pred pred, StopMode mode) {
 
 int TweenSystem::stopById(std::string_view id, StopMode mode) {
   if (id.empty()) return 0;
-  return stopMatching([id](const Node& n) { return n.id == id; }, mode);
+  const std::size_t hash = Node::hashId(id);
+  return stopMatching([id, hash](const Node& n) { return n.idHash == hash && n.id == id; }, mode);
 }
 
 int TweenSystem::stopByTarget(std::uint64_t key, StopMode mode) {
@@ -384,7 +385,7 @@ TweenHandle& TweenHandle::setLoops(int count, LoopType type) {
 }
 
 TweenHandle& TweenHandle::setId(std::string id) {
-  if (Node* n = configurable(node())) n->id = std::move(id);
+  if (Node* n = configurable(node())) n->setId(std::move(id));
   return *this;
 }
 

@@ -188,10 +188,19 @@ struct UI::DrawState {
   ScissorRect screen;  // overlay canvases: graphics outside it are not drawn
   bool world = false;
   bool reorder = true;
+  bool handedOver = false;  // finish() swapped staging, as gathered, into vertices
   int quads = 0;
   int graphics = 0;
+  // This pass, numbered across all lists, and the one before it when its vertices still lie in
+  // staging past the end (0: none).
+  uint64_t pass = 0, previousPass = 0;
 
   void clear() {
+    static uint64_t passes = 0;
+    previousPass = pass;
+    pass = ++passes;
+    handedOver = false;
+    // The vertices stay where they lie: the allocator neither fills nor clears them.
     staging.clear();
     items.clear();
     vertices.clear();
@@ -202,6 +211,40 @@ struct UI::DrawState {
   }
   static bool sameKey(const Batch& a, const Batch& b) {
     return a.scissor == b.scissor && a.grey == b.grey && a.additive == b.additive && a.sdfEdge == b.sdfEdge;
+  }
+  // A kept copy's vertices added; growing staging loses what lay past its end.
+  void appendKept(const Vertex* from, size_t count) {
+    const size_t room = staging.capacity();
+    uidraw::append(staging, from, count);
+    if (staging.capacity() != room) previousPass = 0;
+  }
+  // World draws keep the order they are gathered in: an item that goes on from the one before it
+  // with the same key joins it.
+  void addItem(const Item& item) {
+    if (world && !items.empty()) {
+      Item& last = items.back();
+      if (last.firstVertex + last.vertexCount == item.firstVertex && sameKey(last.key, item.key)) {
+        last.vertexCount += item.vertexCount;
+        return;
+      }
+    }
+    items.push_back(item);
+  }
+  // addItem() for the items from `first` on, added as they came.
+  void joinItems(size_t first) {
+    if (!world) return;
+    size_t to = first;
+    for (size_t i = first; i < items.size(); ++i) {
+      if (to > 0) {
+        Item& last = items[to - 1];
+        if (last.firstVertex + last.vertexCount == items[i].firstVertex && sameKey(last.key, items[i].key)) {
+          last.vertexCount += items[i].vertexCount;
+          continue;
+        }
+      }
+      items[to++] = items[i];
+    }
+    items.resize(to);
   }
   void addQuads(const std::vector<UIQuad>& quadsIn, const glm::mat4& m, float alpha, bool grey, bool additive) {
     if (quadsIn.empty()) return;
@@ -311,6 +354,7 @@ struct UI::DrawState {
         for (uint32_t i = 0; i < order.size() && inOrder; ++i) inOrder = order[i] == i;
       }
     }
+    handedOver = inOrder;
     if (inOrder) vertices.swap(staging);  // drawn as gathered: the items already lie in order
     size_t largest = 0;
     for (uint32_t idx : order) {
@@ -405,43 +449,59 @@ struct UICanvas::Tree {
   }
 };
 
-// A graphic's share of the draw lists as last drawn: while its mesh, alpha and clip stay the
-// same, drawing copies it instead of building every vertex again, and a new pose only places the
-// points again. A graphic whose mesh or alpha changes every frame (a filling bar, a fading text)
-// is not copied: only once it has been drawn with the same mesh, alpha and clip twice running.
+// A graphic's share of the draw lists as last drawn: while its look (the mesh but for where its
+// points lie), alpha and clip stay the same, drawing copies it instead of building every vertex
+// again, and a new pose or a resize only places the points again. A graphic whose look or alpha
+// changes every frame (a recoloured or fading text) is not copied: only once it has been drawn
+// with the same look, alpha and clip twice running.
 struct UIGraphic::DrawnCopy {
   // How it was last drawn.
-  uint64_t meshRevision = ~0ull;
-  glm::mat4 world{0};
+  uint64_t lookRevision = ~0ull;
   float alpha = -1;
   std::optional<ScissorRect> clip;
   bool worldCanvas = false;
   bool kept = false;  // the lists below hold that draw
+  // The graphic's mesh revision and the pose last placed, with the version of the graphic's
+  // transform last seen at that pose.
+  uint64_t meshRevision = ~0ull;
+  glm::mat4 world{0};
+  uint32_t poseVersion = 0;
+  // World draws: the pass and the place in staging last written. Placed again there alone, the
+  // kept vertices are left behind, with points of an earlier pose or mesh.
+  uint64_t writtenPass = 0;
+  uint32_t writtenAt = 0;
+  bool behind = false;
   uidraw::Vertices vertices;
   std::vector<UI::DrawState::Item> items;  // firstVertex counts from vertices' start
   int quads = 0;
 
-  // Drawn the same way but for the pose.
+  // Drawn the same way but for the pose and the points.
   bool sameLook(const UIGraphic& g, float a, const UI::DrawState& s) const {
-    return meshRevision == g.meshRevision() && alpha == a && worldCanvas == s.world && clip == s.clip;
+    return lookRevision == g.lookRevision() && alpha == a && worldCanvas == s.world && clip == s.clip;
   }
-  // The kept draw placed at pose `m`: the points of `mesh` (the one kept) placed as drawing
-  // places them, in the same order, and the items' bounds taken again.
-  void repose(const UIMesh& mesh, const glm::mat4& m) {
+  // The points of `mesh` (the one kept, or it resized) placed at pose `m` over the kept draw's
+  // vertices at `out`, as drawing places them, in the same order.
+  static void place(Vertex* out, const UIMesh& mesh, const glm::mat4& m) {
     const uidraw::Placer placer(m);
+    for (const std::vector<UIQuad>* list : {&mesh.under, &mesh.base, &mesh.over, &mesh.additive})
+      for (const UIQuad& q : *list)
+        for (const UIVertex& v : q.v) {
+          const float u = out->uv.x;  // placing writes over it
+          placer.place(*out, v.position);
+          out->uv.x = u;
+          ++out;
+        }
+  }
+  // The kept draw placed at pose `m`, and the items' bounds taken again.
+  void repose(const UIMesh& mesh, const glm::mat4& m) {
     world = m;
-    Vertex* out = vertices.data();
+    behind = false;
     if (worldCanvas) {  // bounds only matter to the overlay's reordering
-      for (const std::vector<UIQuad>* list : {&mesh.under, &mesh.base, &mesh.over, &mesh.additive})
-        for (const UIQuad& q : *list)
-          for (const UIVertex& v : q.v) {
-            const float u = out->uv.x;  // placing writes over it
-            placer.place(*out, v.position);
-            out->uv.x = u;
-            ++out;
-          }
+      place(vertices.data(), mesh, m);
       return;
     }
+    const uidraw::Placer placer(m);
+    Vertex* out = vertices.data();
     // The items run over the vertices in order: each one's bounds are taken as its points are
     // placed.
     UI::DrawState::Item* item = items.data();

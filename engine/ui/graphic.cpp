@@ -43,6 +43,7 @@ const UIMesh& UIGraphic::mesh() {
       populate(mesh_, r);
       for (const auto& c : object().components())
         if (auto* e = componentCast<UIMeshEffect>(c.get()); e && e->enabled()) e->modifyMesh(mesh_, *this);
+      ++lookRevision_;
     }
     boundsKnown_ = false;
     builtRect_ = r;

@@ -119,8 +119,10 @@ class UIGraphic : public Component {
   // Local bounds of every vertex of the mesh (valid after mesh()); worked out when first asked
   // after a rebuild.
   const UIRectF& meshBounds() const;
-  // Grows each time mesh() rebuilds the mesh.
+  // Grows each time mesh() changes the mesh.
   uint64_t meshRevision() const { return meshRevision_; }
+  // Grows each time mesh() builds the mesh anew; not when a resize only moved its points.
+  uint64_t lookRevision() const { return lookRevision_; }
   void setDirty() { dirty_ = true; }
   // The rect this graphic fills.
   UIRect& rect() const;
@@ -156,6 +158,7 @@ class UIGraphic : public Component {
   UIRectF builtRect_;
   uint64_t builtStamp_ = 0;
   uint64_t meshRevision_ = 0;
+  uint64_t lookRevision_ = 0;
   mutable Ref<UIRect> rect_;
   // resizeMesh() from the built rect to `to`, when every enabled effect keeps through it.
   bool resized(const UIRectF& from, const UIRectF& to);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/object.h"
+#include "engine/core/same_bits.h"
 #include "engine/core/time.h"
 #include "engine/gfx/device.h"
 #include "engine/gfx/renderer.h"
@@ -26,18 +27,41 @@ void UI::emitMesh(const UIMesh& mesh, const glm::mat4& world, float alpha, DrawS
   ++s.graphics;
 }
 
-void UI::emitGraphic(UIGraphic& g, const UIMesh& mesh, const glm::mat4& world, float alpha, DrawState& s) {
+void UI::emitGraphic(UIGraphic& g, const UIMesh& mesh, const glm::mat4& world, uint32_t poseVersion, float alpha,
+                     DrawState& s) {
   if (!g.drawn_) g.drawn_ = std::make_unique<UIGraphic::DrawnCopy>();
   UIGraphic::DrawnCopy& d = *g.drawn_;
   const uint32_t base = uint32_t(s.staging.size());
   const bool sameLook = d.sameLook(g, alpha, s);
   // A clip of no area adds nothing: that draw is kept as it is, at any pose.
   if (sameLook && d.kept && (d.vertices.size() == mesh.quadCount() * 4 || d.vertices.empty())) {
-    if (!(d.world == world) && !d.vertices.empty()) d.repose(mesh, world);
-    uidraw::append(s.staging, d.vertices.data(), d.vertices.size());
+    // A new version may bring the same matrix back, bit for bit: nothing to place then.
+    bool moved = false;
+    if (d.poseVersion != poseVersion) {
+      moved = !sameBits(d.world, world);
+      d.poseVersion = poseVersion;
+    }
+    const bool place = (moved || d.meshRevision != g.meshRevision()) && !d.vertices.empty();
+    const size_t count = d.vertices.size();
+    if (s.world && d.writtenPass == s.previousPass && d.writtenPass != 0 && d.writtenAt == base &&
+        base + count <= s.staging.capacity()) {
+      // Still where the pass before wrote it: left there, its points placed again if need be.
+      s.staging.resize(base + count);
+      if (place) {
+        UIGraphic::DrawnCopy::place(s.staging.data() + base, mesh, world);
+        d.world = world;
+        d.behind = true;
+      }
+    } else {
+      if (place || d.behind) d.repose(mesh, world);
+      s.appendKept(d.vertices.data(), count);
+    }
+    d.meshRevision = g.meshRevision();
+    d.writtenPass = s.pass;
+    d.writtenAt = base;
     for (DrawState::Item item : d.items) {
       item.firstVertex += base;
-      s.items.push_back(item);
+      s.addItem(item);
     }
     s.quads += d.quads;
     ++s.graphics;
@@ -45,24 +69,32 @@ void UI::emitGraphic(UIGraphic& g, const UIMesh& mesh, const glm::mat4& world, f
   }
   const size_t firstItem = s.items.size();
   const int quads = s.quads;
+  const size_t room = s.staging.capacity();
   emitMesh(mesh, world, alpha, s);
+  if (s.staging.capacity() != room) s.previousPass = 0;  // moved: what lay past the end is gone
   d.world = world;
+  d.poseVersion = poseVersion;
+  d.meshRevision = g.meshRevision();
+  d.writtenPass = s.pass;
+  d.writtenAt = base;
+  d.behind = false;
   if (!sameLook) {
     // Rebuilt, faded or clipped anew since the last draw: only remembered how it was drawn.
-    d.meshRevision = g.meshRevision();
+    d.lookRevision = g.lookRevision();
     d.alpha = alpha;
     d.clip = s.clip;
     d.worldCanvas = s.world;
     d.kept = false;
-    return;
+  } else {
+    // Drawn the same way twice running but for the pose: kept for the draws to come.
+    d.vertices.clear();
+    uidraw::append(d.vertices, s.staging.data() + base, s.staging.size() - base);
+    d.items.assign(s.items.begin() + std::ptrdiff_t(firstItem), s.items.end());
+    for (DrawState::Item& item : d.items) item.firstVertex -= base;
+    d.quads = s.quads - quads;
+    d.kept = true;
   }
-  // Drawn the same way twice running but for the pose: kept for the draws to come.
-  d.vertices.clear();
-  uidraw::append(d.vertices, s.staging.data() + base, s.staging.size() - base);
-  d.items.assign(s.items.begin() + std::ptrdiff_t(firstItem), s.items.end());
-  for (DrawState::Item& item : d.items) item.firstVertex -= base;
-  d.quads = s.quads - quads;
-  d.kept = true;
+  s.joinItems(firstItem);
 }
 
 UICanvas::Tree& UI::treeOf(UICanvas& canvas) {
@@ -98,7 +130,8 @@ uint32_t UI::drawNode(const UICanvas::Tree& tree, uint32_t index, DrawState& s, 
       if (a <= 0) continue;
       const UIMesh& mesh = g->mesh();
       if (mesh.quadCount() == 0) continue;
-      const glm::mat4& m = o.transform().localToWorld();
+      const Transform& t = o.transform();
+      const glm::mat4& m = t.localToWorld();
       if (!s.world && (s.clip || s.screen.width > 0)) {
         // Skip graphics wholly outside the clip (long scroll lists).
         const UIRectF b = g->meshBounds();
@@ -116,7 +149,7 @@ uint32_t UI::drawNode(const UICanvas::Tree& tree, uint32_t index, DrawState& s, 
         const ScissorRect& k = s.clip ? *s.clip : s.screen;
         if (hi.x < k.x || hi.y < k.y || lo.x > k.x + k.width || lo.y > k.y + k.height) continue;
       }
-      emitGraphic(*g, mesh, m, a, s);
+      emitGraphic(*g, mesh, m, t.version(), a, s);
     }
   }
   // A nested canvas draws in its own order. Hidden children and childless ones without
@@ -183,14 +216,17 @@ UIDrawStats UI::drawOverlay(Device& device, const glm::mat4& pixelProjection, in
 }
 
 UIDrawStats UI::drawWorld(Device& device, const glm::mat4& viewProj) {
-  if (!scratch_) scratch_ = std::make_unique<DrawState>();
-  DrawState& s = *scratch_;
+  if (!worldScratch_) worldScratch_ = std::make_unique<DrawState>();
+  DrawState& s = *worldScratch_;
   s.clear();
   s.world = true;
   collectCanvases(scratchCanvases_);
   for (UICanvas* c : scratchCanvases_)
     if (c->mode == CanvasMode::World) drawCanvas(*c, s);
-  return submit(device, s, viewProj, true);
+  const UIDrawStats st = submit(device, s, viewProj, true);
+  // Back where the next pass finds the copies it draws again in place.
+  if (s.handedOver) s.staging.swap(s.vertices);
+  return st;
 }
 
 void UI::attach(Renderer& renderer) {

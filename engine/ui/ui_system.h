@@ -162,7 +162,9 @@ class UI final : public EngineService {
   uint32_t drawNode(const UICanvas::Tree& tree, uint32_t index, DrawState& state, float alpha);
   void emitMesh(const UIMesh& mesh, const glm::mat4& world, float alpha, DrawState& state);
   // emitMesh() for a graphic's mesh, through the graphic's copy of what it drew last.
-  void emitGraphic(UIGraphic& graphic, const UIMesh& mesh, const glm::mat4& world, float alpha, DrawState& state);
+  // `poseVersion`: the version of the transform `world` is of.
+  void emitGraphic(UIGraphic& graphic, const UIMesh& mesh, const glm::mat4& world, uint32_t poseVersion, float alpha,
+                   DrawState& state);
   UIDrawStats submit(Device& device, DrawState& state, const glm::mat4& transform, bool depthTest);
   void press(glm::vec2 pos, int64_t id);
   void move(glm::vec2 pos);
@@ -205,6 +207,7 @@ class UI final : public EngineService {
   static SyncStamp syncStampNow();
   SyncStamp synced_;
   std::unique_ptr<DrawState> scratch_;
+  std::unique_ptr<DrawState> worldScratch_;  // its vertices kept from pass to pass
   std::vector<UICanvas*> scratchCanvases_;
   std::vector<const Object*> scratchDriven_;
 };

@@ -333,8 +333,10 @@ void Minion::onDestroy() {
 void Minion::onUpdate() {
   if (isDying) return;
   if (gameStarted) timeSinceSpawn += eng::Time::delta();
-  eng::Rigidbody* rb = Body();
-  if (rb && gameStarted && beingBumped()) {
+  // The parts, looked up once for the update.
+  MinionRefHolder* holder = refHolder.get();
+  eng::Rigidbody* rb = holder ? holder->Rb.get() : nullptr;
+  if (rb && gameStarted && BeingBumped(rb)) {
     const MinionSettings* ms = Settings();
     const float clamp = ms ? ms->minionVelocityClamp : 10.0f;
     const glm::vec3 v = rb->velocity();
@@ -344,11 +346,12 @@ void Minion::onUpdate() {
   } else if (rb && !rb->isKinematic) {
     rb->setVelocity(glm::vec3(0));
   }
-  if (IsAttacking() && std::fabs(lockedRotationWhenAttacking.w) <= 0.999999f)
+  MinionAnimator* animator = holder ? holder->minionAnimator.get() : nullptr;
+  if (animator && animator->currentState() == MinionState::Attacking &&
+      std::fabs(lockedRotationWhenAttacking.w) <= 0.999999f)
     transform().setRotation(lockedRotationWhenAttacking);
-  if (isWalking())
-    if (Field* field = CurrentField())
-      if (auto* agent = Agent()) agent->SetPriority(field->GetMinionPriority(*this));
+  if (ObstacleAgent* agent = holder ? holder->agent.get() : nullptr; agent && !agent->ReachedDestination())
+    if (Field* field = CurrentField()) agent->SetPriority(field->GetMinionPriority(*this));
 }
 
 void Minion::onFixedUpdate() {
@@ -362,15 +365,19 @@ void Minion::onFixedUpdate() {
     DropStepRanges();
     return;
   }
-  if (!IsAttacking()) {
-    auto* holder = refHolder.get();
-    if (auto* animator = holder ? holder->minionAnimator.get() : nullptr) {
+  // The parts, looked up once for the rest of the step.
+  MinionRefHolder* holder = refHolder.get();
+  MinionAnimator* animator = holder ? holder->minionAnimator.get() : nullptr;
+  if (!animator || animator->currentState() != MinionState::Attacking) {
+    if (animator) {
       const MinionState before = animator->currentState();
-      animator->SetState(isWalking() && !beingBumped() ? MinionState::Walking : MinionState::Idle);
+      ObstacleAgent* agent = holder->agent.get();
+      const bool walking = agent && !agent->ReachedDestination();
+      animator->SetState(walking && !BeingBumped(holder->Rb.get()) ? MinionState::Walking : MinionState::Idle);
       if (animator->currentState() != before) DropStepRanges();
     }
   }
-  if (!IsAttacking()) ChooseMovementTarget();
+  if (!animator || animator->currentState() != MinionState::Attacking) ChooseMovementTarget();
   DropStepRanges();
   const float step = eng::Time::fixedDelta();
   actorHits.Age(step);
@@ -479,8 +486,9 @@ bool Minion::completedMovement() const {
   return !agent || agent->ReachedDestinationAndRotation();
 }
 
-bool Minion::beingBumped() const {
-  const eng::Rigidbody* rb = Body();
+bool Minion::beingBumped() const { return BeingBumped(Body()); }
+
+bool Minion::BeingBumped(const eng::Rigidbody* rb) const {
   if (!rb || rb->isKinematic) return false;
   // The threshold is never below 0.1: a body that slow needs no look at gravity.
   const float speed = rb->speed();

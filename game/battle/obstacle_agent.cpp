@@ -55,14 +55,15 @@ bool ObstacleAgent::AgentEnabled() const {
 }
 
 bool ObstacleAgent::ReachedDestination() const {
-  if (!AgentEnabled()) return true;
   const auto* agent = pathAgent.get();
+  if (!agent || !agent->enabled()) return true;
   return agent->remainingDistance() < agent->stoppingDistance;
 }
 
 bool ObstacleAgent::ReachedDestinationAndRotation() const {
-  if (!AgentEnabled()) return true;
-  return pathAgent->reachedCrowdedEnd();
+  const auto* agent = pathAgent.get();
+  if (!agent || !agent->enabled()) return true;
+  return agent->reachedCrowdedEnd();
 }
 
 void ObstacleAgent::SetDestination(glm::vec3 Position, glm::vec3 lookAt) {

@@ -60,6 +60,7 @@ btQuaternion randomRotation(std::mt19937& rng) {
 struct Pair {
   btCollisionObject capsule, plane;
   bool swapped;
+  int touchingAtZero = 0;  // steps whose contact lies exactly on the plane
 
   void run(Dispatch& stockD, Dispatch& oursD, btCollisionAlgorithmCreateFunc& stockFunc, btCollisionAlgorithmCreateFunc& oursFunc,
            const std::vector<btTransform>& poses, const std::string& name) {
@@ -89,6 +90,7 @@ struct Pair {
       ASSERT_EQ(om.size(), 1);
       EXPECT_EQ(sm[0]->getBody0(), om[0]->getBody0());
       expectSame(*sm[0], *om[0], name + " step " + std::to_string(s));
+      for (int i = 0; i < om[0]->getNumContacts(); ++i) touchingAtZero += om[0]->getContactPoint(i).m_distance1 == 0;
       if (::testing::Test::HasFailure()) break;
     }
     stock->~btCollisionAlgorithm();
@@ -111,6 +113,8 @@ TEST(CapsuleOnPlane, SameContactsAsBulletOverPosesAndManifolds) {
   const std::vector<PlaneCase> planes = {
       {"floor", {0, 1, 0}, 0, btTransform::getIdentity()},
       {"raised floor", {0, 1, 0}, 0.25f, btTransform(btQuaternion::getIdentity(), btVector3(0.5f, -0.125f, 2))},
+      {"moved floor", {0, 1, 0}, 0, btTransform(btQuaternion::getIdentity(), btVector3(-3, 0.5f, 1.25f))},
+      {"floor at minus zero", {0, 1, 0}, 0, btTransform(btQuaternion::getIdentity(), btVector3(-0.f, -0.f, -0.f))},
       {"tilted", btVector3(0.3f, 1, -0.2f).normalized(), -0.1f,
        btTransform(btQuaternion(btVector3(1, 0, 0.5f).normalized(), 0.4f), btVector3(-1, 0.3f, 0.7f))},
       {"wall", {1, 0, 0}, 0, btTransform(btQuaternion(btVector3(0, 0, 1), SIMD_HALF_PI), btVector3(0, 0, 0))},
@@ -127,6 +131,7 @@ TEST(CapsuleOnPlane, SameContactsAsBulletOverPosesAndManifolds) {
   Dispatch stockD, oursD;
   std::mt19937 rng(12345);
   std::uniform_real_distribution<float> u(-1.f, 1.f);
+  int standingAtZero = 0;
   for (const PlaneCase& pc : planes) {
     btStaticPlaneShape planeShape(pc.normal, pc.constant);
     for (size_t c = 0; c < capsules.size(); ++c) {
@@ -138,16 +143,31 @@ TEST(CapsuleOnPlane, SameContactsAsBulletOverPosesAndManifolds) {
         pair.plane.setCollisionShape(&planeShape);
         pair.plane.setWorldTransform(pc.pose);
 
-        // Aligned trials: upright, lying (both caps equally deep) and exactly axis-aligned turns.
+        // Aligned trials: upright, lying (both caps equally deep), exactly axis-aligned turns, over the
+        // plane's origin (zero coordinates across it), and standing on the plane turned about its
+        // normal, sliding along it at a height of exactly zero.
         btQuaternion q = randomRotation(rng);
-        if (trial % 8 == 0) q = btQuaternion::getIdentity();
+        if (trial % 8 == 0 || trial % 8 == 6) q = btQuaternion::getIdentity();
         if (trial % 8 == 2) q = btQuaternion(btVector3(1, 0, 0), SIMD_HALF_PI);
         if (trial % 8 == 4) q = btQuaternion(btVector3(0, 0, 1), SIMD_HALF_PI);
         const btVector3 planePoint = pc.pose * (pc.normal * pc.constant);
-        btVector3 at = planePoint + pc.pose.getBasis() * pc.normal * (u(rng) * 1.5f) + btVector3(u(rng), u(rng), u(rng));
-        const btVector3 drift(u(rng) * 0.05f, u(rng) * 0.05f, u(rng) * 0.05f);
+        const btVector3 up = pc.pose.getBasis() * pc.normal;
+        btVector3 at = planePoint + up * (u(rng) * 1.5f) + btVector3(u(rng), u(rng), u(rng));
+        btVector3 drift(u(rng) * 0.05f, u(rng) * 0.05f, u(rng) * 0.05f);
         const btQuaternion spin(btVector3(u(rng), u(rng), u(rng) + 2.f).normalized(), u(rng) * 0.2f);
-        const bool turns = trial % 8 != 0 && trial % 8 != 2 && trial % 8 != 4;
+        bool standing = false;
+        if (trial % 8 == 6) {
+          at = pc.pose.getOrigin() + up * at.y();
+          drift = up * drift.y();
+        }
+        if (trial % 8 == 7 && pc.constant == 0 && pc.normal == btVector3(0, 1, 0) && c == 0) {
+          const btScalar turns[] = {0, SIMD_HALF_PI, SIMD_PI};
+          q = btQuaternion(up, turns[(trial / 8) % 3]);
+          at = pc.pose.getOrigin() + btVector3(at.x(), 0, at.z()) - up * capsules[c]->localGetSupportingVertex(-up).y();
+          drift.setY(0);
+          standing = true;
+        }
+        const bool turns = trial % 8 != 0 && trial % 8 != 2 && trial % 8 != 4 && trial % 8 != 6 && !standing;
         std::vector<btTransform> poses;
         for (int s = 0; s < 30; ++s) {
           poses.emplace_back(q, at);
@@ -156,9 +176,44 @@ TEST(CapsuleOnPlane, SameContactsAsBulletOverPosesAndManifolds) {
         }
         pair.run(stockD, oursD, stockFunc, oursFunc, poses, std::string(pc.name) + " capsule " + std::to_string(c) + " trial " + std::to_string(trial));
         if (HasFailure()) return;
+        standingAtZero += standing ? pair.touchingAtZero : 0;
       }
     }
   }
+  // The standing capsules do touch at a height of exactly zero.
+  EXPECT_GT(standingAtZero, 0);
+}
+
+// A floor at the origin and capsules whose centre sits on its axes with zeros of either sign, above
+// and below it, turned about its normal: coordinates of the deepest point that are zeros of zeros,
+// whose sign only the general products tell.
+TEST(CapsuleOnPlane, SameContactsAsBulletWithSignedZeros) {
+  btStaticPlaneShape planeShape(btVector3(0, 1, 0), 0);
+  btCapsuleShape capsule(0.3f, 0.8f);
+  btConvexPlaneCollisionAlgorithm::CreateFunc stockFunc;
+  CapsuleOnPlane::CreateFunc oursFunc;
+  Dispatch stockD, oursD;
+  const btScalar zeros[] = {0.f, -0.f};
+  const btScalar heights[] = {-0.4f, 0.2f, 0.69f};
+  const btScalar turns[] = {0, SIMD_HALF_PI, SIMD_PI, -SIMD_HALF_PI};
+  for (const btScalar floorZero : zeros)
+    for (const btScalar x : zeros)
+      for (const btScalar z : zeros)
+        for (const btScalar y : heights)
+          for (const btScalar turn : turns)
+            for (const bool swapped : {false, true}) {
+              Pair pair;
+              pair.swapped = swapped;
+              pair.capsule.setCollisionShape(&capsule);
+              pair.plane.setCollisionShape(&planeShape);
+              pair.plane.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(floorZero, floorZero, floorZero)));
+              const btQuaternion q(btVector3(0, 1, 0), turn);
+              pair.run(stockD, oursD, stockFunc, oursFunc, {btTransform(q, btVector3(x, y, z))},
+                       "floor zero " + std::to_string(std::signbit(floorZero)) + " x " + std::to_string(std::signbit(x)) +
+                           " z " + std::to_string(std::signbit(z)) + " y " + std::to_string(y) + " turn " +
+                           std::to_string(turn));
+              if (HasFailure()) return;
+            }
 }
 
 // Capsules dropped and rolled on a floor in two worlds, one with each algorithm: every pose and

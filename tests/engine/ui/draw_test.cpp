@@ -637,6 +637,11 @@ TEST_F(DrawTest, CopiedDrawsFollowEveryChangeOfPoseAlphaMeshAndClip) {
        [&] { uiRect(holder).setAnchoredPosition(uiRect(holder).anchoredPosition() + glm::vec2(-5, 2)); }, true},
       {"turning every frame", [&] { uiRect(o).setZRotation(uiRect(o).zRotation() + 10); }, true},
       {"scaling every frame", [&] { uiRect(o).setScale(uiRect(o).scale() * 1.25f); }, true},
+      {"growing every frame", [&] { uiRect(o).setSizeDelta(uiRect(o).sizeDelta() + glm::vec2(6, 2)); }, true},
+      {"growing and moving", [&] {
+         uiRect(o).setSizeDelta(uiRect(o).sizeDelta() - glm::vec2(4, 1));
+         uiRect(o).setAnchoredPosition(uiRect(o).anchoredPosition() + glm::vec2(-3, 5));
+       }, true},
       {"moving and fading", [&] {
          uiRect(o).setAnchoredPosition(uiRect(o).anchoredPosition() + glm::vec2(1, 1));
          im.setAlpha(im.alpha() * 0.9f);
@@ -697,42 +702,99 @@ class RaisedQuad : public UIGraphic {
   }
 };
 
-// Copied world draws placed again as their canvas walks, turns and grows: every frame's vertices
-// are the floats of placing each point from scratch, for a flat sliced bar and a quad off its
-// plane.
-TEST_F(DrawTest, CopiedWorldDrawsFollowEveryWalkTurnAndScale) {
-  Object& unit = Object::create("Unit");
-  Object& w = Object::create("Canvas", &unit);
-  w.addComponent<UICanvas>().mode = CanvasMode::World;
-  uiRect(w).setSizeDelta({90, 16});
-  w.transform().setLocalScale(glm::vec3(0.01f));
-  w.transform().setLocalPosition({0, 1.3f, 0});
-  Object& bar = Object::create("Bar", &w);
-  uiRect(bar).stretch();
-  UIImage& barImage = bar.addComponent<UIImage>();
-  barImage.setCornerRadius(4.8f);
-  Object& raised = Object::create("Raised", &w);
-  uiRect(raised).stretch();
-  UIGraphic& raisedQuad = raised.addComponent<RaisedQuad>();
+// Copied world draws placed again as their canvas walks, turns and grows and as their bar fills,
+// and drawn again in place or elsewhere as the canvas before them hides, shows and changes size:
+// every frame's vertices are the floats of placing each point of the mesh from scratch, with its
+// uv and colour, for filling sliced bars with a gradient and quads off their plane.
+TEST_F(DrawTest, CopiedWorldDrawsFollowEveryWalkTurnScaleFillAndShift) {
+  struct Unit {
+    Object* unit;
+    Object* canvas;
+    UIRect* fill;
+    UIImage* bar;
+    UIGraphic* raised;
+  };
+  UIColorGradient keys;
+  keys.colorKeys = {{0, {1, 0, 0}}, {1, {0, 0, 1}}};
+  keys.alphaKeys = {{0, 0.5f}, {1, 1}};
+  auto makeUnit = [&](const char* name, glm::vec3 at) {
+    Unit u;
+    u.unit = &Object::create(name);
+    u.unit->transform().setLocalPosition(at);
+    Object& w = Object::create("Canvas", u.unit);
+    u.canvas = &w;
+    w.addComponent<UICanvas>().mode = CanvasMode::World;
+    uiRect(w).setSizeDelta({90, 16});
+    w.transform().setLocalScale(glm::vec3(0.01f));
+    w.transform().setLocalPosition({0, 1.3f, 0});
+    Object& bar = Object::create("Bar", &w);
+    u.fill = &uiRect(bar);
+    u.fill->setAnchors({0, 0}, {0, 1});
+    u.fill->setPivot({0, 0.5f});
+    u.fill->setSizeDelta({90, 0});
+    u.bar = &bar.addComponent<UIImage>();
+    u.bar->setCornerRadius(4.8f);
+    bar.addComponent<UIGradient>().setGradient(keys);
+    Object& raised = Object::create("Raised", &w);
+    uiRect(raised).stretch();
+    u.raised = &raised.addComponent<RaisedQuad>();
+    return u;
+  };
+  const Unit first = makeUnit("First", {-3, 0, 2});
+  const Unit second = makeUnit("Second", {0, 0, 0});
   struct Step {
     const char* name;
     std::function<void()> change;
   };
-  Transform& t = unit.transform();
+  Transform& t = second.unit->transform();
+  auto walk = [&](glm::vec3 by) { t.setLocalPosition(t.localPosition() + by); };
+  auto fillTo = [](const Unit& u, float width) { u.fill->setSizeWithCurrentAnchors(Axis::Horizontal, width); };
   const std::vector<Step> steps = {
       {"still", [] {}},
       {"still again", [] {}},
-      {"walked", [&] { t.setLocalPosition(t.localPosition() + glm::vec3(0.37f, 0, -0.11f)); }},
-      {"walked on", [&] { t.setLocalPosition(t.localPosition() + glm::vec3(0.37f, 0, -0.11f)); }},
+      {"walked", [&] { walk({0.37f, 0, -0.11f}); }},
+      {"walked on", [&] { walk({0.37f, 0, -0.11f}); }},
       {"walked to the origin", [&] { t.setLocalPosition(glm::vec3(-0.f, 0, 0)); }},
       {"turned", [&] { t.setLocalRotation(glm::angleAxis(0.7f, glm::vec3(0, 1, 0))); }},
-      {"walked after turning", [&] { t.setLocalPosition(t.localPosition() + glm::vec3(-2.5f, 0, 4)); }},
+      {"walked after turning", [&] { walk({-2.5f, 0, 4}); }},
       {"still after walking", [] {}},
+      {"walked there and back", [&] {
+         const glm::vec3 at = t.localPosition();
+         walk({1, 0, 0});
+         ui->layoutNow();
+         t.setLocalPosition(at);
+       }},
       {"grown", [&] { t.setLocalScale(glm::vec3(1.5f)); }},
-      {"walked after growing", [&] { t.setLocalPosition(t.localPosition() + glm::vec3(1e-3f, 0, 0)); }},
+      {"walked after growing", [&] { walk({1e-3f, 0, 0}); }},
+      {"emptied a little", [&] { fillTo(second, 60); }},
+      {"emptied a little more", [&] { fillTo(second, 45.5f); }},
+      {"emptying while walking", [&] {
+         fillTo(second, 30);
+         walk({0.2f, 0, 0.1f});
+       }},
+      {"the one before hidden", [&] { first.canvas->setActive(false); }},
+      {"walking with the one before hidden", [&] { walk({0.2f, 0, 0.1f}); }},
+      {"walking on", [&] { walk({0.2f, 0, 0.1f}); }},
+      {"the one before shown, walking", [&] {
+         first.canvas->setActive(true);
+         walk({0.2f, 0, 0.1f});
+       }},
+      {"the one before shown, still", [] {}},
+      {"the one before losing slices", [&] { fillTo(first, 2); }},
+      {"walking after it", [&] { walk({-0.1f, 0, 0}); }},
+      {"the one before filled again", [&] { fillTo(first, 90); }},
+      {"still after it", [] {}},
+      {"nearly empty, slices gone", [&] { fillTo(second, 2); }},
+      {"refilled", [&] { fillTo(second, 90); }},
+      {"recoloured", [&] { second.bar->setColor({0.5f, 1, 0.25f, 1}); }},
+      {"recoloured, filling", [&] { fillTo(second, 70); }},
+      {"faded", [&] { second.bar->setAlpha(0.5f); }},
+      {"faded, walking", [&] { walk({0.1f, 0, 0}); }},
+      {"faded, walking on", [&] { walk({0.1f, 0, 0}); }},
       {"turned back", [&] { t.setLocalRotation(glm::quat(1, 0, 0, 0)); }},
       {"walked back", [&] { t.setLocalPosition({0.74f, 0, -0.22f}); }},
   };
+  auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     step.change();
@@ -742,15 +804,22 @@ TEST_F(DrawTest, CopiedWorldDrawsFollowEveryWalkTurnAndScale) {
     ui->drawWorld(*device, glm::mat4(1));
     ASSERT_EQ(device->records().size(), 1u);
     const auto& drawn = device->records()[0].vertices;
-    std::vector<glm::vec3> want;
-    for (UIGraphic* g : {static_cast<UIGraphic*>(&barImage), &raisedQuad})
-      for (const UIQuad& q : g->mesh().base)
-        for (const UIVertex& v : q.v) want.push_back(transformPoint(g->object().transform().localToWorld(), v.position));
+    std::vector<Vertex> want;
+    for (const Unit* u : {&first, &second}) {
+      if (!u->canvas->activeInHierarchy()) continue;
+      ASSERT_GT(u->bar->mesh().base.size(), 1u);
+      for (UIGraphic* g : {static_cast<UIGraphic*>(u->bar), u->raised})
+        for (const UIQuad& q : g->mesh().base)
+          for (const UIVertex& v : q.v)
+            want.push_back(Vertex{transformPoint(g->object().transform().localToWorld(), v.position), v.uv,
+                                  glm::vec4(glm::vec3(v.color), v.color.a * g->alpha())});
+    }
     ASSERT_EQ(drawn.size(), want.size());
-    ASSERT_GT(barImage.mesh().base.size(), 1u);
-    for (size_t k = 0; k < want.size(); ++k)
-      for (int a = 0; a < 3; ++a)
-        EXPECT_EQ(std::bit_cast<uint32_t>(drawn[k].position[a]), std::bit_cast<uint32_t>(want[k][a])) << k << " " << a;
+    for (size_t k = 0; k < want.size(); ++k) {
+      for (int a = 0; a < 3; ++a) EXPECT_EQ(bits(drawn[k].position[a]), bits(want[k].position[a])) << k << " " << a;
+      for (int a = 0; a < 2; ++a) EXPECT_EQ(bits(drawn[k].uv[a]), bits(want[k].uv[a])) << k << " " << a;
+      for (int a = 0; a < 4; ++a) EXPECT_EQ(bits(drawn[k].color[a]), bits(want[k].color[a])) << k << " " << a;
+    }
   }
 }
 

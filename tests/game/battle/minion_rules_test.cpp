@@ -137,7 +137,11 @@ TEST(MinionLogTest, TwoPointLineReadsAsWrittenAtOnce) {
   log.Log("Setting destination ", a, " and lookat ", b);
   const std::string id = std::to_string(log.ID);
   EXPECT_EQ(log.currentLog(), "0: " + id + ":Setting destination (1,234.50, 0.00, -2.13) and lookat (0.00, 1.00, 0.13)\n");
-  auto n2 = [](glm::vec3 v) { return "(" + eng::formatN2(v.x) + ", " + eng::formatN2(v.y) + ", " + eng::formatN2(v.z) + ")"; };
+  auto n2 = [](glm::vec3 v) {
+    std::string text = "(";
+    text += eng::formatN2(v.x) + ", " + eng::formatN2(v.y) + ", " + eng::formatN2(v.z) + ")";
+    return text;
+  };
   EXPECT_EQ(log.currentLog(), "0: " + id + ":Setting destination " + n2(a) + " and lookat " + n2(b) + "\n");
 }
 
