@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/core/same_bits.h"
 #include "case_name.h"
 #include "engine/physics/physics.h"
 
@@ -396,6 +397,71 @@ INSTANTIATE_TEST_SUITE_P(
                        return r.addComponent<StayCounter>();
                      }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A body awake and at rest (no gravity, no velocity) after each way it can move: a step later its
+// object stands where the body is, bit for bit, and one more step at rest leaves the object's
+// transform as it was (no new version).
+struct WriteBackCase {
+  const char* name;
+  void (*move)(Object& parent, Object& root, Rigidbody& rb);
+  glm::vec3 expected;  // the object's world position a step after the move
+  friend void PrintTo(const WriteBackCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WriteBack : public QuietEngineCases<WriteBackCase> {};
+
+TEST_P(WriteBack, FollowsEveryMoveAndLeavesARestingObjectAlone) {
+  const WriteBackCase& c = GetParam();
+  Object& parent = Object::create("Parent");
+  parent.transform().setPosition({0, 1, 0});
+  Object& root = Object::create("Body", &parent);
+  root.transform().setLocalPosition({1, 0, 0});
+  Rigidbody& rb = root.addComponent<Rigidbody>();
+  rb.useGravity = false;
+  root.addComponent<SphereCollider>().center = {0, 0.25f, 0};
+  Transform& t = root.transform();
+  auto atBody = [&](const std::string& when) {
+    const phys::Pose p = rb.native()->pose();
+    EXPECT_TRUE(sameBits(t.position(), p.position) && sameBits(t.rotation(), p.rotation))
+        << c.name << " " << when << ": " << t.position().x << " " << t.position().y << " vs " << p.position.x << " "
+        << p.position.y;
+  };
+  for (int i = 0; i < 3; ++i) {
+    engine.tick(kStep);
+    rb.wake();  // awake throughout, as a unit walking its lane is
+  }
+  c.move(parent, root, rb);
+  engine.tick(kStep);
+  EXPECT_NEAR(glm::distance(t.position(), c.expected), 0.f, 1e-4f) << c.name;
+  atBody("after the move");
+  for (int i = 0; i < 3; ++i) {
+    rb.setVelocity({0, 0, 0});
+    rb.wake();
+    const uint32_t version = t.version();
+    engine.tick(kStep);
+    EXPECT_EQ(t.version(), version) << c.name << " at rest " << i;
+    atBody("at rest");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, WriteBack,
+    ::testing::Values(
+        WriteBackCase{"nothing", [](Object&, Object&, Rigidbody&) {}, {1, 1, 0}},
+        WriteBackCase{"by code", [](Object&, Object& r, Rigidbody&) { r.transform().setPosition({2, 3, 0}); }, {2, 3, 0}},
+        WriteBackCase{"by code and back", [](Object&, Object& r, Rigidbody&) {
+                        r.transform().setPosition({2, 3, 0});
+                        r.transform().setPosition({1, 1, 0});
+                      }, {1, 1, 0}},
+        // Too little for the body to follow: the step writes the body's pose back over it.
+        WriteBackCase{"by code less than the body follows",
+                      [](Object&, Object& r, Rigidbody&) { r.transform().setPosition({1.0000001f, 1, 0}); }, {1, 1, 0}},
+        WriteBackCase{"by its velocity", [](Object&, Object&, Rigidbody& rb) { rb.setVelocity({5, 0, 0}); }, {1.1f, 1, 0}},
+        WriteBackCase{"with its parent", [](Object& p, Object&, Rigidbody&) { p.transform().setPosition({0, 2, 0}); }, {1, 2, 0}},
+        WriteBackCase{"around a moved collider",
+                      [](Object&, Object& r, Rigidbody&) { r.getComponent<SphereCollider>()->center = {0.5f, 0, 0}; },
+                      {1, 1, 0}}),
+    caseName<WriteBackCase>);
 
 // On its third stay, once the others have learnt that they take none, gives another object a
 // component that takes stays.

@@ -11,6 +11,8 @@
 
 #include <glm/gtx/euler_angles.hpp>
 
+#include <btBulletDynamicsCommon.h>
+
 #include "case_name.h"
 #include "engine/physics/world.h"
 
@@ -732,6 +734,17 @@ INSTANTIATE_TEST_SUITE_P(
                        sc.steps(1);
                      },
                      {0.1f, 2, 0}, 1e-4f},
+        // Moved and read there, then a step leaves Bullet's body where it stood before the move,
+        // bit for bit: the kept reading is of the move, not of where the body now is.
+        PoseMoveCase{"a step back to where it stood", false,
+                     [](Body& b, Collider&, Scene& sc) {
+                       const btTransform before = b.native()->getWorldTransform();
+                       b.teleport({{3, 2, 0}});
+                       ASSERT_NEAR(b.pose().position.x, 3.f, 1e-5f);
+                       b.native()->setWorldTransform(before);  // as the step's solver would
+                       sc.steps(1);
+                     },
+                     {0, 2, 0}, 1e-5f},
         // The part moves on the body: Bullet's body moves with it, the object stays.
         PoseMoveCase{"rebuilt around a moved part", false,
                      [](Body& b, Collider& p, Scene& sc) {
