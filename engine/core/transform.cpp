@@ -167,7 +167,19 @@ glm::quat Transform::rotation() const {
 
 void Transform::setRotation(const glm::quat& q) {
   const Transform* p = parent();
-  setLocalRotation(p ? glm::inverse(p->rotation()) * normalized(q) : q);
+  if (!p) {
+    setLocalRotation(q);
+    return;
+  }
+  // The local rotation follows from q and the parent's rotation alone: the same two again, with
+  // the local rotation still the one they gave, would set it to itself.
+  const glm::quat parentRotation = p->rotation();
+  if (setFromKept_ && sameBits(q, setFrom_.rotation) && sameBits(parentRotation, setFrom_.parent) &&
+      sameBits(localRotation_, setFrom_.local))
+    return;
+  setLocalRotation(glm::inverse(parentRotation) * normalized(q));
+  setFrom_ = {q, parentRotation, localRotation_};
+  setFromKept_ = true;
 }
 
 void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& q) {

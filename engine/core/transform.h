@@ -113,6 +113,13 @@ class Transform {
   mutable uint32_t rotationAt_ = 0;
   mutable uint32_t worldScaleAt_ = 0;
   mutable uint32_t inverseAt_ = 0;
+  // The last setRotation under a parent: its rotation, the parent's, and the local rotation they
+  // gave.
+  struct SetRotation {
+    glm::quat rotation, parent, local;
+  };
+  SetRotation setFrom_{};
+  bool setFromKept_ = false;
 };
 
 }  // namespace eng

@@ -172,10 +172,8 @@ void Graphics::gather() {
   for (ParticleSystem* p : ParticleSystem::all()) {
     if (p->particleCount() == 0) continue;
     const float scale = averageScale(p->transform());
-    quads_.clear();
-    p->appendBillboards(quads_, scale);
-    r.drawBillboards(quads_, p->drawTexture(), p->drawUv(), p->blend, p->sortingOrder, p->transform().position(),
-                     layerBit(*p));
+    r.drawBillboardsFrom([&](std::vector<Billboard>& out) { p->appendBillboards(out, scale); }, p->drawTexture(),
+                         p->drawUv(), p->blend, p->sortingOrder, p->transform().position(), layerBit(*p));
   }
 
   for (WorldText* t : WorldText::all()) guarded(GuardContext("render", t), [&] { t->submit(r); });

@@ -79,7 +79,6 @@ class Graphics final : public EngineService {
   };
   std::vector<Drawer> drawers_;
   int nextDrawerId_ = 1;
-  std::vector<Billboard> quads_;
 };
 
 }  // namespace eng

@@ -302,7 +302,8 @@ glm::vec4 ParticleSystem::currentColor(const Particle& p) const {
 }
 
 void ParticleSystem::appendBillboards(std::vector<Billboard>& out, float scale) const {
-  out.reserve(out.size() + rt_.particles.size());
+  const size_t need = out.size() + rt_.particles.size();
+  if (out.capacity() < need) out.reserve(std::max(need, 2 * out.capacity()));  // others append after
   for (const Particle& p : rt_.particles) out.push_back({worldPosition(p), currentSize(p) * scale, currentColor(p), p.rotation});
 }
 

@@ -135,9 +135,15 @@ void Renderer::drawLine(std::span<const glm::vec3> points, float startWidth, flo
 
 void Renderer::drawBillboards(std::span<const Billboard> quads, const Texture* texture, glm::vec4 uv, BlendMode blend,
                               int sortOrder, glm::vec3 sortPoint, uint32_t layerMask) {
-  if (quads.empty()) return;
-  BillboardItem b{static_cast<uint32_t>(quads_.size()), static_cast<uint32_t>(quads.size()), texture, uv, blend};
+  const size_t first = quads_.size();
   quads_.insert(quads_.end(), quads.begin(), quads.end());
+  queueBillboards(first, texture, uv, blend, sortOrder, sortPoint, layerMask);
+}
+
+void Renderer::queueBillboards(size_t first, const Texture* texture, glm::vec4 uv, BlendMode blend, int sortOrder,
+                               glm::vec3 sortPoint, uint32_t layerMask) {
+  if (quads_.size() == first) return;
+  BillboardItem b{static_cast<uint32_t>(first), static_cast<uint32_t>(quads_.size() - first), texture, uv, blend};
   transparent_.push_back({Kind::Billboards, static_cast<uint32_t>(billboards_.size()), sortOrder, sortPoint, layerMask,
                           BatchStyle{texture, blend}, nullptr});
   billboards_.push_back(b);
@@ -247,38 +253,47 @@ void Renderer::renderCamera(const CameraSetup& camera, bool first) {
 }
 
 void Renderer::cullOpaque(const CameraSetup& camera, const glm::mat4& viewProj) {
+  // In one go: what the camera sees, the opaque pass's keys, and the boxes around the casters
+  // and the seen receivers (three lanes of four: glm::min and glm::max lane by lane, the same
+  // picks) for the shadow pass.
   const Frustum frustum(viewProj);
   seen_.resize(opaque_.size());
-  for (size_t i = 0; i < opaque_.size(); ++i) {
-    const MeshItem& m = opaque_[i];
-    seen_[i] = (m.layerMask & camera.cullingMask) && frustum.touches(m.center, m.radius);
-  }
-}
-
-void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
-  // The boxes around the casters and the seen receivers, three lanes of four: glm::min and
-  // glm::max lane by lane, the same picks.
+  opaqueKeys_.clear();
   const Float4 far{1e30f, 1e30f, 1e30f, 1e30f};
   Float4 castersMin = far, castersMax = -far, receiversMin = far, receiversMax = -far;
   bool anyReceiver = false, anyCaster = false;
-  for (size_t i = 0; i < opaque_.size(); ++i) {
+  for (uint32_t i = 0; i < opaque_.size(); ++i) {
     const MeshItem& m = opaque_[i];
-    if (!(m.layerMask & camera.cullingMask)) continue;
+    if (!(m.layerMask & camera.cullingMask)) {
+      seen_[i] = false;
+      continue;
+    }
+    const bool seen = frustum.touches(m.center, m.radius);
+    seen_[i] = seen;
     const Float4 lo = load3(m.bounds.min), hi = load3(m.bounds.max);
     if (m.castShadows) {
       castersMin = lo < castersMin ? lo : castersMin;
       castersMax = castersMax < hi ? hi : castersMax;
       anyCaster = true;
     }
-    if (m.receiveShadows && m.material->lit && seen_[i]) {
+    if (!seen) continue;
+    const Material& material = *m.material;
+    if (m.receiveShadows && material.lit) {
       receiversMin = lo < receiversMin ? lo : receiversMin;
       receiversMax = receiversMax < hi ? hi : receiversMax;
       anyReceiver = true;
     }
+    const uint64_t texture = material.texture ? material.texture->id() : 0;
+    opaqueKeys_.push_back({m.mesh->id(), texture, m.submesh, (material.lit ? 2 : 0) | (m.receiveShadows ? 1 : 0), i});
   }
+  shadowBounds_ = {{xyz(castersMin), xyz(castersMax)}, {xyz(receiversMin), xyz(receiversMax)}, anyCaster, anyReceiver};
+}
+
+void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
+  const bool anyCaster = shadowBounds_.anyCaster, anyReceiver = shadowBounds_.anyReceiver;
   if (!anyCaster || !anyReceiver) return;
-  const Bounds casters{xyz(castersMin), xyz(castersMax)};
-  const Bounds receivers{xyz(receiversMin), xyz(receiversMax)};
+  const Bounds& casters = shadowBounds_.casters;
+  const Bounds& receivers = shadowBounds_.receivers;
   // Only what the camera sees within the shadow distance needs the map's texels.
   const Bounds slice = frustumSlice(camera.view, camera.view.nearClip,
                                     std::min(camera.view.farClip, std::max(shadowDistance_, camera.view.nearClip)));
@@ -298,7 +313,7 @@ void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
     if (m.castShadows && (m.layerMask & camera.cullingMask) && lightFrustum.touches(m.center, m.radius))
       meshKeys_.push_back({m.mesh->id(), 0, m.submesh, 0, i});
   }
-  const std::vector<uint32_t>& order = sortMeshes(shadowSort_);
+  const std::vector<uint32_t>& order = sortMeshes(meshKeys_, shadowSort_);
   const bool contents = device_->needsContents();
   MeshDrawState state;
   for (size_t i = 0; i < order.size();) {
@@ -318,12 +333,12 @@ void Renderer::shadowPass(const CameraSetup& camera, FrameParams& params) {
   }
 }
 
-const std::vector<uint32_t>& Renderer::sortMeshes(SortMemo& memo) {
-  const size_t n = meshKeys_.size();
+const std::vector<uint32_t>& Renderer::sortMeshes(std::vector<MeshKey>& keys, SortMemo& memo) {
+  const size_t n = keys.size();
   if (n == memo.keys.size() &&
-      (n == 0 || std::memcmp(meshKeys_.data(), memo.keys.data(), n * sizeof(MeshKey)) == 0))
+      (n == 0 || std::memcmp(keys.data(), memo.keys.data(), n * sizeof(MeshKey)) == 0))
     return memo.order;
-  memo.keys = meshKeys_;
+  memo.keys = keys;
   memo.order.resize(n);
   // The keys come in index order, so grouping them by all but the index, the groups sorted and
   // each group's members as they came, is the sort of the whole keys.
@@ -333,7 +348,7 @@ const std::vector<uint32_t>& Renderer::sortMeshes(SortMemo& memo) {
   constexpr size_t mask = kMeshGroupSlots - 1;
   uint32_t last = 0;
   for (size_t i = 0; i < n; ++i) {
-    const MeshKey& k = meshKeys_[i];
+    const MeshKey& k = keys[i];
     if (meshGroups_.empty() || !meshGroups_[last].key.sameGroup(k)) {
       uint64_t h = (k.mesh * 0x9E3779B97F4A7C15ull) ^ (k.texture * 0xC2B2AE3D27D4EB4Full) ^
                    (static_cast<uint64_t>(static_cast<uint32_t>(k.submesh)) << 2 | static_cast<uint32_t>(k.flags));
@@ -341,7 +356,7 @@ const std::vector<uint32_t>& Renderer::sortMeshes(SortMemo& memo) {
       for (size_t at = (h >> 40) & mask;; at = (at + 1) & mask) {
         const uint32_t slot = meshGroupSlots_[at];
         if (slot == 0) {
-          if (meshGroups_.size() >= kMeshGroupSlots / 2) return sortMeshesFully(memo);
+          if (meshGroups_.size() >= kMeshGroupSlots / 2) return sortMeshesFully(keys, memo);
           last = static_cast<uint32_t>(meshGroups_.size());
           meshGroups_.push_back({k, 0});
           meshGroupSlots_[at] = last + 1;
@@ -366,19 +381,19 @@ const std::vector<uint32_t>& Renderer::sortMeshes(SortMemo& memo) {
     meshGroups_[g].start = start;
     start += count;
   }
-  for (size_t i = 0; i < n; ++i) memo.order[meshGroups_[meshGroupOf_[i]].start++] = meshKeys_[i].index;
+  for (size_t i = 0; i < n; ++i) memo.order[meshGroups_[meshGroupOf_[i]].start++] = keys[i].index;
   return memo.order;
 }
 
-const std::vector<uint32_t>& Renderer::sortMeshesFully(SortMemo& memo) {
+const std::vector<uint32_t>& Renderer::sortMeshesFully(std::vector<MeshKey>& keys, SortMemo& memo) {
   // Ties keep the order of submission.
-  std::sort(meshKeys_.begin(), meshKeys_.end(), [](const MeshKey& a, const MeshKey& b) {
+  std::sort(keys.begin(), keys.end(), [](const MeshKey& a, const MeshKey& b) {
     if (a.groupBefore(b)) return true;
     if (b.groupBefore(a)) return false;
     return a.index < b.index;
   });
   memo.order.clear();
-  for (const MeshKey& k : meshKeys_) memo.order.push_back(k.index);
+  for (const MeshKey& k : keys) memo.order.push_back(k.index);
   return memo.order;
 }
 
@@ -388,14 +403,7 @@ bool Renderer::MeshItem::sameDraw(const MeshItem& o) const {
 }
 
 void Renderer::opaquePass(const CameraSetup& camera) {
-  meshKeys_.clear();
-  for (uint32_t i = 0; i < opaque_.size(); ++i) {
-    const MeshItem& m = opaque_[i];
-    if (!seen_[i]) continue;
-    const uint64_t texture = m.material->texture ? m.material->texture->id() : 0;
-    meshKeys_.push_back({m.mesh->id(), texture, m.submesh, (m.material->lit ? 2 : 0) | (m.receiveShadows ? 1 : 0), i});
-  }
-  const std::vector<uint32_t>& order = sortMeshes(opaqueSort_);
+  const std::vector<uint32_t>& order = sortMeshes(opaqueKeys_, opaqueSort_);
   const bool contents = device_->needsContents();
   for (size_t i = 0; i < order.size();) {
     const MeshItem& head = opaque_[order[i]];
@@ -540,33 +548,99 @@ void quadIndices(uint32_t* to, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
   to[5] = d;
 }
 
+// Camera-facing quads' corners as the camera sees them, written as vertices and indices (Write)
+// and/or gathered into their screen rectangle (a rect given): both from the same numbers.
+template <bool Write>
+void billboardCorners(std::span<const Billboard> quads, glm::vec4 uv, const CameraView& view, Vertex* v,
+                      uint32_t* index, ScreenRect4* rect) {
+  const glm::vec3 right = view.rotation * glm::vec3(1, 0, 0);
+  const glm::vec3 up = view.rotation * glm::vec3(0, 1, 0);
+  const Float4 right4{right.x, right.y, right.z, 0.f}, up4{up.x, up.y, up.z, 0.f};
+  // A quad's corners a-b-c-d, one a lane: p - r - u, p + r - u, p + r + u, p - r + u.
+  const Float4 alongR{-1.f, 1.f, 1.f, -1.f}, alongU{-1.f, -1.f, 1.f, 1.f};
+  uint32_t base = 0;
+  for (const Billboard& q : quads) {
+    const float h = q.size * 0.5f;
+    Float4 r = right4 * h, u = up4 * h;
+    if (q.rotation != 0.f) {
+      const float a = glm::radians(q.rotation), cs = std::cos(a), sn = std::sin(a);
+      const Float4 r2 = r * cs + u * sn, u2 = u * cs - r * sn;
+      r = r2;
+      u = u2;
+    }
+    const Float4 x = (q.position.x + r[0] * alongR) + u[0] * alongU;
+    const Float4 y = (q.position.y + r[1] * alongR) + u[1] * alongU;
+    const Float4 z = (q.position.z + r[2] * alongR) + u[2] * alongU;
+    if (rect) rect->add(x, y, z);
+    if constexpr (Write) {
+      const glm::vec2 uvs[4] = {{uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}, {uv.x, uv.w}};
+      for (int k = 0; k < 4; ++k) v[k] = {{x[k], y[k], z[k]}, uvs[k], q.color};
+      quadIndices(index, base, base + 1, base + 2, base + 3);
+      v += 4;
+      index += 6;
+      base += 4;
+    }
+  }
+}
+
 }  // namespace
 
 // World triangles look the same from every camera: drawn from where they were given.
-inline void Renderer::placeTriangles(TransparentItem& t, const glm::mat4& viewProj, uint64_t viewId) {
+inline void Renderer::placeTriangles(TransparentItem& t) {
   t.firstVertex = static_cast<uint32_t>(expandedVertices_.size());
   t.firstIndex = static_cast<uint32_t>(expandedIndices_.size());
   if (const KeptTriangles* k = t.kept) {
     t.vertexCount = static_cast<uint32_t>(k->vertices_.size());
     t.indexCount = static_cast<uint32_t>(k->indices_.size());
-    if (k->rectVersion_ != k->version_ || k->rectView_ != viewId) {
-      k->rect_ = screenRect(viewProj, k->vertices_);
-      k->rectVersion_ = k->version_;
-      k->rectView_ = viewId;
-    }
-    t.rect = k->rect_;
   } else {
     const TriangleItem& tri = triangles_[t.index];
     t.vertexCount = tri.vertexCount;
     t.indexCount = tri.indexCount;
-    t.rect = screenRect(viewProj, itemVertices(t));
   }
+  t.rectKnown = false;
+}
+
+const glm::vec4& Renderer::itemRect(TransparentItem& t) {
+  if (t.rectKnown) return t.rect;
+  t.rectKnown = true;
+  if (t.kind == Kind::Billboards) {
+    const BillboardItem& b = billboards_[t.index];
+    ScreenRect4 rect(*passViewProj_);
+    billboardCorners<false>(std::span<const Billboard>(quads_).subspan(b.first, b.count), b.uv, *passView_, nullptr,
+                            nullptr, &rect);
+    t.rect = rect.rect();
+  } else if (const KeptTriangles* k = t.kept) {
+    if (k->rectVersion_ != k->version_ || k->rectView_ != passViewId_) {
+      k->rect_ = screenRect(*passViewProj_, k->vertices_);
+      k->rectVersion_ = k->version_;
+      k->rectView_ = passViewId_;
+    }
+    t.rect = k->rect_;
+  } else {
+    t.rect = screenRect(*passViewProj_, itemVertices(t));
+  }
+  return t.rect;
+}
+
+const glm::vec4& Renderer::batchRect(TransparentBatch& b) {
+  TransparentItem* t = b.first;
+  if (b.united) {
+    t = b.united->next;
+  } else {
+    b.rect = itemRect(*t);
+    b.united = t;
+    t = t->next;
+  }
+  for (; t; t = t->next) {
+    b.rect = unite(b.rect, itemRect(*t));
+    b.united = t;
+  }
+  return b.rect;
 }
 
 // Turns an item into triangles as this camera sees them (meshes stay meshes), and finds its
 // screen rectangle.
-void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, const glm::mat4& viewProj,
-                                 uint64_t viewId) {
+void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, const glm::mat4& viewProj) {
   t.firstVertex = static_cast<uint32_t>(expandedVertices_.size());
   t.firstIndex = static_cast<uint32_t>(expandedIndices_.size());
   switch (t.kind) {
@@ -575,11 +649,12 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
       ScreenRect r{viewProj};
       for (int i = 0; i < 8; ++i) r.add({i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z});
       t.rect = r.rect;
+      t.rectKnown = true;
       t.vertexCount = t.indexCount = 0;
       return;
     }
     case Kind::Triangles:
-      placeTriangles(t, viewProj, viewId);
+      placeTriangles(t);
       return;
     case Kind::Line: {
       const LineItem& l = lines_[t.index];
@@ -613,59 +688,25 @@ void Renderer::expandTransparent(TransparentItem& t, const CameraView& view, con
       break;
     }
     case Kind::Billboards: {
+      // Their vertices only for a device that reads them; their rectangle when asked (itemRect).
       const BillboardItem& b = billboards_[t.index];
-      const glm::vec3 right = view.rotation * glm::vec3(1, 0, 0);
-      const glm::vec3 up = view.rotation * glm::vec3(0, 1, 0);
-      const Float4 right4{right.x, right.y, right.z, 0.f}, up4{up.x, up.y, up.z, 0.f};
-      // A quad's corners a-b-c-d, one a lane: p - r - u, p + r - u, p + r + u, p - r + u.
-      const Float4 alongR{-1.f, 1.f, 1.f, -1.f}, alongU{-1.f, -1.f, 1.f, 1.f};
-      ScreenRect4 rect(viewProj);
-      // Without a device that reads them, only the corners' rectangle and the counts.
-      auto expand = [&](auto withContents) {
-        Vertex* v = nullptr;
-        uint32_t* index = nullptr;
-        if constexpr (withContents) {
-          expandedVertices_.resize(t.firstVertex + 4 * size_t{b.count});
-          expandedIndices_.resize(t.firstIndex + 6 * size_t{b.count});
-          v = expandedVertices_.data() + t.firstVertex;
-          index = expandedIndices_.data() + t.firstIndex;
-        }
-        for (uint32_t i = 0, base = 0; i < b.count; ++i, base += 4) {
-          const Billboard& q = quads_[b.first + i];
-          const float h = q.size * 0.5f;
-          Float4 r = right4 * h, u = up4 * h;
-          if (q.rotation != 0.f) {
-            const float a = glm::radians(q.rotation), cs = std::cos(a), sn = std::sin(a);
-            const Float4 r2 = r * cs + u * sn, u2 = u * cs - r * sn;
-            r = r2;
-            u = u2;
-          }
-          const Float4 x = (q.position.x + r[0] * alongR) + u[0] * alongU;
-          const Float4 y = (q.position.y + r[1] * alongR) + u[1] * alongU;
-          const Float4 z = (q.position.z + r[2] * alongR) + u[2] * alongU;
-          rect.add(x, y, z);
-          if constexpr (withContents) {
-            const glm::vec2 uvs[4] = {{b.uv.x, b.uv.y}, {b.uv.z, b.uv.y}, {b.uv.z, b.uv.w}, {b.uv.x, b.uv.w}};
-            for (int k = 0; k < 4; ++k) v[k] = {{x[k], y[k], z[k]}, uvs[k], q.color};
-            quadIndices(index, base, base + 1, base + 2, base + 3);
-            v += 4;
-            index += 6;
-          }
-        }
-      };
-      if (device_->needsContents())
-        expand(std::true_type{});
-      else
-        expand(std::false_type{});
+      if (device_->needsContents()) {
+        expandedVertices_.resize(t.firstVertex + 4 * size_t{b.count});
+        expandedIndices_.resize(t.firstIndex + 6 * size_t{b.count});
+        billboardCorners<true>(std::span<const Billboard>(quads_).subspan(b.first, b.count), b.uv, view,
+                               expandedVertices_.data() + t.firstVertex, expandedIndices_.data() + t.firstIndex,
+                               nullptr);
+      }
       t.vertexCount = 4 * b.count;
       t.indexCount = 6 * b.count;
-      t.rect = rect.rect();
+      t.rectKnown = false;
       return;
     }
   }
   t.vertexCount = static_cast<uint32_t>(expandedVertices_.size()) - t.firstVertex;
   t.indexCount = static_cast<uint32_t>(expandedIndices_.size()) - t.firstIndex;
   t.rect = screenRect(viewProj, itemVertices(t));
+  t.rectKnown = true;
 }
 
 std::span<const Vertex> Renderer::itemVertices(const TransparentItem& t) const {
@@ -696,7 +737,6 @@ uint64_t Renderer::viewId(const glm::mat4& viewProj) {
 }
 
 void Renderer::TransparentBatch::append(TransparentItem& t) {
-  rect = unite(rect, t.rect);
   t.next = nullptr;
   last->next = &t;
   last = &t;
@@ -724,9 +764,10 @@ void Renderer::joinTransparentBatch(TransparentItem& t, glm::vec2 margin) {
       b.append(t);
       return;
     }
-    if (overlaps(b.rect, t.rect, margin)) break;
+    if (overlaps(batchRect(b), itemRect(t), margin)) break;
   }
-  transparentBatches_.push_back({mesh ? Kind::Mesh : Kind::Triangles, style, mesh, t.rect, &t, &t, 1, t.indexCount});
+  transparentBatches_.push_back(
+      {mesh ? Kind::Mesh : Kind::Triangles, style, mesh, glm::vec4(0.f), &t, &t, 1, t.indexCount});
 }
 
 namespace {
@@ -795,14 +836,16 @@ void Renderer::transparentPass(const CameraSetup& camera, const glm::mat4& viewP
   // Two pixels of slack around each rectangle, so rounding never lets touching items reorder.
   const glm::vec2 margin(4.f / static_cast<float>(std::max(view.pixelWidth, 1)),
                          4.f / static_cast<float>(std::max(view.pixelHeight, 1)));
-  const uint64_t id = viewId(viewProj);
+  passView_ = &view;
+  passViewProj_ = &viewProj;
+  passViewId_ = viewId(viewProj);
   expandedVertices_.clear();
   expandedIndices_.clear();
   transparentBatches_.clear();
   for (const DrawKey key : sortedKeys_) {
     TransparentItem& t = *submitted[placeOf(key)];
     if (t.kind == Kind::Triangles) {
-      placeTriangles(t, viewProj, id);  // most items: kept where they are
+      placeTriangles(t);  // most items: kept where they are
       // Most join the draw of the item before them (as joinTransparentBatch would, first).
       if (!transparentBatches_.empty()) {
         TransparentBatch& b = transparentBatches_.back();
@@ -819,7 +862,7 @@ void Renderer::transparentPass(const CameraSetup& camera, const glm::mat4& viewP
         }
       }
     } else {
-      expandTransparent(t, view, viewProj, id);
+      expandTransparent(t, view, viewProj);
     }
     joinTransparentBatch(t, margin);
   }

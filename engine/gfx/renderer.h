@@ -145,7 +145,7 @@ class Renderer {
   void drawTriangles(const KeptTriangles& triangles, const BatchStyle& style, int sortOrder, glm::vec3 sortPoint,
                      uint32_t layerMask = 1) {
     if (triangles.vertices_.empty() || triangles.indices_.empty()) return;
-    transparent_.push_back({Kind::Triangles, 0, sortOrder, sortPoint, layerMask, style, &triangles});
+    transparent_.emplace_back(Kind::Triangles, 0u, sortOrder, sortPoint, layerMask, style, &triangles);
   }
   // A camera-facing strip through the points; width and colour run from start to end.
   void drawLine(std::span<const glm::vec3> points, float startWidth, float endWidth, glm::vec4 startColor,
@@ -153,6 +153,15 @@ class Renderer {
   // Camera-facing quads showing `uv` (u0, v0, u1, v1) of the texture.
   void drawBillboards(std::span<const Billboard> quads, const Texture* texture, glm::vec4 uv, BlendMode blend,
                       int sortOrder, glm::vec3 sortPoint, uint32_t layerMask = 1);
+  // The same with the quads that fill(std::vector<Billboard>&) appends, written straight into the
+  // frame's list.
+  template <class Fill>
+  void drawBillboardsFrom(Fill&& fill, const Texture* texture, glm::vec4 uv, BlendMode blend, int sortOrder,
+                          glm::vec3 sortPoint, uint32_t layerMask = 1) {
+    const size_t first = quads_.size();
+    fill(quads_);
+    queueBillboards(first, texture, uv, blend, sortOrder, sortPoint, layerMask);
+  }
 
   // Hooks run in order within their pass. Transparent hooks run once per camera after the sorted
   // drawables; UI and Debug hooks once per frame. Returns an id for removeHook.
@@ -213,13 +222,16 @@ class Renderer {
     const KeptTriangles* kept;  // triangles handed over kept (then `index` is unused)
     // Filled per camera: its triangles in camera-ready form (lines and billboards expanded into
     // expandedVertices_, billboards only for a device that reads them; triangle items keep only
-    // the counts), the screen rectangle they cover and the next item of the draw it joins.
+    // the counts), the screen rectangle they cover (triangles and billboards: worked out when
+    // first asked, see itemRect) and the next item of the draw it joins.
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     glm::vec4 rect{0.f};
     TransparentItem* next = nullptr;
+    bool rectKnown = false;
   };
   // One draw of the transparent pass: items of one style (or instances of one mesh and
-  // material state), in sort order; `rect` covers them all on screen.
+  // material state), in sort order; `rect` covers them on screen from the first to `united`
+  // (batchRect brings it up to the last).
   struct TransparentBatch {
     Kind kind;  // Mesh, or Triangles for any triangle style
     BatchStyle style;
@@ -231,6 +243,7 @@ class Renderer {
     uint32_t count = 1;
     uint32_t indexCount = 0;
     bool mixed = false;  // glyphs and pictures of one texture: styles go with the vertices
+    TransparentItem* united = nullptr;
     // Adds the item at the end, after those before it in sort order.
     void append(TransparentItem& t);
   };
@@ -246,19 +259,27 @@ class Renderer {
   };
 
   void drawTransparentMesh(const MeshItem& item);
+  // Queues the quads from `first` on in quads_ as one item; nothing when there are none.
+  void queueBillboards(size_t first, const Texture* texture, glm::vec4 uv, BlendMode blend, int sortOrder,
+                       glm::vec3 sortPoint, uint32_t layerMask);
   void renderCamera(const CameraSetup& camera, bool first);
-  // Fills seen_ for the camera.
+  // Fills seen_, opaqueKeys_ and shadowBounds_ for the camera.
   void cullOpaque(const CameraSetup& camera, const glm::mat4& viewProj);
   void shadowPass(const CameraSetup& camera, FrameParams& params);
   void opaquePass(const CameraSetup& camera);
+  struct MeshKey;
   struct SortMemo;
-  // meshKeys_ sorted, as indices into opaque_; the pass's memo keeps the last sort.
-  const std::vector<uint32_t>& sortMeshes(SortMemo& memo);
+  // The keys (in index order) sorted, as indices into opaque_; the pass's memo keeps the last sort.
+  const std::vector<uint32_t>& sortMeshes(std::vector<MeshKey>& keys, SortMemo& memo);
   // The same by a comparison sort, for keys of very many groups.
-  const std::vector<uint32_t>& sortMeshesFully(SortMemo& memo);
+  const std::vector<uint32_t>& sortMeshesFully(std::vector<MeshKey>& keys, SortMemo& memo);
   void transparentPass(const CameraSetup& camera, const glm::mat4& viewProj);
-  void expandTransparent(TransparentItem& t, const CameraView& view, const glm::mat4& viewProj, uint64_t viewId);
-  void placeTriangles(TransparentItem& t, const glm::mat4& viewProj, uint64_t viewId);
+  void expandTransparent(TransparentItem& t, const CameraView& view, const glm::mat4& viewProj);
+  void placeTriangles(TransparentItem& t);
+  // The item's / batch's screen rectangle for the camera of the pass, worked out when first
+  // asked: most items join the draw before them and are never compared.
+  const glm::vec4& itemRect(TransparentItem& t);
+  const glm::vec4& batchRect(TransparentBatch& b);
   // An id for a view-projection, the same while it stays, never that of another.
   uint64_t viewId(const glm::mat4& viewProj);
   // The item's camera-ready triangles: its own (triangle items) or those expanded for the camera.
@@ -313,7 +334,13 @@ class Renderer {
     }
   };
   static_assert(std::has_unique_object_representations_v<MeshKey>);
-  std::vector<MeshKey> meshKeys_;
+  std::vector<MeshKey> meshKeys_;    // the shadow pass's
+  std::vector<MeshKey> opaqueKeys_;  // the opaque pass's, found as culling
+  // What culling found for the shadow pass: the boxes around the casters and the seen receivers.
+  struct ShadowBounds {
+    Bounds casters, receivers;
+    bool anyCaster = false, anyReceiver = false;
+  } shadowBounds_;
   // A pass's last keys and their sorted order: the same keys sort the same way again.
   struct SortMemo {
     std::vector<MeshKey> keys;
@@ -355,6 +382,11 @@ class Renderer {
   bool batchMixed_ = false;
   BatchStyle batchStyle_;
   glm::mat4 batchTransform_{1.f};
+
+  // The camera the transparent pass is drawing, for itemRect.
+  const CameraView* passView_ = nullptr;
+  const glm::mat4* passViewProj_ = nullptr;
+  uint64_t passViewId_ = 0;
 
   struct KnownView {
     glm::mat4 viewProj;

@@ -418,18 +418,20 @@ struct UICanvas::Tree {
   std::vector<UIGraphic*> graphics;
   // Layout synced every rect of the tree since it was built.
   bool synced = false;
-  // Object::latestStructureRevision() when the tree was last found current.
-  uint64_t checkedAt = 0;
+  // Object::latestStructureRevision() and the root's subtreeRevision() when the tree was last
+  // found current.
+  uint64_t checkedAt = 0, checkedSubtree = 0;
 
   // Whether the tree still stands as built. Each node's parent comes before it and is checked
   // first: while the parent's children are the same, the node's object is alive.
   bool current(const Object& root) {
     if (nodes.empty() || nodes[0].object != &root) return false;
     const uint64_t latest = Object::latestStructureRevision();
-    if (checkedAt == latest) return true;
+    if (checkedAt == latest || checkedSubtree == root.subtreeRevision()) return true;
     for (const Node& n : nodes)
       if (n.object->structureRevision() != n.revision) return false;
     checkedAt = latest;
+    checkedSubtree = root.subtreeRevision();
     return true;
   }
   void build(Object& root) {
@@ -439,6 +441,7 @@ struct UICanvas::Tree {
     synced = false;
     add(root, false);
     checkedAt = Object::latestStructureRevision();
+    checkedSubtree = root.subtreeRevision();
   }
 
  private:

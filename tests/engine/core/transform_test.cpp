@@ -250,6 +250,53 @@ TEST_F(CoreTest, KeptWorldRotationScaleAndInverseFollowEveryChange) {
   }
 }
 
+// A world rotation set under a parent gives the local rotation a fresh transform under a parent
+// of the same pose gets, bit for bit, however the sets interleave with the parent's moves and
+// turns, other changes of the local rotation and new parents.
+TEST_F(CoreTest, SetRotationUnderAParentGivesTheLocalRotationOfAFreshTransform) {
+  const glm::quat q1 = glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, 3)));
+  const glm::quat q2 = glm::angleAxis(-1.1f, glm::vec3(0, 1, 0));
+  Object& root = Object::create("Root");
+  root.transform().setLocalEulerAngles({10, 20, 30});
+  Object& other = Object::create("Other");
+  other.transform().setLocalEulerAngles({0, 0, 45});
+  Object& leaf = Object::create("Leaf", &root);
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    glm::quat set;
+  };
+  const Step steps[] = {
+      {"the first set", [] {}, q1},
+      {"the same again", [] {}, q1},
+      {"the parent moves without turning", [&] { root.transform().setLocalPosition({1, 2, 3}); }, q1},
+      {"the parent turns", [&] { root.transform().setLocalEulerAngles({0, 90, 0}); }, q1},
+      {"the local rotation is set another way in between", [&] { leaf.transform().setLocalEulerAngles({5, 5, 5}); }, q1},
+      {"rotated in between", [&] { leaf.transform().rotate({0, 30, 0}); }, q1},
+      {"another rotation", [] {}, q2},
+      {"back to the first", [] {}, q1},
+      {"a parent of another rotation", [&] { leaf.setParent(&other, KeepLocal); }, q1},
+      {"back under the first parent", [&] { leaf.setParent(&root, KeepLocal); }, q1},
+      {"the parent turns back to where it was", [&] { root.transform().setLocalEulerAngles({10, 20, 30}); }, q1},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    s.change();
+    leaf.transform().setRotation(s.set);
+    const Transform& parent = *leaf.transform().parent();
+    Object& freshParent = Object::create("FreshParent");
+    freshParent.transform().setLocalPosition(parent.localPosition());
+    freshParent.transform().setLocalRotation(parent.localRotation());
+    Object& fresh = Object::create("Fresh", &freshParent);
+    fresh.transform().setRotation(s.set);
+    const glm::quat warmLocal = leaf.transform().localRotation(), freshLocal = fresh.transform().localRotation();
+    EXPECT_EQ(std::memcmp(&warmLocal, &freshLocal, sizeof warmLocal), 0);
+    const glm::mat4 &warmWorld = leaf.transform().localToWorld(), &freshWorld = fresh.transform().localToWorld();
+    EXPECT_EQ(std::memcmp(&warmWorld, &freshWorld, sizeof warmWorld), 0);
+    destroy(freshParent);
+  }
+}
+
 TEST_F(CoreTest, SetParentKeepsWorldOrLocalPose) {
   Object& p = Object::create("P");
   p.transform().setPosition({5, 0, 0});

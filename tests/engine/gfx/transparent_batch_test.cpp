@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <memory>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -116,6 +117,67 @@ TEST(TransparentBatches, BillboardsSplitDrawsAsTrianglesWithTheirCornersWould) {
     const DeviceStats& off = counted.stats();
     EXPECT_EQ(off.drawCalls, on.drawCalls) << k.name;
     EXPECT_EQ(off.triangles, on.triangles) << k.name;
+  }
+}
+
+// Back to front: P (texture y), A (x), Q (z), C (x), T (y). Q is compared with A's draw before C
+// joins it; T must then be compared with all of that draw, C too: covering C, T gets a draw of its
+// own after it, else it joins P's. C comes as triangles handed over, kept triangles or billboards,
+// over frames on one renderer as it moves onto T and off again.
+TEST(TransparentBatches, ADrawComparedBeforeItGrowsIsComparedWithAllItHoldsLater) {
+  auto x = Texture::create(1, 1, TextureFormat::Rgba8);
+  auto y = Texture::create(1, 1, TextureFormat::Rgba8);
+  auto z = Texture::create(1, 1, TextureFormat::Rgba8);
+  auto quad = [](float x0, float depth) {
+    return std::vector<Vertex>{{{x0, -0.5f, depth}, {0, 0}, glm::vec4(1)},
+                               {{x0 + 1, -0.5f, depth}, {1, 0}, glm::vec4(1)},
+                               {{x0 + 1, 0.5f, depth}, {1, 1}, glm::vec4(1)},
+                               {{x0, 0.5f, depth}, {0, 1}, glm::vec4(1)}};
+  };
+  const std::vector<uint32_t> one = {0, 1, 2, 0, 2, 3};
+  enum class Kind { HandedOver, Kept, Billboards };
+  struct Step {
+    float cx0;  // C's left edge: over T (2..3, nearer) or between Q and T
+    size_t draws;
+  };
+  const Step steps[] = {{2, 4}, {-0.5f, 3}, {2.5f, 4}, {2.5f, 4}, {-1, 3}, {2, 4}};
+  for (Kind kind : {Kind::HandedOver, Kind::Kept, Kind::Billboards}) {
+    Renderer r;
+    KeptTriangles kept;
+    for (const Step& step : steps) {
+      CameraSetup cam;
+      cam.view.position = {0, 0, -10};
+      r.addCamera(cam);
+      r.drawTriangles(quad(-9, 10), one, {y.get()}, 0, {-8.5f, 0, 10});
+      r.drawTriangles(quad(-6, 8), one, {x.get()}, 0, {-5.5f, 0, 8});
+      r.drawTriangles(quad(-3, 6), one, {z.get()}, 0, {-2.5f, 0, 6});
+      const glm::vec3 at{step.cx0 + 0.5f, 0, 4};
+      switch (kind) {
+        case Kind::HandedOver:
+          r.drawTriangles(quad(step.cx0, 4), one, {x.get()}, 0, at);
+          break;
+        case Kind::Kept:
+          if (kept.vertices().empty() || kept.vertices()[0].position.x != step.cx0) {
+            kept.editVertices() = quad(step.cx0, 4);
+            kept.editIndices() = one;
+          }
+          r.drawTriangles(kept, {x.get()}, 0, at);
+          break;
+        case Kind::Billboards: {
+          const Billboard b{at, 1.f};
+          r.drawBillboards(std::span<const Billboard>(&b, 1), x.get(), {0, 0, 1, 1}, BlendMode::Alpha, 0, at);
+          break;
+        }
+      }
+      r.drawTriangles(quad(2, 2), one, {y.get()}, 0, {2.5f, 0, 2});
+      r.render(kSide, kSide);
+      std::vector<uint64_t> textures;
+      for (const Draw& d : triangleDraws(r)) textures.push_back(std::get<0>(d));
+      const std::vector<uint64_t> apart = {y->id(), x->id(), z->id()};
+      const std::vector<uint64_t> covered = {y->id(), x->id(), z->id(), y->id()};
+      EXPECT_EQ(textures, step.draws == 4 ? covered : apart)
+          << "C as " << static_cast<int>(kind) << ", its left edge at " << step.cx0;
+    }
   }
 }
 
