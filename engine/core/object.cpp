@@ -33,7 +33,10 @@ Object::Object(std::string name) : name_(std::move(name)) {
   structureChanged();
 }
 
-void Object::structureChanged() { structureRevision_ = ++g_structureRevisions; }
+void Object::structureChanged() {
+  structureRevision_ = ++g_structureRevisions;
+  for (Object* o = this; o; o = o->parent_) o->subtreeRevision_ = structureRevision_;
+}
 uint64_t Object::latestStructureRevision() { return g_structureRevisions; }
 
 Object::~Object() {

@@ -49,6 +49,9 @@ class Object final : public Tracked {
   // The latest structure revision given to any object: while it stands, no object's components
   // or children changed.
   static uint64_t latestStructureRevision();
+  // The structure revision last given to this object or any below it: while it stands, nothing in
+  // the subtree gained or lost a component or a child.
+  uint64_t subtreeRevision() const { return subtreeRevision_; }
   // Direct child by name (inactive ones included); "a/b" walks down.
   Ref<Object> child(std::string_view nameOrPath) const;
   bool isChildOf(const Object& ancestor) const;
@@ -111,6 +114,7 @@ class Object final : public Tracked {
   std::vector<std::unique_ptr<Component>> components_;
   detail::ObjectSet* set_ = nullptr;  // scene, persistent set or template library
   uint64_t structureRevision_ = 0;
+  uint64_t subtreeRevision_ = 0;
   std::string tag_;
   int layer_ = 0;
   bool activeSelf_ = true;

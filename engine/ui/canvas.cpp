@@ -47,19 +47,29 @@ void UICanvas::refresh() {
     scalerAt_ = object().structureRevision();
   }
   const UIScaler* scaler = scaler_.get();
-  scale_ = scaler ? scaler->scaleFor(screen) : 1.f;
+  if (scaler && !(scaled_.screen == screen && scaled_.reference == scaler->referenceResolution &&
+                  scaled_.match == scaler->match))
+    scaled_ = {screen, scaler->referenceResolution, scaler->match, scaler->scaleFor(screen)};
+  scale_ = scaler ? scaled_.scale : 1.f;
   if (!(scale_ > 0) || !std::isfinite(scale_)) scale_ = 1;
   UIRect& r = rect();
+  Transform& t = transform();
+  // A root canvas whose rect and pose nothing changed since it was laid out for this screen and
+  // scale is where the setters below would leave it. (A nested one follows its parent's rect.)
+  const uint64_t structure = object().structureRevision();
+  if (!object().parent() && laid_.rect == &r && laid_.structure == structure && laid_.rectRevision == r.revision() &&
+      laid_.poseVersion == t.version() && laid_.screen == screen && laid_.scale == scale_)
+    return;
   // Set as they differ; the anchored position below takes any move of the transform.
   const glm::vec2 middle(0.5f);
   if (r.anchorMin() != middle || r.anchorMax() != middle) r.setAnchors(middle, middle);
   if (r.pivot() != middle) r.setPivot(middle);
   r.setSizeDelta(screen / scale_);
   // A root canvas: its local space is the screen's, scaled (the pose already there is no change).
-  Transform& t = transform();
   t.setLocalRotation(glm::quat(1, 0, 0, 0));
   t.setLocalScale({scale_, scale_, 1});
   r.setAnchoredPosition(screen * 0.5f);
+  laid_ = {&r, structure, r.revision(), t.version(), screen, scale_};
 }
 
 void UICanvas::onWake() {
@@ -68,6 +78,9 @@ void UICanvas::onWake() {
   order_ = ++counter;
   refresh();
 }
+
+// Freed without a disable first (a tree deleted whole): the UI must not keep it.
+UICanvas::~UICanvas() { UI::unregisterCanvas(this); }
 
 void UICanvas::onEnable() { UI::registerCanvas(this); }
 void UICanvas::onDisable() { UI::unregisterCanvas(this); }

@@ -38,6 +38,8 @@ class UICanvas : public Component {
 
   uint64_t order() const { return order_; }
 
+  ~UICanvas() override;
+
   void onWake() override;
   void onEnable() override;
   void onDisable() override;
@@ -61,6 +63,19 @@ class UICanvas : public Component {
   mutable uint64_t rectAt_ = 0;
   Ref<UIScaler> scaler_;  // or none, at the object's structure revision scalerAt_
   uint64_t scalerAt_ = 0;
+  // The scale worked out last and what it was worked out from.
+  struct Scaled {
+    glm::vec2 screen{-1}, reference{-1};
+    float match = -1, scale = 1;
+  } scaled_;
+  // What refresh() last left the canvas at: while it all stands, another refresh changes nothing.
+  struct Laid {
+    const UIRect* rect = nullptr;
+    uint64_t structure = 0;
+    uint32_t rectRevision = 0, poseVersion = 0;
+    glm::vec2 screen{-1};
+    float scale = 0;
+  } laid_;
   TreeSlot tree_;
 };
 

@@ -116,7 +116,25 @@ struct Placer {
     out.position = (c0 * p.x + c1 * p.y) + (zeroAtZ ? atZeroZ : c2 * p.z + c3);
 #endif
   }
+  // place() for a point known to lie at z = +0.
+  void placeFlat(Vertex& out, const glm::vec3& p) const {
+#if defined(__SSE2__)
+    const __m128 pos = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a, _mm_set1_ps(p.x)), _mm_mul_ps(b, _mm_set1_ps(p.y))), zeroZ);
+    _mm_storeu_ps(reinterpret_cast<float*>(&out), pos);
+#else
+    out.position = (c0 * p.x + c1 * p.y) + atZeroZ;
+#endif
+  }
 };
+
+// Whether every point of `mesh` lies at z = +0.
+inline bool flatMesh(const UIMesh& mesh) {
+  uint32_t z = 0;
+  for (const std::vector<UIQuad>* list : {&mesh.under, &mesh.base, &mesh.over, &mesh.additive})
+    for (const UIQuad& q : *list)
+      for (const UIVertex& v : q.v) z |= std::bit_cast<uint32_t>(v.position.z);
+  return z == 0;
+}
 
 // Screen bounds of placed points, as glm::min(lo, p) and glm::max(hi, p) take them one by one.
 struct Bounds {
@@ -400,18 +418,20 @@ struct UICanvas::Tree {
   std::vector<UIGraphic*> graphics;
   // Layout synced every rect of the tree since it was built.
   bool synced = false;
-  // Object::latestStructureRevision() when the tree was last found current.
-  uint64_t checkedAt = 0;
+  // Object::latestStructureRevision() and the root's subtreeRevision() when the tree was last
+  // found current.
+  uint64_t checkedAt = 0, checkedSubtree = 0;
 
   // Whether the tree still stands as built. Each node's parent comes before it and is checked
   // first: while the parent's children are the same, the node's object is alive.
   bool current(const Object& root) {
     if (nodes.empty() || nodes[0].object != &root) return false;
     const uint64_t latest = Object::latestStructureRevision();
-    if (checkedAt == latest) return true;
+    if (checkedAt == latest || checkedSubtree == root.subtreeRevision()) return true;
     for (const Node& n : nodes)
       if (n.object->structureRevision() != n.revision) return false;
     checkedAt = latest;
+    checkedSubtree = root.subtreeRevision();
     return true;
   }
   void build(Object& root) {
@@ -421,6 +441,7 @@ struct UICanvas::Tree {
     synced = false;
     add(root, false);
     checkedAt = Object::latestStructureRevision();
+    checkedSubtree = root.subtreeRevision();
   }
 
  private:
@@ -468,6 +489,8 @@ struct UIGraphic::DrawnCopy {
   uint64_t writtenPass = 0;
   uint32_t writtenAt = 0;
   bool behind = false;
+  uint64_t flatAt = ~0ull;  // the mesh revision isFlat holds for
+  bool isFlat = false;
   uidraw::Vertices vertices;
   std::vector<UI::DrawState::Item> items;  // firstVertex counts from vertices' start
   int quads = 0;
@@ -476,25 +499,44 @@ struct UIGraphic::DrawnCopy {
   bool sameLook(const UIGraphic& g, float a, const UI::DrawState& s) const {
     return lookRevision == g.lookRevision() && alpha == a && worldCanvas == s.world && clip == s.clip;
   }
+  // Whether the mesh of revision `revision` lies at z = +0, worked out once for it.
+  bool flat(const UIMesh& mesh, uint64_t revision) {
+    if (flatAt != revision) {
+      isFlat = uidraw::flatMesh(mesh);
+      flatAt = revision;
+    }
+    return isFlat;
+  }
   // The points of `mesh` (the one kept, or it resized) placed at pose `m` over the kept draw's
   // vertices at `out`, as drawing places them, in the same order.
+  template <bool Flat>
   static void place(Vertex* out, const UIMesh& mesh, const glm::mat4& m) {
     const uidraw::Placer placer(m);
     for (const std::vector<UIQuad>* list : {&mesh.under, &mesh.base, &mesh.over, &mesh.additive})
       for (const UIQuad& q : *list)
         for (const UIVertex& v : q.v) {
           const float u = out->uv.x;  // placing writes over it
-          placer.place(*out, v.position);
+          if constexpr (Flat)
+            placer.placeFlat(*out, v.position);
+          else
+            placer.place(*out, v.position);
           out->uv.x = u;
           ++out;
         }
   }
+  // World draws: place() for the mesh of revision `revision`.
+  void placeWorld(Vertex* out, const UIMesh& mesh, uint64_t revision, const glm::mat4& m) {
+    if (flat(mesh, revision))
+      place<true>(out, mesh, m);
+    else
+      place<false>(out, mesh, m);
+  }
   // The kept draw placed at pose `m`, and the items' bounds taken again.
-  void repose(const UIMesh& mesh, const glm::mat4& m) {
+  void repose(const UIMesh& mesh, uint64_t revision, const glm::mat4& m) {
     world = m;
     behind = false;
     if (worldCanvas) {  // bounds only matter to the overlay's reordering
-      place(vertices.data(), mesh, m);
+      placeWorld(vertices.data(), mesh, revision, m);
       return;
     }
     const uidraw::Placer placer(m);

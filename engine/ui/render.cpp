@@ -48,17 +48,19 @@ void UI::emitGraphic(UIGraphic& g, const UIMesh& mesh, const glm::mat4& world, u
       // Still where the pass before wrote it: left there, its points placed again if need be.
       s.staging.resize(base + count);
       if (place) {
-        UIGraphic::DrawnCopy::place(s.staging.data() + base, mesh, world);
+        d.placeWorld(s.staging.data() + base, mesh, g.meshRevision(), world);
         d.world = world;
         d.behind = true;
       }
     } else {
-      if (place || d.behind) d.repose(mesh, world);
+      if (place || d.behind) d.repose(mesh, g.meshRevision(), world);
       s.appendKept(d.vertices.data(), count);
     }
     d.meshRevision = g.meshRevision();
-    d.writtenPass = s.pass;
-    d.writtenAt = base;
+    if (s.world) {
+      d.writtenPass = s.pass;
+      d.writtenAt = base;
+    }
     for (DrawState::Item item : d.items) {
       item.firstVertex += base;
       s.addItem(item);
@@ -71,13 +73,15 @@ void UI::emitGraphic(UIGraphic& g, const UIMesh& mesh, const glm::mat4& world, u
   const int quads = s.quads;
   const size_t room = s.staging.capacity();
   emitMesh(mesh, world, alpha, s);
-  if (s.staging.capacity() != room) s.previousPass = 0;  // moved: what lay past the end is gone
   d.world = world;
   d.poseVersion = poseVersion;
   d.meshRevision = g.meshRevision();
-  d.writtenPass = s.pass;
-  d.writtenAt = base;
   d.behind = false;
+  if (s.world) {
+    if (s.staging.capacity() != room) s.previousPass = 0;  // moved: what lay past the end is gone
+    d.writtenPass = s.pass;
+    d.writtenAt = base;
+  }
   if (!sameLook) {
     // Rebuilt, faded or clipped anew since the last draw: only remembered how it was drawn.
     d.lookRevision = g.lookRevision();

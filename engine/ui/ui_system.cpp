@@ -160,11 +160,14 @@ void UI::registerCanvas(UICanvas* canvas) {
     return;
   }
   setRegistered(g_ui->canvases_, canvas, true);
+  ++g_ui->canvasRevision_;
 }
 
 void UI::unregisterCanvas(UICanvas* canvas) {
   setRegistered(pendingCanvases(), canvas, false);
-  if (g_ui) setRegistered(g_ui->canvases_, canvas, false);
+  if (!g_ui) return;
+  setRegistered(g_ui->canvases_, canvas, false);
+  ++g_ui->canvasRevision_;
 }
 
 namespace {
@@ -185,6 +188,19 @@ std::vector<UICanvas*> UI::canvases() const {
 }
 
 void UI::collectCanvases(std::vector<UICanvas*>& out) {
+  // The list found last while no canvas came or went since (a canvas leaves as it is freed) and
+  // each one still draws, in the same order.
+  if (drawOrderAt_ == canvasRevision_) {
+    bool same = true;
+    for (size_t i = 0; i < drawOrder_.size() && same; ++i) {
+      const UICanvas* c = drawOrder_[i];
+      same = c->isActiveAndEnabled() && !c->isDestroying() && (i == 0 || drawsBefore(drawOrder_[i - 1], c));
+    }
+    if (same) {
+      out = drawOrder_;
+      return;
+    }
+  }
   out.clear();
   bool sorted = true;
   for (const Ref<UICanvas>& r : canvases_)
@@ -192,14 +208,18 @@ void UI::collectCanvases(std::vector<UICanvas*>& out) {
       if (!out.empty() && drawsBefore(c, out.back())) sorted = false;
       out.push_back(c);
     }
-  if (sorted) return;
-  std::sort(out.begin(), out.end(), drawsBefore);
-  // The register takes that order, so that the next calls find it sorted already.
-  std::stable_partition(canvases_.begin(), canvases_.end(), [](const Ref<UICanvas>& r) {
-    const UICanvas* c = r.get();
-    return c && c->isActiveAndEnabled() && !c->isDestroying();
-  });
-  for (size_t i = 0; i < out.size(); ++i) canvases_[i] = Ref<UICanvas>(out[i]);
+  if (!sorted) {
+    std::sort(out.begin(), out.end(), drawsBefore);
+    // The register takes that order, so that the next calls find it sorted already.
+    std::stable_partition(canvases_.begin(), canvases_.end(), [](const Ref<UICanvas>& r) {
+      const UICanvas* c = r.get();
+      return c && c->isActiveAndEnabled() && !c->isDestroying();
+    });
+    for (size_t i = 0; i < out.size(); ++i) canvases_[i] = Ref<UICanvas>(out[i]);
+  }
+  // Kept only when it holds every registered canvas: one left out might draw again unseen.
+  drawOrder_ = out;
+  drawOrderAt_ = out.size() == canvases_.size() ? canvasRevision_ : ~0ull;
 }
 
 void UI::registerScrollView(UIScrollView* view, bool on) {
@@ -417,7 +437,7 @@ void UI::layoutNow() {
     // A canvas whose tree gained or lost rects or objects is synced whole; otherwise what moved
     // or changed size.
     UICanvas::Tree& tree = treeOf(*c);
-    syncNode(tree, 0, root.parentRect(), !tree.synced);
+    if (!tree.synced || root.transform().touched()) syncNode(tree, 0, root.parentRect(), !tree.synced);
     tree.synced = true;
     if (std::binary_search(driven.begin(), driven.end(), &c->object())) Layout::rebuildTree(c->object());
   }

@@ -180,6 +180,10 @@ class UI final : public EngineService {
   const AtlasSprite* rounded_ = nullptr;
 
   std::vector<Ref<UICanvas>> canvases_;
+  uint64_t canvasRevision_ = 0;  // grows as canvases register and leave
+  // collectCanvases()'s last list, and the canvasRevision_ it stands for (~0: none).
+  std::vector<UICanvas*> drawOrder_;
+  uint64_t drawOrderAt_ = ~0ull;
   std::vector<Ref<UIScrollView>> scrollViews_;
   std::vector<Ref<UIParticleEmitter>> emitters_;
   Ref<UITextField> focus_;

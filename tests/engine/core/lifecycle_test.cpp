@@ -401,11 +401,13 @@ TEST_F(CoreTest, InstanceIdsAreUniqueAndIncreasing) {
 }
 
 // What caches of an object's parts compare: each change of its components or children moves
-// its structure revision to a value never seen before, and nothing else does.
+// its structure revision to a value never seen before, and nothing else does; its subtree
+// revision moves with its own and with those of every object below it, and with nothing else.
 TEST_F(CoreTest, StructureRevisionMovesWithComponentsAndChildrenOnly) {
   Object& p = Object::create("P");
   Object& a = Object::create("A", &p);
   Object& b = Object::create("B", &p);
+  Object& g = Object::create("G", &a);
   Object& other = Object::create("Other");
   Object& templ = Templates::create("T");
   Object::create("TChild", &templ);
@@ -417,6 +419,8 @@ TEST_F(CoreTest, StructureRevisionMovesWithComponentsAndChildrenOnly) {
   const std::vector<Case> cases = {
       {"add a component", [&] { a.addComponent<Base>(); }, {&a}},
       {"destroy a component", [&] { destroy(*a.getComponent<Base>()); frames(1); }, {&a}},
+      {"add a component below", [&] { g.addComponent<Base>(); }, {&g}},
+      {"create a child below", [&] { Object::create("H", &g); }, {&g}},
       {"create a child", [&] { Object::create("C", &b); }, {&b}},
       {"reorder children", [&] { b.setSiblingIndex(0); }, {&p}},
       {"re-parent", [&] { b.setParent(&other); }, {&p, &other}},
@@ -434,10 +438,16 @@ TEST_F(CoreTest, StructureRevisionMovesWithComponentsAndChildrenOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<Object*> watched = {&p, &a, &other};
-    std::vector<uint64_t> before;
-    for (Object* o : watched) before.push_back(o->structureRevision());
+    std::vector<uint64_t> before, beforeBelow;
+    for (Object* o : watched) {
+      before.push_back(o->structureRevision());
+      beforeBelow.push_back(o->subtreeRevision());
+    }
     c.act();
     for (size_t i = 0; i < watched.size(); ++i) {
+      const bool below = std::any_of(c.moved.begin(), c.moved.end(),
+                                     [&](Object* m) { return m == watched[i] || m->isChildOf(*watched[i]); });
+      EXPECT_EQ(watched[i]->subtreeRevision() != beforeBelow[i], below) << watched[i]->name();
       const uint64_t now = watched[i]->structureRevision();
       const bool moved = std::find(c.moved.begin(), c.moved.end(), watched[i]) != c.moved.end();
       EXPECT_EQ(now != before[i], moved) << watched[i]->name();

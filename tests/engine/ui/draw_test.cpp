@@ -567,6 +567,56 @@ TEST_F(DrawTest, CanvasesDrawInSortOrderAsItChanges) {
   }
 }
 
+// The draw order kept from frame to frame follows canvases as they come, go, turn off and on and
+// change order: every frame draws them in the order UI::canvases() finds from scratch.
+TEST_F(DrawTest, DrawOrderFollowsCanvasesComingAndGoing) {
+  root.setActive(false);
+  std::vector<Object*> made;
+  const auto add = [&](int sortOrder) {
+    Object& c = makeCanvas(sortOrder, "C" + std::to_string(made.size()));
+    boxAt("Box", c, {200, 200}, {100, 100}).addComponent<UIImage>().setColor({float(made.size() + 1) / 16, 0, 0, 1});
+    made.push_back(&c);
+  };
+  add(0);
+  add(0);
+  add(1);
+  const auto canvas = [&](size_t i) { return made[i]->getComponent<UICanvas>().get(); };
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps = {
+      {"nothing", [] {}},
+      {"a canvas added", [&] { add(0); }},
+      {"one destroyed, not yet freed", [&] { destroy(*made[1]); }},
+      {"freed", [&] {
+         frame();
+         made[1] = nullptr;
+       }},
+      {"one disabled", [&] { canvas(0)->setEnabled(false); }},
+      {"enabled again", [&] { canvas(0)->setEnabled(true); }},
+      {"one deactivated", [&] { made[2]->setActive(false); }},
+      {"active again", [&] { made[2]->setActive(true); }},
+      {"one moved first", [&] { canvas(3)->sortOrder = -1; }},
+      {"one moved last", [&] { canvas(0)->sortOrder = 7; }},
+      {"one added first", [&] { add(-5); }},
+      {"nothing again", [] {}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    for (int i = 0; i < 2; ++i) {
+      draw();
+      std::vector<int> drawn, listed;
+      for (const DrawRecord& r : device->records())
+        for (size_t v = 0; v < r.vertices.size(); v += 4) drawn.push_back(int(std::lround(r.vertices[v].color.r * 16)) - 1);
+      for (UICanvas* c : ui->canvases())
+        listed.push_back(int(std::find(made.begin(), made.end(), &c->object()) - made.begin()));
+      EXPECT_EQ(drawn, listed);
+    }
+  }
+}
+
 // A graphic drawn the same way twice running is copied from then on instead of transformed again.
 // Each change below is drawn for three frames (changed, then kept, then copied): every frame must
 // show the graphic as it now stands.

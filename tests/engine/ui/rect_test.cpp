@@ -283,6 +283,72 @@ TEST_F(RectTest, ACanvasLaysOutTheRectItsObjectCarriesNow) {
   EXPECT_EQ(canvas.size(), glm::vec2(1125, 2436));  // the screen, at the scaler's reference size
 }
 
+// A root overlay canvas lies over the screen after every layout, whatever moved its rect or its
+// pose since and however many layouts with nothing changed came before: after each change, two
+// layouts must leave the canvas and a rect on it where a canvas made anew for that screen puts them.
+TEST_F(RectTest, ACanvasLiesOverTheScreenAfterEveryChange) {
+  Object& c = makeCanvas();
+  UIScaler& scaler = *c.getComponent<UIScaler>();
+  Object& corner = box("Corner", c, {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50});
+  UIRect& r = uiRect(c);
+  Transform& t = c.transform();
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps = {
+      {"nothing", [] {}},
+      {"moved", [&] { t.setLocalPosition({10, 20, 0}); }},
+      {"nothing again", [] {}},
+      {"turned", [&] { t.setLocalRotation(glm::angleAxis(0.3f, glm::vec3(0, 0, 1))); }},
+      {"scaled", [&] { t.setLocalScale({2, 2, 2}); }},
+      {"anchored elsewhere", [&] { r.setAnchoredPosition({5, 5}); }},
+      {"anchors", [&] { r.setAnchors({0, 0}, {1, 1}); }},
+      {"pivot", [&] { r.setPivot({0, 1}); }},
+      {"resized", [&] { r.setSizeDelta({100, 100}); }},
+      {"screen", [&] { Screen::setSize(800, 1200); }},
+      {"scaler reference", [&] { scaler.referenceResolution = {800, 600}; }},
+      {"scaler match", [&] { scaler.match = 0.25f; }},
+      {"screen back", [&] { Screen::setSize(1125, 2436); }},
+      {"moved and moved back", [&] {
+         const glm::vec3 at = t.localPosition();
+         t.setLocalPosition(at + glm::vec3(3, 0, 0));
+         t.setLocalPosition(at);
+       }},
+      {"scaler removed", [&] { destroy(scaler); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    frame();
+    ui->layoutNow();
+    ui->layoutNow();
+    Object& f = Object::create("Fresh");
+    f.addComponent<UICanvas>();
+    if (c.getComponent<UIScaler>()) {
+      UIScaler& s = f.addComponent<UIScaler>();
+      s.referenceResolution = scaler.referenceResolution;
+      s.match = scaler.match;
+    }
+    Object& freshCorner = box("Corner", f, {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50});
+    ui->layoutNow();
+    const UIRect& fr = uiRect(f);
+    EXPECT_EQ(c.getComponent<UICanvas>()->scaleFactor(), f.getComponent<UICanvas>()->scaleFactor());
+    EXPECT_EQ(r.anchorMin(), fr.anchorMin());
+    EXPECT_EQ(r.anchorMax(), fr.anchorMax());
+    EXPECT_EQ(r.pivot(), fr.pivot());
+    EXPECT_EQ(r.sizeDelta(), fr.sizeDelta());
+    EXPECT_EQ(r.anchoredPosition(), fr.anchoredPosition());
+    EXPECT_EQ(t.localPosition(), f.transform().localPosition());
+    EXPECT_EQ(t.localRotation(), f.transform().localRotation());
+    EXPECT_EQ(t.localScale(), f.transform().localScale());
+    const auto want = uiRect(freshCorner).worldCorners();
+    const auto got = uiRect(corner).worldCorners();
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(got[k], want[k]) << k;
+    destroy(f);
+  }
+}
+
 // Layout syncs a canvas whole once its tree gains objects or rects: a copy made under a parent
 // nothing else touched lands at its anchored place with no other call, in an overlay canvas and
 // in a world canvas alike.
