@@ -237,31 +237,21 @@ struct UI::DrawState {
     if (staging.capacity() != room) previousPass = 0;
   }
   // World draws keep the order they are gathered in: an item that goes on from the one before it
-  // with the same key joins it.
+  // with the same key joins it. Whether `next` joined `last` (and then `last` holds it).
+  static bool joined(Item& last, const Item& next) {
+    if (last.firstVertex + last.vertexCount != next.firstVertex || !sameKey(last.key, next.key)) return false;
+    last.vertexCount += next.vertexCount;
+    return true;
+  }
   void addItem(const Item& item) {
-    if (world && !items.empty()) {
-      Item& last = items.back();
-      if (last.firstVertex + last.vertexCount == item.firstVertex && sameKey(last.key, item.key)) {
-        last.vertexCount += item.vertexCount;
-        return;
-      }
-    }
-    items.push_back(item);
+    if (!(world && !items.empty() && joined(items.back(), item))) items.push_back(item);
   }
   // addItem() for the items from `first` on, added as they came.
   void joinItems(size_t first) {
     if (!world) return;
     size_t to = first;
-    for (size_t i = first; i < items.size(); ++i) {
-      if (to > 0) {
-        Item& last = items[to - 1];
-        if (last.firstVertex + last.vertexCount == items[i].firstVertex && sameKey(last.key, items[i].key)) {
-          last.vertexCount += items[i].vertexCount;
-          continue;
-        }
-      }
-      items[to++] = items[i];
-    }
+    for (size_t i = first; i < items.size(); ++i)
+      if (!(to > 0 && joined(items[to - 1], items[i]))) items[to++] = items[i];
     items.resize(to);
   }
   void addQuads(const std::vector<UIQuad>& quadsIn, const glm::mat4& m, float alpha, bool grey, bool additive) {

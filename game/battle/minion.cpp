@@ -59,6 +59,12 @@ void setActiveOf(const eng::Ref<C>& c, bool on) {
   if (auto* comp = c.get()) comp->object().setActive(on);
 }
 
+// A unit's states, read off its parts (for a caller that already holds them).
+bool attacking(const MinionAnimator* animator) {
+  return animator && animator->currentState() == MinionState::Attacking;
+}
+bool walking(const ObstacleAgent* agent) { return agent && !agent->ReachedDestination(); }
+
 }  // namespace
 
 // --- life cycle ---------------------------------------------------------------------------------
@@ -95,8 +101,7 @@ eng::Object* Minion::ModelObject() const {
 
 bool Minion::IsAttacking() const {
   auto* holder = refHolder.get();
-  auto* animator = holder ? holder->minionAnimator.get() : nullptr;
-  return animator && animator->currentState() == MinionState::Attacking;
+  return attacking(holder ? holder->minionAnimator.get() : nullptr);
 }
 
 // Set-up runs in this order: later steps read what earlier ones set (the level, the agent, the collider).
@@ -347,10 +352,9 @@ void Minion::onUpdate() {
     rb->setVelocity(glm::vec3(0));
   }
   MinionAnimator* animator = holder ? holder->minionAnimator.get() : nullptr;
-  if (animator && animator->currentState() == MinionState::Attacking &&
-      std::fabs(lockedRotationWhenAttacking.w) <= 0.999999f)
+  if (attacking(animator) && std::fabs(lockedRotationWhenAttacking.w) <= 0.999999f)
     transform().setRotation(lockedRotationWhenAttacking);
-  if (ObstacleAgent* agent = holder ? holder->agent.get() : nullptr; agent && !agent->ReachedDestination())
+  if (ObstacleAgent* agent = holder ? holder->agent.get() : nullptr; walking(agent))
     if (Field* field = CurrentField()) agent->SetPriority(field->GetMinionPriority(*this));
 }
 
@@ -368,16 +372,13 @@ void Minion::onFixedUpdate() {
   // The parts, looked up once for the rest of the step.
   MinionRefHolder* holder = refHolder.get();
   MinionAnimator* animator = holder ? holder->minionAnimator.get() : nullptr;
-  if (!animator || animator->currentState() != MinionState::Attacking) {
-    if (animator) {
-      const MinionState before = animator->currentState();
-      ObstacleAgent* agent = holder->agent.get();
-      const bool walking = agent && !agent->ReachedDestination();
-      animator->SetState(walking && !BeingBumped(holder->Rb.get()) ? MinionState::Walking : MinionState::Idle);
-      if (animator->currentState() != before) DropStepRanges();
-    }
+  if (animator && !attacking(animator)) {
+    const MinionState before = animator->currentState();
+    const bool walks = walking(holder->agent.get()) && !BeingBumped(holder->Rb.get());
+    animator->SetState(walks ? MinionState::Walking : MinionState::Idle);
+    if (animator->currentState() != before) DropStepRanges();
   }
-  if (!animator || animator->currentState() != MinionState::Attacking) ChooseMovementTarget();
+  if (!attacking(animator)) ChooseMovementTarget();
   DropStepRanges();
   const float step = eng::Time::fixedDelta();
   actorHits.Age(step);
@@ -476,10 +477,7 @@ float Minion::GetPrioForDestination(glm::vec3 dest) const {
   return priority / std::max(glm::distance(transform().position(), dest), 1.0f);
 }
 
-bool Minion::isWalking() const {
-  const ObstacleAgent* agent = Agent();
-  return agent && !agent->ReachedDestination();
-}
+bool Minion::isWalking() const { return walking(Agent()); }
 
 bool Minion::completedMovement() const {
   const ObstacleAgent* agent = Agent();
