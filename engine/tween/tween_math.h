@@ -3,11 +3,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/same_bits.h"
 
 namespace eng::tweenmath {
 
@@ -33,8 +34,6 @@ class SlerpArc {
   glm::quat at(float p) const;
 
  private:
-  static bool sameBits(const glm::quat& x, const glm::quat& y) { return std::memcmp(&x, &y, sizeof(x)) == 0; }
-
   glm::quat a_{1, 0, 0, 0};
   glm::quat b_{1, 0, 0, 0};
   glm::quat to_{1, 0, 0, 0};  // b, or -b for the short way

@@ -96,35 +96,43 @@ struct Placer {
 #endif
   }
 #if defined(__SSE2__)
-  // p placed, in lanes x, y, z (the fourth is 0).
-  __m128 placed(const glm::vec3& p) const {
+  using Point = __m128;  // x, y, z and a fourth lane of 0
+#else
+  using Point = glm::vec3;
+#endif
+  // p placed.
+  Point placed(const glm::vec3& p) const {
+    const bool zeroAtZ = std::bit_cast<uint32_t>(p.z) == 0u;
+#if defined(__SSE2__)
     __m128 z = zeroZ;
-    if (std::bit_cast<uint32_t>(p.z) != 0u) {
+    if (!zeroAtZ) {
       const glm::vec3 share = c2 * p.z + c3;
       z = _mm_setr_ps(share.x, share.y, share.z, 0.f);
     }
     return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a, _mm_set1_ps(p.x)), _mm_mul_ps(b, _mm_set1_ps(p.y))), z);
-  }
+#else
+    return (c0 * p.x + c1 * p.y) + (zeroAtZ ? atZeroZ : c2 * p.z + c3);
 #endif
-  // Writes p placed to out.position; with SSE2 also the float after it (the uv's first).
-  void place(Vertex& out, const glm::vec3& p) const {
+  }
+  // placed() for a point known to lie at z = +0.
+  Point placedFlat(const glm::vec3& p) const {
+#if defined(__SSE2__)
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a, _mm_set1_ps(p.x)), _mm_mul_ps(b, _mm_set1_ps(p.y))), zeroZ);
+#else
+    return (c0 * p.x + c1 * p.y) + atZeroZ;
+#endif
+  }
+  // Writes a placed point to out.position; with SSE2 also the float after it (the uv's first).
+  static void store(Vertex& out, Point p) {
 #if defined(__SSE2__)
     static_assert(offsetof(Vertex, position) == 0 && offsetof(Vertex, uv) == 12);
-    _mm_storeu_ps(reinterpret_cast<float*>(&out), placed(p));
+    _mm_storeu_ps(reinterpret_cast<float*>(&out), p);
 #else
-    const bool zeroAtZ = std::bit_cast<uint32_t>(p.z) == 0u;
-    out.position = (c0 * p.x + c1 * p.y) + (zeroAtZ ? atZeroZ : c2 * p.z + c3);
+    out.position = p;
 #endif
   }
-  // place() for a point known to lie at z = +0.
-  void placeFlat(Vertex& out, const glm::vec3& p) const {
-#if defined(__SSE2__)
-    const __m128 pos = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a, _mm_set1_ps(p.x)), _mm_mul_ps(b, _mm_set1_ps(p.y))), zeroZ);
-    _mm_storeu_ps(reinterpret_cast<float*>(&out), pos);
-#else
-    out.position = (c0 * p.x + c1 * p.y) + atZeroZ;
-#endif
-  }
+  void place(Vertex& out, const glm::vec3& p) const { store(out, placed(p)); }
+  void placeFlat(Vertex& out, const glm::vec3& p) const { store(out, placedFlat(p)); }
 };
 
 // Whether every point of `mesh` lies at z = +0.
@@ -141,7 +149,7 @@ struct Bounds {
 #if defined(__SSE2__)
   __m128 lo = _mm_set1_ps(1e30f), hi = _mm_set1_ps(-1e30f);
   // (p < lo ? p : lo) and (hi < p ? p : hi), lane by lane, as glm's min and max.
-  void add(__m128 p) {
+  void add(Placer::Point p) {
     lo = _mm_min_ps(p, lo);
     hi = _mm_max_ps(p, hi);
   }
@@ -157,7 +165,7 @@ struct Bounds {
   }
 #else
   glm::vec2 lo{1e30f}, hi{-1e30f};
-  void add(const glm::vec3& p) {
+  void add(Placer::Point p) {
     lo = glm::min(lo, glm::vec2(p));
     hi = glm::max(hi, glm::vec2(p));
   }
@@ -540,14 +548,9 @@ struct UIGraphic::DrawnCopy {
       for (const UIQuad& q : *list)
         for (const UIVertex& v : q.v) {
           const float u = out->uv.x;
-#if defined(__SSE2__)
-          const __m128 p = placer.placed(v.position);
-          _mm_storeu_ps(reinterpret_cast<float*>(out), p);
+          const uidraw::Placer::Point p = placer.placed(v.position);
+          uidraw::Placer::store(*out, p);
           bounds.add(p);
-#else
-          placer.place(*out, v.position);
-          bounds.add(out->position);
-#endif
           out->uv.x = u;
           if (++out == itemEnd) {
             item->lo = bounds.low();

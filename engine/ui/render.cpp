@@ -142,13 +142,8 @@ uint32_t UI::drawNode(const UICanvas::Tree& tree, uint32_t index, DrawState& s, 
         // The corners placed as m * vec4(c, 0, 1) places them.
         const uidraw::Placer placer(m);
         uidraw::Bounds box;
-        for (glm::vec2 c : {b.min, b.max(), glm::vec2(b.min.x, b.max().y), glm::vec2(b.max().x, b.min.y)}) {
-#if defined(__SSE2__)
+        for (glm::vec2 c : {b.min, b.max(), glm::vec2(b.min.x, b.max().y), glm::vec2(b.max().x, b.min.y)})
           box.add(placer.placed(glm::vec3(c, 0)));
-#else
-          box.add(glm::vec3(m * glm::vec4(c, 0, 1)));
-#endif
-        }
         const glm::vec2 lo = box.low(), hi = box.high();
         const ScissorRect& k = s.clip ? *s.clip : s.screen;
         if (hi.x < k.x || hi.y < k.y || lo.x > k.x + k.width || lo.y > k.y + k.height) continue;

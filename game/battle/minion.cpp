@@ -341,7 +341,7 @@ void Minion::onUpdate() {
   // The parts, looked up once for the update.
   MinionRefHolder* holder = refHolder.get();
   eng::Rigidbody* rb = holder ? holder->Rb.get() : nullptr;
-  if (rb && gameStarted && BeingBumped(rb)) {
+  if (rb && gameStarted && beingBumped(rb)) {
     const MinionSettings* ms = Settings();
     const float clamp = ms ? ms->minionVelocityClamp : 10.0f;
     const glm::vec3 v = rb->velocity();
@@ -374,7 +374,7 @@ void Minion::onFixedUpdate() {
   MinionAnimator* animator = holder ? holder->minionAnimator.get() : nullptr;
   if (animator && !attacking(animator)) {
     const MinionState before = animator->currentState();
-    const bool walks = walking(holder->agent.get()) && !BeingBumped(holder->Rb.get());
+    const bool walks = walking(holder->agent.get()) && !beingBumped(holder->Rb.get());
     animator->SetState(walks ? MinionState::Walking : MinionState::Idle);
     if (animator->currentState() != before) DropStepRanges();
   }
@@ -484,9 +484,9 @@ bool Minion::completedMovement() const {
   return !agent || agent->ReachedDestinationAndRotation();
 }
 
-bool Minion::beingBumped() const { return BeingBumped(Body()); }
+bool Minion::beingBumped() const { return beingBumped(Body()); }
 
-bool Minion::BeingBumped(const eng::Rigidbody* rb) const {
+bool Minion::beingBumped(const eng::Rigidbody* rb) const {
   if (!rb || rb->isKinematic) return false;
   // The threshold is never below 0.1: a body that slow needs no look at gravity.
   const float speed = rb->speed();

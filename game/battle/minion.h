@@ -94,8 +94,8 @@ class Minion : public BattleActor {
   bool isWalking() const;
   bool completedMovement() const;
   bool beingBumped() const;
-  // beingBumped, with the unit's body given.
-  bool BeingBumped(const eng::Rigidbody* rb) const;
+  // The same, with the unit's body given.
+  bool beingBumped(const eng::Rigidbody* rb) const;
   void GetBumped(glm::vec3 origin, float force, bool fromAlly, bool fromTower, bool fromDice);
   // The destination the agent heads for (the stored one while it is off).
   glm::vec3 GetAgentDestination() const;

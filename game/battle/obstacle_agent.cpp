@@ -49,21 +49,21 @@ float ObstacleAgent::GetStartMovementDistance() const {
   return (agent ? agent->stoppingDistance : 0.0f) + 0.1f;
 }
 
-bool ObstacleAgent::AgentEnabled() const {
-  const auto* agent = pathAgent.get();
-  return agent && agent->enabled();
+const eng::NavAgent* ObstacleAgent::enabledAgent() const {
+  const eng::NavAgent* agent = pathAgent.get();
+  return agent && agent->enabled() ? agent : nullptr;
 }
 
+bool ObstacleAgent::AgentEnabled() const { return enabledAgent() != nullptr; }
+
 bool ObstacleAgent::ReachedDestination() const {
-  const auto* agent = pathAgent.get();
-  if (!agent || !agent->enabled()) return true;
-  return agent->remainingDistance() < agent->stoppingDistance;
+  const eng::NavAgent* agent = enabledAgent();
+  return !agent || agent->remainingDistance() < agent->stoppingDistance;
 }
 
 bool ObstacleAgent::ReachedDestinationAndRotation() const {
-  const auto* agent = pathAgent.get();
-  if (!agent || !agent->enabled()) return true;
-  return agent->reachedCrowdedEnd();
+  const eng::NavAgent* agent = enabledAgent();
+  return !agent || agent->reachedCrowdedEnd();
 }
 
 void ObstacleAgent::SetDestination(glm::vec3 Position, glm::vec3 lookAt) {

@@ -37,6 +37,8 @@ class ObstacleAgent : public eng::Component {
   bool AgentEnabled() const;
 
  private:
+  // The path agent while it is there and enabled; nullptr otherwise.
+  const eng::NavAgent* enabledAgent() const;
   void Log(const std::string& text) const;
 };
 
